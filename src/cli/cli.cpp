@@ -1,0 +1,103 @@
+#include "cli.h"
+
+#include <algorithm>
+
+#include "commands.h"
+#include "platform/console_host.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+
+namespace parvell::cli {
+
+namespace {
+
+CommandTable buildTable() {
+  CommandTable table;
+  addCoordCommands(table);
+  addSheetCommands(table);
+  addIdrisiCommands(table);
+  addImageryCommands(table);
+  addGpsCommands(table);
+  addViewerCommands(table);
+  addTabWldCommands(table);
+  return table;
+}
+
+void printHelp(const CommandTable& table, std::ostream& out) {
+  out << "Usage: parvell-cli [--drives DIR] COMMAND [ARGS]\n"
+         "\n"
+         "Runs the batch tools of Parvell. Windows-style names such as c:\\temp\\dms.txt live under\n"
+         "the drives folder: DIR/c/temp/dms.txt. The drives folder is --drives DIR, else\n"
+         "$PARVELL_DRIVES, else ${XDG_DATA_HOME:-~/.local/share}/parvell/drives.\n"
+         "\n"
+         "Options:\n"
+         "  --drives DIR   the folder that holds one folder per drive letter (c, d, ...)\n"
+         "  --help         this text\n";
+  if (!table.empty()) {
+    out << "\nCommands:\n";
+    std::size_t width = 0;
+    for (const auto& c : table) width = std::max(width, c.usage.size());
+    for (const auto& c : table) {
+      out << "  " << c.usage << std::string(width - c.usage.size() + 3, ' ') << c.summary << '\n';
+    }
+  }
+  out << "\nExit status: 0 done, 1 a run-time error (its message on stderr), 2 a usage error.\n";
+}
+
+constexpr const char* kUsageLine = "usage: parvell-cli [--drives DIR] COMMAND [ARGS] (see --help)";
+
+}  // namespace
+
+int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const CommandTable table = buildTable();
+  std::size_t i = 0;
+  while (i < args.size()) {
+    if (args[i] == "--help" || args[i] == "-h") {
+      printHelp(table, out);
+      return 0;
+    }
+    if (args[i] == "--drives") {
+      if (i + 1 >= args.size()) {
+        err << "parvell-cli: --drives needs a folder\n" << kUsageLine << '\n';
+        return 2;
+      }
+      files::setDrivesRoot(args[i + 1]);
+      i += 2;
+      continue;
+    }
+    if (args[i].rfind("--drives=", 0) == 0) {
+      files::setDrivesRoot(args[i].substr(9));
+      ++i;
+      continue;
+    }
+    break;
+  }
+  if (i >= args.size()) {
+    err << "parvell-cli: no command given\n" << kUsageLine << '\n';
+    return 2;
+  }
+  const std::string& name = args[i];
+  const auto it = std::find_if(table.begin(), table.end(), [&](const Command& c) { return c.name == name; });
+  if (it == table.end()) {
+    err << "parvell-cli: unknown command '" << name << "'\n" << kUsageLine << '\n';
+    return 2;
+  }
+  ConsoleHost host(out, err);
+  CommandContext ctx{host, out, err, std::vector<std::string>(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end())};
+  if (std::find(ctx.args.begin(), ctx.args.end(), "--help") != ctx.args.end()) {
+    out << "usage: parvell-cli [--drives DIR] " << it->usage << "\n  " << it->summary << '\n';
+    return 0;
+  }
+  try {
+    return it->run(ctx);
+  } catch (const UsageError& e) {
+    err << "parvell-cli " << name << ": " << e.what() << "\nusage: parvell-cli [--drives DIR] " << it->usage << '\n';
+    return 2;
+  } catch (const RunError& e) {
+    out.flush();
+    err << e.what() << '\n';
+    return 1;
+  }
+}
+
+}  // namespace parvell::cli

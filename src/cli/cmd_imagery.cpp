@@ -1,0 +1,7 @@
+#include "commands.h"
+
+namespace parvell::cli {
+
+void addImageryCommands(CommandTable& /*table*/) {}
+
+}  // namespace parvell::cli

@@ -1,0 +1,7 @@
+#include "commands.h"
+
+namespace parvell::cli {
+
+void addTabWldCommands(CommandTable& /*table*/) {}
+
+}  // namespace parvell::cli

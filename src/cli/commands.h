@@ -1,0 +1,44 @@
+#pragma once
+// The command table. Each subsystem adds its commands in a file of its own (cmd_<subsystem>.cpp).
+
+#include <functional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace parvell::cli {
+
+// Thrown by a command for a usage error: status 2 and the message on stderr.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct CommandContext {
+  Host& host;           // boxes become lines on out
+  std::ostream& out;
+  std::ostream& err;
+  std::vector<std::string> args;  // the words after the command name
+};
+
+struct Command {
+  std::string name;
+  std::string usage;    // e.g. "sheet CODE..."
+  std::string summary;  // one line for --help
+  std::function<int(CommandContext&)> run;  // the exit status
+};
+
+using CommandTable = std::vector<Command>;
+
+void addCoordCommands(CommandTable& table);
+void addSheetCommands(CommandTable& table);
+void addIdrisiCommands(CommandTable& table);
+void addImageryCommands(CommandTable& table);
+void addGpsCommands(CommandTable& table);
+void addViewerCommands(CommandTable& table);
+void addTabWldCommands(CommandTable& table);
+
+}  // namespace parvell::cli

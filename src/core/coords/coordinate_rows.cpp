@@ -1,0 +1,30 @@
+#include "coords/coordinate_rows.h"
+
+#include "util/dms.h"
+#include "util/numbers.h"
+#include "util/text.h"
+
+namespace parvell {
+
+double rowValue(std::string_view deg, std::string_view min, std::string_view sec) {
+  const std::string joined =
+      trimBlanks(str255(deg)) + "~" + trimBlanks(str255(min)) + "~" + trimBlanks(str255(sec));
+  return dmsToDecimal(str32(joined));
+}
+
+ConvertedRows convertRows(const std::array<DmsRowTexts, 4>& rows) {
+  ConvertedRows out;
+  std::array<double, 4> v{};
+  for (std::size_t i = 0; i < 4; ++i) {
+    v[i] = rowValue(rows[i].deg, rows[i].min, rows[i].sec);
+    out.dec[i] = formatReal(12, 8, v[i]);
+  }
+  const double a = (v[1] - v[0]) * 60;
+  const double b = (v[3] - v[2]) * 60;
+  out.difference = formatReal(6, 1, a) + "  x " + formatReal(6, 1, b);
+  return out;
+}
+
+std::string copyDecimalText(std::string_view decField) { return str32(trimBlanks(str255(decField))); }
+
+}  // namespace parvell

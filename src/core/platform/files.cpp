@@ -1,0 +1,348 @@
+#include "platform/files.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <system_error>
+
+#include "platform/errors.h"
+#include "platform/native_file.h"
+
+namespace parvell::files {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path& explicitRoot() {
+  static fs::path root;
+  return root;
+}
+
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equalNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
+  }
+  return true;
+}
+
+// "*" and "?" as the users' file system matches them, without regard to letter case.
+bool wildcardMatch(std::string_view pattern, std::string_view name) {
+  std::size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || lowerAscii(pattern[p]) == lowerAscii(name[n]))) {
+      ++p;
+      ++n;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      starP = p++;
+      starN = n;
+    } else if (starP != std::string_view::npos) {
+      p = starP + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+bool hasDrive(std::string_view name) {
+  return name.size() >= 2 && name[1] == ':' &&
+         ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= 'A' && name[0] <= 'Z'));
+}
+
+// The path a name stands for, before letter case is matched against the disk.
+fs::path mapName(std::string_view name) {
+#ifdef _WIN32
+  return fs::path(std::string(name));
+#else
+  if (!hasDrive(name)) return fs::path(std::string(name));
+  fs::path out = drivesRoot() / std::string(1, lowerAscii(name[0]));
+  std::string rest(name.substr(2));
+  std::replace(rest.begin(), rest.end(), '\\', '/');
+  std::size_t start = 0;
+  while (start <= rest.size()) {
+    const std::size_t slash = rest.find('/', start);
+    const std::string part = rest.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    if (!part.empty() && part != ".") out /= part;
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return out;
+#endif
+}
+
+// The entry of dir whose name equals part without regard to letter case, if any.
+bool findNoCase(const fs::path& dir, const std::string& part, fs::path& found) {
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string entry = it->path().filename().string();
+    if (equalNoCase(entry, part)) {
+      found = it->path();
+      return true;
+    }
+  }
+  return false;
+}
+
+std::uint64_t randomTag() {
+  static std::atomic<std::uint64_t> counter{0};
+  static const std::uint64_t seed = [] {
+    std::random_device rd;
+    return (static_cast<std::uint64_t>(rd()) << 32) ^ rd();
+  }();
+  return seed + counter.fetch_add(0x9e3779b97f4a7c15ULL);
+}
+
+}  // namespace
+
+void setDrivesRoot(const fs::path& root) { explicitRoot() = root; }
+
+fs::path defaultDrivesRoot() {
+  if (const char* env = std::getenv("PARVELL_DRIVES"); env && *env) return fs::path(env);
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "parvell" / "drives";
+  const char* home = std::getenv("HOME");
+#ifdef _WIN32
+  if (!home || !*home) home = std::getenv("USERPROFILE");
+#endif
+  return fs::path(home && *home ? home : ".") / ".local" / "share" / "parvell" / "drives";
+}
+
+fs::path drivesRoot() {
+  if (!explicitRoot().empty()) return explicitRoot();
+  return defaultDrivesRoot();
+}
+
+fs::path resolve(std::string_view name) {
+  const fs::path mapped = mapName(name);
+#ifdef _WIN32
+  return mapped;  // the users' file system already ignores letter case
+#else
+  std::error_code ec;
+  if (fs::exists(mapped, ec)) return mapped;
+  // Walk the components, taking the spelling on disk wherever the given one does not exist.
+  fs::path out = mapped.root_path();
+  bool onDisk = true;
+  for (const fs::path& comp : mapped.relative_path()) {
+    const std::string part = comp.string();
+    fs::path next = out / comp;
+    if (onDisk && !fs::exists(next, ec) && part != "." && part != "..") {
+      fs::path found;
+      if (findNoCase(out.empty() ? fs::path(".") : out, part, found)) {
+        next = out.empty() ? found.filename() : found;
+      } else {
+        onDisk = false;
+      }
+    }
+    out = std::move(next);
+  }
+  return out;
+#endif
+}
+
+bool fileIsPresent(std::string_view name) {
+  if (name.empty()) return false;
+  const std::string text(name);
+  const std::size_t cut = text.find_last_of(hasDrive(text) ? "\\/" : "/\\");
+  const std::string last = cut == std::string::npos ? text : text.substr(cut + 1);
+  std::error_code ec;
+  if (last.find_first_of("*?") == std::string::npos) {
+    return fs::exists(fs::absolute(resolve(text), ec), ec);
+  }
+  const std::string folder = cut == std::string::npos ? std::string() : text.substr(0, cut + 1);
+  fs::path dir = folder.empty() ? fs::current_path(ec) : resolve(folder);
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    if (wildcardMatch(last, it->path().filename().string())) return true;
+  }
+  return false;
+}
+
+// ---- ByteReader ----
+
+ByteReader::ByteReader(std::string_view name) : ByteReader(NativePath{resolve(name)}) {}
+
+ByteReader::ByteReader(NativePath native)
+    : file_(std::make_unique<NativeFile>(native.path, NativeFile::Mode::Read)), path_(std::move(native.path)) {}
+
+ByteReader::~ByteReader() = default;
+ByteReader::ByteReader(ByteReader&&) noexcept = default;
+ByteReader& ByteReader::operator=(ByteReader&&) noexcept = default;
+
+std::int64_t ByteReader::size() const { return file_->size(); }
+
+std::size_t ByteReader::readSome(void* buffer, std::size_t n) {
+  const std::size_t got = file_->readAt(pos_, buffer, n);
+  pos_ += static_cast<std::int64_t>(got);
+  return got;
+}
+
+void ByteReader::readExact(void* buffer, std::size_t n) {
+  if (readSome(buffer, n) != n) throwIo(io::ReadBeyondEnd);
+}
+
+std::size_t ByteReader::readAt(std::int64_t offset, void* buffer, std::size_t n) const {
+  return file_->readAt(offset, buffer, n);
+}
+
+// ---- FileWriter ----
+
+FileWriter::FileWriter(std::string_view name) : FileWriter(NativePath{resolve(name)}) {}
+
+FileWriter::FileWriter(NativePath native) : target_(std::move(native.path)) {
+  const fs::path& path = target_;
+  const fs::path dir = path.parent_path();
+  const std::string base = path.filename().string();
+  for (int attempt = 0;; ++attempt) {
+    char tag[24];
+    std::snprintf(tag, sizeof tag, "%016llx", static_cast<unsigned long long>(randomTag()));
+    temp_ = dir / ("." + base + "." + tag + ".part");
+    try {
+      file_ = std::make_unique<NativeFile>(temp_, NativeFile::Mode::CreateNew);
+      break;
+    } catch (const RunError& e) {
+      if (e.ioCode() != io::AccessDenied || attempt > 8) throw;
+      // A name clash (or a folder we may not write): try another name, then give up.
+      std::error_code ec;
+      if (!fs::exists(temp_, ec)) throw;
+    }
+  }
+  buffer_.reserve(1 << 20);
+}
+
+FileWriter::~FileWriter() {
+  if (!committed_) {
+    file_.reset();
+    std::error_code ec;
+    fs::remove(temp_, ec);
+  }
+}
+
+void FileWriter::flush() {
+  if (!buffer_.empty()) {
+    file_->writeAll(buffer_.data(), buffer_.size());
+    buffer_.clear();
+  }
+}
+
+void FileWriter::write(const void* data, std::size_t n) {
+  if (committed_ || !file_) throwIo(io::NotOpen);
+  if (buffer_.size() + n > buffer_.capacity()) {
+    flush();
+    if (n >= buffer_.capacity()) {
+      file_->writeAll(data, n);
+      return;
+    }
+  }
+  const char* in = static_cast<const char*>(data);
+  buffer_.insert(buffer_.end(), in, in + n);
+}
+
+void FileWriter::writeLine(std::string_view text) {
+  write(text);
+  write("\r\n", 2);
+}
+
+void FileWriter::commit() {
+  if (committed_ || !file_) throwIo(io::NotOpen);
+  flush();
+  file_->close();
+  if (isReadOnly(target_)) throwIo(io::AccessDenied);  // the destructor removes the new file
+  replaceFile(temp_, target_);
+  committed_ = true;
+}
+
+// ---- TextReader ----
+
+TextReader::TextReader(std::string_view name) : TextReader(NativePath{resolve(name)}) {}
+
+TextReader::TextReader(NativePath native) : reader_(std::move(native)), buffer_(1 << 16) {}
+
+bool TextReader::fill() {
+  at_ = 0;
+  end_ = reader_.readSome(buffer_.data(), buffer_.size());
+  return end_ > 0;
+}
+
+int TextReader::peekByte() {
+  if (at_ >= end_ && !fill()) return -1;
+  return static_cast<unsigned char>(buffer_[at_]);
+}
+
+bool TextReader::atEnd() { return peekByte() < 0; }
+
+bool TextReader::readLine(std::string& line, std::size_t maxLen) {
+  line.clear();
+  if (peekByte() < 0) return false;
+  for (;;) {
+    if (at_ >= end_ && !fill()) return true;
+    // Scan the buffered bytes for the line end in one pass.
+    const char* begin = buffer_.data() + at_;
+    const char* stop = buffer_.data() + end_;
+    const char* eol = begin;
+    while (eol < stop && *eol != '\n' && *eol != '\r') ++eol;
+    const std::size_t take = std::min<std::size_t>(static_cast<std::size_t>(eol - begin),
+                                                   maxLen > line.size() ? maxLen - line.size() : 0);
+    line.append(begin, take);
+    at_ = static_cast<std::size_t>(eol - buffer_.data());
+    if (eol == stop) continue;
+    const char c = *eol;
+    ++at_;
+    if (c == '\r' && peekByte() == '\n') ++at_;
+    return true;
+  }
+}
+
+// ---- LogFile ----
+
+LogFile::LogFile() = default;
+
+LogFile::~LogFile() {
+  try {
+    close();
+  } catch (...) {
+  }
+}
+
+void LogFile::open(std::string_view name) {
+  file_.reset();
+  const fs::path path = resolve(name);
+  if (isReadOnly(path)) throwIo(io::AccessDenied);
+  file_ = std::make_unique<NativeFile>(path, NativeFile::Mode::CreateOrTruncate);
+}
+
+void LogFile::writeLine(std::string_view text) {
+  if (!file_) throwIo(io::NotOpen);
+  std::string line(text);
+  line += "\r\n";
+  file_->writeAll(line.data(), line.size());
+}
+
+void LogFile::close() {
+  if (file_) {
+    file_->close();
+    file_.reset();
+  }
+}
+
+// ---- whole files ----
+
+std::string readAll(std::string_view name) {
+  ByteReader in(name);
+  std::string bytes(static_cast<std::size_t>(in.size()), '\0');
+  bytes.resize(in.readSome(bytes.data(), bytes.size()));
+  return bytes;
+}
+
+void writeAll(std::string_view name, std::string_view bytes) {
+  FileWriter out(name);
+  out.write(bytes);
+  out.commit();
+}
+
+}  // namespace parvell::files

@@ -1,0 +1,152 @@
+#pragma once
+// Files as the tools see them.
+//
+// Names: a Windows-style name with a drive ("c:\temp\dms.txt") lives under the drives folder,
+// at <drives>/c/temp/dms.txt; any other name (a native path, what a file dialog returns) is used
+// as it is. Every path component is matched without regard to letter case, as on the users'
+// Windows machines, so "c:\TEMP\Dms.TXT" opens an existing dms.txt and creating "soi.MIF"
+// replaces an existing soi.mif.
+//
+// Read-only: a file with no write permission bits counts as read-only; replacing it fails with
+// "File access denied", even for root. Files that are only read are always opened read-only.
+//
+// Output: a FileWriter writes a new file beside its target and replaces the target only on
+// commit(), so a run that fails half-way leaves the earlier file as it was.
+//
+// Offsets are 64-bit throughout. Every failure raises RunError with the system's I/O code.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace parvell::files {
+
+// The folder that holds one sub-folder per drive letter. Set explicitly (--drives), else taken
+// from PARVELL_DRIVES, else ${XDG_DATA_HOME:-~/.local/share}/parvell/drives.
+void setDrivesRoot(const std::filesystem::path& root);
+std::filesystem::path drivesRoot();
+// The default from the environment alone, ignoring any explicit setting.
+std::filesystem::path defaultDrivesRoot();
+
+// The native path that a name stands for, with each existing component spelled as it is on disk.
+std::filesystem::path resolve(std::string_view name);
+
+// True when a file or folder of that name exists; "*" and "?" in the last component match.
+bool fileIsPresent(std::string_view name);
+
+bool isReadOnly(const std::filesystem::path& path);
+// Marks a file read-only (clears every write bit) or writable again; for tests and tools.
+void setReadOnly(const std::filesystem::path& path, bool readOnly);
+
+// Maps an errno value onto the system's I/O codes. parentMissing tells ENOENT for a file
+// (2, "File not found") apart from ENOENT for its folder (3).
+int ioCodeFromErrno(int err, bool parentMissing);
+
+class NativeFile;
+
+// Marks a native path that is not to be mapped or matched again.
+struct NativePath {
+  std::filesystem::path path;
+};
+
+// A byte file opened for reading only.
+class ByteReader {
+ public:
+  explicit ByteReader(std::string_view name);
+  explicit ByteReader(NativePath native);
+  ~ByteReader();
+  ByteReader(ByteReader&&) noexcept;
+  ByteReader& operator=(ByteReader&&) noexcept;
+
+  std::int64_t size() const;
+  std::int64_t position() const { return pos_; }
+  void seek(std::int64_t pos) { pos_ = pos; }
+  // Up to n bytes from the current position, in as few system calls as the OS allows;
+  // returns how many were read (0 at the end). The position moves past them.
+  std::size_t readSome(void* buffer, std::size_t n);
+  // Exactly n bytes, or "Read beyond end of file".
+  void readExact(void* buffer, std::size_t n);
+  // Up to n bytes at offset; the position is not used nor moved.
+  std::size_t readAt(std::int64_t offset, void* buffer, std::size_t n) const;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::unique_ptr<NativeFile> file_;
+  std::filesystem::path path_;
+  std::int64_t pos_ = 0;
+};
+
+// A new file that replaces its target when complete.
+class FileWriter {
+ public:
+  explicit FileWriter(std::string_view name);
+  explicit FileWriter(NativePath native);
+  ~FileWriter();  // discards the new file unless commit() ran
+  FileWriter(const FileWriter&) = delete;
+  FileWriter& operator=(const FileWriter&) = delete;
+
+  void write(const void* data, std::size_t n);
+  void write(std::string_view text) { write(text.data(), text.size()); }
+  // The text followed by CR LF.
+  void writeLine(std::string_view text);
+  // Flushes, then puts the file in place of the target ("File access denied" when the target is
+  // read-only). Later writes are errors.
+  void commit();
+  const std::filesystem::path& target() const { return target_; }
+
+ private:
+  void flush();
+  std::unique_ptr<NativeFile> file_;
+  std::filesystem::path target_;
+  std::filesystem::path temp_;
+  std::vector<char> buffer_;
+  bool committed_ = false;
+};
+
+// The lines of a text file, opened read-only. A line ends at CR LF, LF or CR; the last line
+// need not end at all.
+class TextReader {
+ public:
+  explicit TextReader(std::string_view name);
+  explicit TextReader(NativePath native);
+  // The next line, keeping its first maxLen characters (the rest of the line is skipped).
+  // False at the end of the file.
+  bool readLine(std::string& line, std::size_t maxLen = 255);
+  bool atEnd();
+
+ private:
+  bool fill();
+  int peekByte();
+  ByteReader reader_;
+  std::vector<char> buffer_;
+  std::size_t at_ = 0;
+  std::size_t end_ = 0;
+};
+
+// A diagnostic text file kept open for a whole run: created (or emptied) by open(), one flushed
+// line at a time, closed by close() or the destructor. Writing while it is not open fails with
+// "I/O error 103", as for any file that is not open.
+class LogFile {
+ public:
+  LogFile();
+  ~LogFile();
+  LogFile(const LogFile&) = delete;
+  LogFile& operator=(const LogFile&) = delete;
+  void open(std::string_view name);
+  void writeLine(std::string_view text);
+  void close();
+  bool isOpen() const { return file_ != nullptr; }
+
+ private:
+  std::unique_ptr<NativeFile> file_;
+};
+
+// Whole-file helpers for small files.
+std::string readAll(std::string_view name);
+void writeAll(std::string_view name, std::string_view bytes);
+
+}  // namespace parvell::files

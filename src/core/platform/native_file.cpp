@@ -1,0 +1,232 @@
+#include "platform/native_file.h"
+
+#include <cerrno>
+#include <system_error>
+
+#include "platform/errors.h"
+#include "platform/files.h"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <share.h>
+#include <sys/stat.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace parvell::files {
+
+namespace fs = std::filesystem;
+
+int ioCodeFromErrno(int err, bool parentMissing) {
+  switch (err) {
+    case ENOENT: return parentMissing ? io::InvalidFilename : io::FileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case EINVAL: return io::InvalidFilename;
+    case EMFILE:
+    case ENFILE: return io::TooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case EEXIST:
+    case EBUSY:
+    case ETXTBSY: return io::AccessDenied;
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+    case EFBIG: return io::DiskFull;
+    default: return err;
+  }
+}
+
+void raiseFor(int err, const fs::path& path) {
+  bool parentMissing = false;
+  if (err == ENOENT) {
+    std::error_code ec;
+    const fs::path parent = path.parent_path();
+    parentMissing = !parent.empty() && !fs::is_directory(parent, ec);
+  }
+  throwIo(ioCodeFromErrno(err, parentMissing));
+}
+
+bool isReadOnly(const fs::path& path) {
+#ifdef _WIN32
+  DWORD attrs = GetFileAttributesW(path.wstring().c_str());
+  return attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_READONLY) != 0;
+#else
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+#endif
+}
+
+void setReadOnly(const fs::path& path, bool readOnly) {
+#ifdef _WIN32
+  DWORD attrs = GetFileAttributesW(path.wstring().c_str());
+  if (attrs == INVALID_FILE_ATTRIBUTES) raiseFor(ENOENT, path);
+  attrs = readOnly ? (attrs | FILE_ATTRIBUTE_READONLY) : (attrs & ~DWORD(FILE_ATTRIBUTE_READONLY));
+  if (!SetFileAttributesW(path.wstring().c_str(), attrs)) raiseFor(EACCES, path);
+#else
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) raiseFor(errno, path);
+  mode_t mode = st.st_mode & 07777;
+  mode = readOnly ? (mode & ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH)) : (mode | S_IWUSR);
+  if (::chmod(path.c_str(), mode) != 0) raiseFor(errno, path);
+#endif
+}
+
+#ifdef _WIN32
+
+NativeFile::NativeFile(const fs::path& path, Mode mode) {
+  int flags = _O_BINARY | _O_NOINHERIT;
+  switch (mode) {
+    case Mode::Read: flags |= _O_RDONLY; break;
+    case Mode::CreateNew: flags |= _O_WRONLY | _O_CREAT | _O_EXCL; break;
+    case Mode::CreateOrTruncate: flags |= _O_WRONLY | _O_CREAT | _O_TRUNC; break;
+  }
+  const int err = _wsopen_s(&fd_, path.wstring().c_str(), flags, _SH_DENYNO, _S_IREAD | _S_IWRITE);
+  if (err != 0) {
+    fd_ = -1;
+    raiseFor(err, path);
+  }
+}
+
+NativeFile::~NativeFile() {
+  if (fd_ >= 0) _close(fd_);
+}
+
+std::int64_t NativeFile::size() const {
+  struct _stat64 st {};
+  if (_fstat64(fd_, &st) != 0) throwIo(io::NotOpen);
+  return st.st_size;
+}
+
+std::size_t NativeFile::readAt(std::int64_t offset, void* buffer, std::size_t n) const {
+  if (_lseeki64(fd_, offset, SEEK_SET) < 0) throwIo(io::ReadBeyondEnd);
+  std::size_t done = 0;
+  char* out = static_cast<char*>(buffer);
+  while (done < n) {
+    const unsigned chunk = static_cast<unsigned>(std::min<std::size_t>(n - done, 1u << 30));
+    const int got = _read(fd_, out + done, chunk);
+    if (got < 0) throwIo(ioCodeFromErrno(errno, false));
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return done;
+}
+
+void NativeFile::writeAll(const void* data, std::size_t n) {
+  const char* in = static_cast<const char*>(data);
+  while (n > 0) {
+    const unsigned chunk = static_cast<unsigned>(std::min<std::size_t>(n, 1u << 30));
+    const int put = _write(fd_, in, chunk);
+    if (put <= 0) throwIo(put < 0 ? ioCodeFromErrno(errno, false) : io::DiskFull);
+    in += put;
+    n -= static_cast<std::size_t>(put);
+  }
+}
+
+void NativeFile::close() {
+  if (fd_ >= 0) {
+    const int r = _close(fd_);
+    fd_ = -1;
+    if (r != 0) throwIo(ioCodeFromErrno(errno, false));
+  }
+}
+
+void replaceFile(const fs::path& from, const fs::path& to) {
+  if (!MoveFileExW(from.wstring().c_str(), to.wstring().c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) {
+    const DWORD e = GetLastError();
+    int code = io::AccessDenied;
+    if (e == ERROR_DISK_FULL || e == ERROR_HANDLE_DISK_FULL) code = io::DiskFull;
+    if (e == ERROR_PATH_NOT_FOUND) code = io::InvalidFilename;
+    throwIo(code);
+  }
+}
+
+#else
+
+NativeFile::NativeFile(const fs::path& path, Mode mode) {
+  int flags = O_CLOEXEC;
+  switch (mode) {
+    case Mode::Read: flags |= O_RDONLY; break;
+    case Mode::CreateNew: flags |= O_WRONLY | O_CREAT | O_EXCL; break;
+    case Mode::CreateOrTruncate: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
+  }
+  do {
+    fd_ = ::open(path.c_str(), flags, 0666);
+  } while (fd_ < 0 && errno == EINTR);
+  if (fd_ < 0) raiseFor(errno, path);
+  if (mode == Mode::Read) {
+    // A folder opens for reading on POSIX but never as a file on the users' systems.
+    struct stat st {};
+    if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
+      ::close(fd_);
+      fd_ = -1;
+      throwIo(io::AccessDenied);
+    }
+  }
+}
+
+NativeFile::~NativeFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::int64_t NativeFile::size() const {
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) throwIo(io::NotOpen);
+  return static_cast<std::int64_t>(st.st_size);
+}
+
+std::size_t NativeFile::readAt(std::int64_t offset, void* buffer, std::size_t n) const {
+  std::size_t done = 0;
+  char* out = static_cast<char*>(buffer);
+  while (done < n) {
+    const ssize_t got = ::pread(fd_, out + done, n - done, static_cast<off_t>(offset + done));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throwIo(ioCodeFromErrno(errno, false));
+    }
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return done;
+}
+
+void NativeFile::writeAll(const void* data, std::size_t n) {
+  const char* in = static_cast<const char*>(data);
+  while (n > 0) {
+    const ssize_t put = ::write(fd_, in, n);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      throwIo(ioCodeFromErrno(errno, false));
+    }
+    if (put == 0) throwIo(io::DiskFull);
+    in += put;
+    n -= static_cast<std::size_t>(put);
+  }
+}
+
+void NativeFile::close() {
+  if (fd_ >= 0) {
+    const int r = ::close(fd_);
+    fd_ = -1;
+    if (r != 0 && errno != EINTR) throwIo(ioCodeFromErrno(errno, false));
+  }
+}
+
+void replaceFile(const fs::path& from, const fs::path& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) raiseFor(errno, to);
+}
+
+#endif
+
+}  // namespace parvell::files

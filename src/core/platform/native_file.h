@@ -1,0 +1,33 @@
+#pragma once
+// The thin layer over the operating system's file calls; the only place that includes POSIX or
+// Windows headers. Every failure is raised as a RunError with the system's I/O code.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+
+namespace parvell::files {
+
+class NativeFile {
+ public:
+  enum class Mode { Read, CreateNew, CreateOrTruncate };
+  NativeFile(const std::filesystem::path& path, Mode mode);
+  ~NativeFile();
+  NativeFile(const NativeFile&) = delete;
+  NativeFile& operator=(const NativeFile&) = delete;
+
+  std::int64_t size() const;
+  std::size_t readAt(std::int64_t offset, void* buffer, std::size_t n) const;
+  void writeAll(const void* data, std::size_t n);
+  void close();
+
+ private:
+  int fd_ = -1;
+};
+
+// Renames from over to, replacing to. Raises the I/O code on failure.
+void replaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
+// Raises the I/O code for errno-like value err on path.
+[[noreturn]] void raiseFor(int err, const std::filesystem::path& path);
+
+}  // namespace parvell::files

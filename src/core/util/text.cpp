@@ -1,0 +1,40 @@
+#include "util/text.h"
+
+namespace parvell {
+
+std::string trimLeading(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size() && isBlank(s[i])) ++i;
+  return std::string(s.substr(i));
+}
+
+std::string trimTrailing(std::string_view s) {
+  std::size_t n = s.size();
+  while (n > 0 && isBlank(s[n - 1])) --n;
+  return std::string(s.substr(0, n));
+}
+
+std::string trimBlanks(std::string_view s) {
+  std::size_t i = 0;
+  std::size_t n = s.size();
+  while (i < n && isBlank(s[i])) ++i;
+  while (n > i && isBlank(s[n - 1])) --n;
+  return std::string(s.substr(i, n - i));
+}
+
+std::string upperText(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+std::string padRight(std::string_view s, std::size_t n) {
+  std::string out = str255(s);
+  if (n > kStr255) n = kStr255;
+  if (out.size() < n) out.append(n - out.size(), ' ');
+  return out;
+}
+
+}  // namespace parvell

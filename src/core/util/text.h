@@ -1,0 +1,34 @@
+#pragma once
+// Bounded single-byte texts. Fields and file lines pass through texts of at most 255 or 32
+// characters; assigning a longer text keeps its first characters, and several file formats rely
+// on exactly that cut.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace parvell {
+
+inline constexpr std::size_t kStr255 = 255;
+inline constexpr std::size_t kStr32 = 32;
+
+// The first n characters of s (all of s when it is shorter).
+inline std::string cut(std::string_view s, std::size_t n) { return std::string(s.substr(0, n)); }
+inline std::string str255(std::string_view s) { return cut(s, kStr255); }
+inline std::string str32(std::string_view s) { return cut(s, kStr32); }
+
+// A blank is code 32 or any code below 30 (so tabs and line ends are blanks, 30 and 31 are not).
+inline bool isBlank(char c) {
+  const auto code = static_cast<unsigned char>(c);
+  return code == 32 || code < 30;
+}
+
+std::string trimLeading(std::string_view s);
+std::string trimTrailing(std::string_view s);
+std::string trimBlanks(std::string_view s);
+// "a".."z" to "A".."Z"; every other byte unchanged.
+std::string upperText(std::string_view s);
+// s followed by blanks up to n characters; never longer than 255, never shorter than s.
+std::string padRight(std::string_view s, std::size_t n);
+
+}  // namespace parvell

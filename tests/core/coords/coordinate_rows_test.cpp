@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "coords/coordinate_rows.h"
+
+namespace parvell {
+namespace {
+
+std::array<DmsRowTexts, 4> designRows() {
+  return {DmsRowTexts{"76", "", ""}, {"77", "", ""}, {"10", "", ""}, {"11", "", ""}};
+}
+
+TEST(ConvertRows, DesignTexts) {
+  const ConvertedRows r = convertRows(designRows());
+  EXPECT_EQ(r.dec[0], " 76.00000000");
+  EXPECT_EQ(r.dec[1], " 77.00000000");
+  EXPECT_EQ(r.dec[2], " 10.00000000");
+  EXPECT_EQ(r.dec[3], " 11.00000000");
+  EXPECT_EQ(r.difference, "  60.0  x   60.0");
+  EXPECT_EQ(r.difference.size(), 16u);
+}
+
+TEST(ConvertRows, RowCases) {
+  struct Case {
+    DmsRowTexts row;
+    std::string dec;
+  };
+  const std::vector<Case> cases = {
+      {{"10", "30", "36"}, " 10.51000000"},
+      {{"", "", ""}, "  0.00000000"},
+      {{"-76", "30", ""}, "-76.50000000"},  // the sign of the degrees holds for the whole angle
+      {{"10/30", "36", ""}, " 10.51000000"},  // a field may hold several parts
+      {{" 76 ", " 30", "0 "}, " 76.50000000"},
+      // 2 + 1 + 31 characters: the joined text loses everything after the 32nd character.
+      {{"76", "30." + std::string(27, '0') + "1", "59"}, " 76.50000000"},
+  };
+  for (const auto& c : cases) {
+    auto rows = designRows();
+    rows[0] = c.row;
+    EXPECT_EQ(convertRows(rows).dec[0], c.dec) << c.row.deg << "|" << c.row.min << "|" << c.row.sec;
+  }
+}
+
+TEST(ConvertRows, WrongOrderGivesNegativeDifference) {
+  auto rows = designRows();
+  rows[1] = {"75", "45", ""};
+  EXPECT_EQ(convertRows(rows).difference, " -15.0  x   60.0");
+}
+
+TEST(CopyDecimalText, TrimmedAndCut) {
+  EXPECT_EQ(copyDecimalText(" 76.00000000"), "76.00000000");
+  EXPECT_EQ(copyDecimalText(""), "");
+  EXPECT_EQ(copyDecimalText(std::string(40, '9')).size(), 32u);
+}
+
+}  // namespace
+}  // namespace parvell

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "temp_drives.h"
+
+namespace parvell {
+namespace {
+
+using testing::TempDrives;
+
+// The I/O code a callable raises, or 0 when it raises nothing.
+template <typename F>
+int ioCodeOf(F&& f) {
+  try {
+    f();
+  } catch (const RunError& e) {
+    return e.ioCode();
+  }
+  return 0;
+}
+
+TEST(Errors, MessagesByCode) {
+  const std::vector<std::pair<int, std::string>> cases = {
+      {2, "File not found"},   {3, "Invalid filename"},        {4, "Too many open files"},
+      {5, "File access denied"}, {100, "Read beyond end of file"}, {101, "Disk full"},
+      {106, "Invalid numeric input"}, {103, "I/O error 103"},  {32, "I/O error 32"},
+  };
+  for (const auto& [code, text] : cases) EXPECT_EQ(ioErrorMessage(code), text);
+  EXPECT_EQ(faultMessage(Fault::RangeCheck), "Range check error");
+  EXPECT_EQ(faultMessage(Fault::IntOverflow), "Integer overflow");
+  EXPECT_EQ(faultMessage(Fault::InvalidFloat), "Invalid floating point operation");
+  EXPECT_EQ(faultMessage(Fault::FloatDivZero), "Floating point division by zero");
+}
+
+TEST(Drives, WindowsNamesMapUnderTheDrivesFolderWithoutRegardToCase) {
+  TempDrives d;
+  d.put("c/temp/dms.txt", "12~30\r\n");
+  EXPECT_EQ(files::readAll("c:\\TEMP\\Dms.TXT"), "12~30\r\n");
+  EXPECT_EQ(files::readAll("C:/temp/DMS.txt"), "12~30\r\n");
+  EXPECT_EQ(std::filesystem::canonical(files::resolve("c:\\TEMP\\Dms.TXT")),
+            std::filesystem::canonical(d.temp() / "dms.txt"));
+  // A new name is created in the folder's own spelling.
+  files::writeAll("c:\\Temp\\New.MIF", "x");
+  EXPECT_TRUE(d.exists("c/temp/New.MIF"));
+  // Creating a name replaces the file that matches it without regard to case.
+  d.put("c/temp/gps_pt.mid", "old");
+  files::writeAll("c:\\temp\\GPS_Pt.mid", "new");
+  EXPECT_EQ(d.get("c/temp/gps_pt.mid"), "new");
+  EXPECT_FALSE(d.exists("c/temp/GPS_Pt.mid"));
+  // Another drive letter is another folder.
+  EXPECT_EQ(files::resolve("D:\\x.txt"), d.root() / "d" / "x.txt");
+}
+
+TEST(Drives, NativePathsAreUsedAsTheyAre) {
+  TempDrives d;
+  const auto p = d.put("native/Data.bin", "abc");
+  EXPECT_EQ(files::readAll(p.string()), "abc");
+}
+
+TEST(Files, MissingFileAndMissingFolder) {
+  TempDrives d;
+  EXPECT_EQ(ioCodeOf([] { files::readAll("c:\\temp\\none.txt"); }), io::FileNotFound);
+  EXPECT_EQ(ioCodeOf([] { files::readAll("c:\\nofolder\\none.txt"); }), io::InvalidFilename);
+  EXPECT_EQ(ioCodeOf([] { files::writeAll("c:\\nofolder\\out.txt", "x"); }), io::InvalidFilename);
+  EXPECT_EQ(ioCodeOf([] { files::readAll("c:\\temp"); }), io::AccessDenied);
+}
+
+TEST(Files, ReadOnlyFileIsReadButNotReplaced) {
+  TempDrives d;
+  const auto p = d.put("c/temp/cd.dat", "from a CD");
+  files::setReadOnly(p, true);
+  EXPECT_TRUE(files::isReadOnly(p));
+  EXPECT_EQ(files::readAll("c:\\temp\\cd.dat"), "from a CD");
+  // Even root, who could write it, is refused: the read-only mark is what counts.
+  EXPECT_EQ(ioCodeOf([] { files::writeAll("c:\\temp\\CD.dat", "new"); }), io::AccessDenied);
+  EXPECT_EQ(d.get("c/temp/cd.dat"), "from a CD");
+  files::LogFile log;
+  EXPECT_EQ(ioCodeOf([&] { log.open("c:\\temp\\cd.dat"); }), io::AccessDenied);
+  // No stray temporary file is left beside it.
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(d.temp())) ++entries;
+  EXPECT_EQ(entries, 1);
+}
+
+TEST(Files, OutputReplacesTargetOnlyWhenComplete) {
+  TempDrives d;
+  d.put("c/temp/out.txt", "earlier");
+  {
+    files::FileWriter w("c:\\temp\\out.txt");
+    w.writeLine("half");
+    // Dropped without commit, as when a tool fails half-way.
+  }
+  EXPECT_EQ(d.get("c/temp/out.txt"), "earlier");
+  {
+    files::FileWriter w("c:\\temp\\out.txt");
+    w.writeLine("one");
+    w.write(std::string(3 << 20, 'x'));  // larger than the buffer
+    w.writeLine("");
+    w.commit();
+    EXPECT_EQ(ioCodeOf([&] { w.writeLine("late"); }), io::NotOpen);
+  }
+  const std::string got = d.get("c/temp/out.txt");
+  EXPECT_EQ(got.size(), 5u + (3u << 20) + 2u);
+  EXPECT_EQ(got.substr(0, 5), "one\r\n");
+}
+
+TEST(Files, ByteReaderReadsAtOffsetsAndReportsTheEnd) {
+  TempDrives d;
+  d.put("c/temp/b.bin", "0123456789");
+  files::ByteReader r("c:\\temp\\b.bin");
+  EXPECT_EQ(r.size(), 10);
+  char buf[8];
+  EXPECT_EQ(r.readAt(7, buf, 8), 3u);
+  r.seek(2);
+  r.readExact(buf, 4);
+  EXPECT_EQ(std::string(buf, 4), "2345");
+  EXPECT_EQ(r.position(), 6);
+  EXPECT_EQ(ioCodeOf([&] { r.readExact(buf, 5); }), io::ReadBeyondEnd);
+}
+
+TEST(TextReader, AnyLineEndAndThe255Cut) {
+  TempDrives d;
+  d.put("c/temp/t.txt", "a\r\nb\nc\rd\r\n\r\n" + std::string(300, 'x') + "\r\nlast");
+  files::TextReader t("c:\\temp\\t.txt");
+  std::vector<std::string> lines;
+  std::string line;
+  while (t.readLine(line)) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[0], "a");
+  EXPECT_EQ(lines[1], "b");
+  EXPECT_EQ(lines[2], "c");
+  EXPECT_EQ(lines[3], "d");
+  EXPECT_EQ(lines[4], "");
+  EXPECT_EQ(lines[5], std::string(255, 'x'));
+  EXPECT_EQ(lines[6], "last");
+}
+
+TEST(TextReader, EmptyFileHasNoLines) {
+  TempDrives d;
+  d.put("c/temp/e.txt", "");
+  files::TextReader t("c:\\temp\\e.txt");
+  std::string line;
+  EXPECT_FALSE(t.readLine(line));
+}
+
+TEST(LogFile, CreatedEmptyFlushedPerLineAndNotOpenError) {
+  TempDrives d;
+  d.put("c/temp/err.txt", "stale");
+  files::LogFile log;
+  EXPECT_EQ(ioCodeOf([&] { log.writeLine("x"); }), io::NotOpen);
+  log.open("c:\\temp\\err.txt");
+  EXPECT_EQ(d.get("c/temp/err.txt"), "");
+  log.writeLine("station 1");
+  EXPECT_EQ(d.get("c/temp/err.txt"), "station 1\r\n");  // on disk before the log closes
+}
+
+TEST(FileIsPresent, NamesFoldersAndWildcards) {
+  TempDrives d;
+  d.put("c/temp/Ker5.rdc", "");
+  EXPECT_TRUE(files::fileIsPresent("c:\\temp\\ker5.RDC"));
+  EXPECT_TRUE(files::fileIsPresent("c:\\temp"));
+  EXPECT_TRUE(files::fileIsPresent("c:\\temp\\*.rdc"));
+  EXPECT_TRUE(files::fileIsPresent("c:\\temp\\k?r5.*"));
+  EXPECT_FALSE(files::fileIsPresent("c:\\temp\\*.rst"));
+  EXPECT_FALSE(files::fileIsPresent("c:\\nofolder"));
+  EXPECT_FALSE(files::fileIsPresent(""));
+}
+
+}  // namespace
+}  // namespace parvell

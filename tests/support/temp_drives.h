@@ -1,0 +1,61 @@
+#pragma once
+// A fresh drives folder for one test: <tmp>/c/temp and <tmp>/c/yy exist, as after installing.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "platform/files.h"
+
+namespace parvell::testing {
+
+class TempDrives {
+ public:
+  TempDrives() {
+    std::random_device rd;
+    root_ = std::filesystem::temp_directory_path() /
+            ("parvell-test-" + std::to_string(rd()) + "-" + std::to_string(rd()));
+    std::filesystem::create_directories(root_ / "c" / "temp");
+    std::filesystem::create_directories(root_ / "c" / "yy");
+    files::setDrivesRoot(root_);
+  }
+  ~TempDrives() {
+    std::error_code ec;
+    // Read-only files left by a test must not stop the cleanup.
+    for (auto it = std::filesystem::recursive_directory_iterator(root_, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+      std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                   std::filesystem::perm_options::add, ec);
+    }
+    std::filesystem::remove_all(root_, ec);
+    files::setDrivesRoot({});
+  }
+  TempDrives(const TempDrives&) = delete;
+  TempDrives& operator=(const TempDrives&) = delete;
+
+  const std::filesystem::path& root() const { return root_; }
+  std::filesystem::path temp() const { return root_ / "c" / "temp"; }
+  std::filesystem::path yy() const { return root_ / "c" / "yy"; }
+
+  // Writes bytes to a native path under the drives folder (e.g. "c/temp/dms.txt").
+  std::filesystem::path put(const std::string& relative, const std::string& bytes) const {
+    const auto p = root_ / relative;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << bytes;
+    return p;
+  }
+  // The bytes of a native path under the drives folder.
+  std::string get(const std::string& relative) const {
+    std::ifstream in(root_ / relative, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  bool exists(const std::string& relative) const { return std::filesystem::exists(root_ / relative); }
+
+ private:
+  std::filesystem::path root_;
+};
+
+}  // namespace parvell::testing
