@@ -1,0 +1,64 @@
+#pragma once
+// What the windows share with each tool's page code: the host, the program-wide state, the two
+// windows and their notebooks, navigation, and the hooks through which tools join the program
+// start. Each tool's page code lives in a file of its own and is installed by Program once the
+// windows and the controls of the frame exist.
+
+#include <QString>
+#include <functional>
+
+#include "platform/errors.h"
+#include "platform/host.h"
+#include "shell/program_state.h"
+
+class QMainWindow;
+class QTabWidget;
+class QWidget;
+
+namespace parvell::gui {
+
+struct AppContext {
+  Host& host;
+  ProgramState& state;
+  QMainWindow* scr = nullptr;   // the main window "SCR"
+  QMainWindow* scr2 = nullptr;  // the tools window "SCR2"
+  QTabWidget* tnbc = nullptr;   // the main window's notebook
+  QTabWidget* tnb = nullptr;    // the tools window's notebook
+
+  // Hides the main window, shows the tools window maximised, switches TNB to the page of that
+  // caption and makes box visible (box may be null).
+  std::function<void(const QString& pageCaption, QWidget* box)> showTool;
+  // What the tools' Close buttons do: hide the tools window, show the main window.
+  std::function<void()> closeTools;
+  // Switches a notebook to the page of that caption.
+  std::function<void(QTabWidget* notebook, const QString& caption)> switchPage;
+
+  // Hooks of the program start, set by the tools' install functions; each may be empty.
+  std::function<void()> mainCreate;          // main window creation: calculator start values
+  std::function<void()> drawTitle;           // main window creation: the title screen
+  std::function<void()> mainClose;           // main window close: calculator reset
+  std::function<void()> layOutToolPages;     // tools window creation, before the palettes
+  std::function<void()> writeStandardPalettes;  // tools window creation, before ErrLog opens
+
+  // Runs a tool's body: a run-time error ends it with the error box, and the program goes on.
+  template <typename F>
+  void run(F&& body) {
+    try {
+      body();
+    } catch (const RunError& e) {
+      host.error(e.what());
+    }
+  }
+};
+
+// One install function per tool family; each finds the frame's controls by objectName, adds its
+// own controls, connects handlers, enables its menu entries and sets its hooks.
+void installCoordsPage(AppContext& ctx);      // CONVERT and COPY on "Coords"
+void installSheetTools(AppContext& ctx);      // sheet lookup, SOI to MIF, File DMS, Numerics
+void installIdrisiTools(AppContext& ctx);     // palettes at start, COR for RDC, title screen
+void installImageryPage(AppContext& ctx);     // LISS-II and LISS-III on "Page4"
+void installGpsPage(AppContext& ctx);         // "Page6" layout and GPS tools
+void installViewerPage(AppContext& ctx);      // "Page7" viewer, line extractor, key values, Tab to Wld
+void installCalculatorPage(AppContext& ctx);  // "____Calculator____"
+
+}  // namespace parvell::gui

@@ -1,0 +1,7 @@
+#include "app_context.h"
+
+namespace parvell::gui {
+
+void installCalculatorPage(AppContext& /*ctx*/) {}
+
+}  // namespace parvell::gui

@@ -1,0 +1,7 @@
+#include "app_context.h"
+
+namespace parvell::gui {
+
+void installIdrisiTools(AppContext& /*ctx*/) {}
+
+}  // namespace parvell::gui
