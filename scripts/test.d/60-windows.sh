@@ -100,9 +100,11 @@ ctest --test-dir "$BUILD" --output-on-failure -E '^(core|cli)_tests$' || failed=
 # ---- smoke test: the same command lines on Linux and on Windows -------------------------------
 LINUX_CLI="$ROOT/build/src/cli/parvell-cli"
 WIN_CLI="$BUILD/src/cli/parvell-cli.exe"
-if [ ! -x "$LINUX_CLI" ]; then
-  cmake --preset default >/dev/null
-  cmake --build "$ROOT/build" -j "$JOBS" --target parvell-cli
+if [ ! -x "$LINUX_CLI" ]; then  # the stage run on its own: a Linux parvell-cli of its own
+  cmake -S "$ROOT" -B "$BUILD/host" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DPARVELL_BUILD_GUI=OFF -DPARVELL_BUILD_TESTS=OFF >/dev/null
+  cmake --build "$BUILD/host" -j "$JOBS" --target parvell-cli >/dev/null
+  LINUX_CLI="$BUILD/host/src/cli/parvell-cli"
 fi
 SMOKE="$BUILD/smoke"
 rm -rf "$SMOKE"
