@@ -1,7 +1,10 @@
 # Cross-builds Parvell for 64-bit Windows with Debian's mingw-w64 (g++-mingw-w64-x86-64-posix).
 #
 #   cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-w64.cmake \
-#         -DPARVELL_BUILD_GUI=OFF
+#         -DPARVELL_BUILD_GUI=OFF -DGTest_DIR=<a GoogleTest cross-built with this file>/lib/cmake/GTest
+#
+# (scripts/test.d/60-windows.sh does all of it: GoogleTest from /usr/src/googletest, the build,
+# the tests under Wine.)
 #
 # The posix thread model is the one whose libstdc++ has std::thread and std::mutex. Programs are
 # linked with -static (see the MINGW branches of the CMake files), so the .exe files need no
@@ -29,7 +32,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Lets CTest (and gtest discovery, if ever used) run the .exe files on Linux.
-find_program(PARVELL_WINE NAMES wine64 wine)
+find_program(PARVELL_WINE NAMES wine64 wine PATHS /usr/lib/wine)
 if(PARVELL_WINE AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
   set(CMAKE_CROSSCOMPILING_EMULATOR "${PARVELL_WINE}")
 endif()
