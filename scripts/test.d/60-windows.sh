@@ -32,7 +32,8 @@ no-such-command
 sheet --help
 sheet 58A 58B 58P 58A/1 58A/16 58a-1 058A/1 58A/1/1 58A/1/9 58A/12/3 58A/1/NW 58A/1/SE 58A/1/NE2 58A/1/NE/2 58Q 58
 sheet 39A
-cellsize 1.00 4000 | c/temp/unused.txt=x
+sheet ' 58' '  58A'
+cellsize 1.00 4000
 cellsize 0.25 3000
 cellsize 10 4
 dms | c/temp/dms.txt=10/30/0,76/15/0\r\n\r\n10:30:00,76~15\r\nno comma\r\n12/1/2.5,77/3/4.75,third\r\n-0/30,-76/0/36\r\n
