@@ -40,7 +40,7 @@ constexpr const char* kFontNames[] = {"Courier New", "Times New Roman", "Arial",
 
 int roundPixel(double x) {
   // Compare before converting: anything outside the 32-bit range (and NaN) is refused.
-  if (!(x > -2147483648.5 && x < 2147483647.5)) throwFault(Fault::RangeCheck);
+  if (!(x >= -2147483648.5 && x < 2147483647.5)) throwFault(Fault::RangeCheck);
   const double f = std::floor(x);
   const double rest = x - f;  // exact for every double in this range
   double r = f;

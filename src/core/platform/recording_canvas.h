@@ -19,7 +19,7 @@ class RecordingCanvas final : public Canvas {
   enum class Kind { Rectangle, Line, Text, Pixel };
 
   struct Call {
-    Kind kind;
+    Kind kind = Kind::Rectangle;
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // text and pixel: (x1, y1) only
     std::string text;                    // the text drawn
     ColourValue colour = 0;              // pixel: the colour set
@@ -28,10 +28,10 @@ class RecordingCanvas final : public Canvas {
     Font font;
   };
 
-  void rectangle(int x1, int y1, int x2, int y2) override { record({Kind::Rectangle, x1, y1, x2, y2}); }
-  void line(int x1, int y1, int x2, int y2) override { record({Kind::Line, x1, y1, x2, y2}); }
+  void rectangle(int x1, int y1, int x2, int y2) override { record(call(Kind::Rectangle, x1, y1, x2, y2)); }
+  void line(int x1, int y1, int x2, int y2) override { record(call(Kind::Line, x1, y1, x2, y2)); }
   void text(int x, int y, std::string_view text) override {
-    Call c{Kind::Text, x, y};
+    Call c = call(Kind::Text, x, y);
     c.text = std::string(text);
     record(std::move(c));
   }
@@ -39,7 +39,7 @@ class RecordingCanvas final : public Canvas {
     return {static_cast<int>(text.size()) * (font.height / 2), font.height};
   }
   void setPixel(int x, int y, ColourValue colour) override {
-    Call c{Kind::Pixel, x, y};
+    Call c = call(Kind::Pixel, x, y);
     c.colour = colour;
     record(std::move(c));
     pixels_[{x, y}] = colour;
@@ -61,6 +61,15 @@ class RecordingCanvas final : public Canvas {
   std::vector<Call> calls;
 
  private:
+  static Call call(Kind kind, int x1, int y1, int x2 = 0, int y2 = 0) {
+    Call c;
+    c.kind = kind;
+    c.x1 = x1;
+    c.y1 = y1;
+    c.x2 = x2;
+    c.y2 = y2;
+    return c;
+  }
   void record(Call c) {
     c.pen = pen;
     c.brush = brush;
