@@ -1,0 +1,101 @@
+// The "Coords" page: four rows of degree, minute and second fields, CONVERT and the COPY buttons.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <array>
+
+#include "app_context.h"
+#include "coords/coordinate_rows.h"
+
+namespace parvell::gui {
+
+namespace {
+
+QLineEdit* makeField(QWidget* parent, const QString& name, const QString& text, int left, int top, int width,
+                     const char* colour) {
+  auto* e = new QLineEdit(text, parent);
+  e->setObjectName(name);
+  e->setMaxLength(32);
+  e->setGeometry(left, top, width, 24);
+  QFont f(QStringLiteral("Courier New"), 12);
+  f.setBold(true);
+  e->setFont(f);
+  e->setStyleSheet(QStringLiteral("background: %1;").arg(QLatin1String(colour)));
+  return e;
+}
+
+std::string text(const QLineEdit* e) { return e->text().toLatin1().toStdString(); }
+
+}  // namespace
+
+void installCoordsPage(AppContext& ctx) {
+  auto* panel = ctx.scr->findChild<QWidget*>(QStringLiteral("Panel3"));
+
+  const std::array<const char*, 4> heads = {"Deg", "Min", "Sec", "Decimal"};
+  const std::array<const char*, 4> headNames = {"Label1", "Label2", "Label4", "Label3"};
+  const std::array<int, 4> lefts = {7, 50, 111, 170};
+  const std::array<int, 4> widths = {40, 61, 55, 130};
+  for (std::size_t i = 0; i < 4; ++i) {
+    auto* l = new QLabel(QString::fromLatin1(heads[i]), panel);
+    l->setObjectName(QString::fromLatin1(headNames[i]));
+    l->setGeometry(lefts[i], 6, widths[i], 16);
+  }
+
+  struct Row {
+    QLineEdit *deg, *min, *sec, *dec;
+  };
+  const std::array<int, 4> tops = {24, 49, 91, 115};
+  const std::array<const char*, 4> degTexts = {"76", "77", "10", "11"};
+  // The names keep the layouts' spelling, capitals included.
+  const std::array<std::array<const char*, 4>, 4> names = {{{"deg1", "min1", "Sec1", "dec1"},
+                                                            {"deg2", "min2", "Sec2", "dec2"},
+                                                            {"deg3", "min3", "Sec3", "dec3"},
+                                                            {"deg4", "min4", "Sec4", "dec4"}}};
+  auto rows = std::make_shared<std::array<Row, 4>>();
+  for (std::size_t r = 0; r < 4; ++r) {
+    const char* colour = r < 2 ? "yellow" : "aqua";
+    (*rows)[r].deg = makeField(panel, QString::fromLatin1(names[r][0]), QString::fromLatin1(degTexts[r]), 7, tops[r], 40, colour);
+    (*rows)[r].min = makeField(panel, QString::fromLatin1(names[r][1]), QString(), 50, tops[r], 61, colour);
+    (*rows)[r].sec = makeField(panel, QString::fromLatin1(names[r][2]), QString(), 111, tops[r], 55, "white");
+    // Wider than the 100 pixels of the layout so that all 12 characters of a result show.
+    (*rows)[r].dec = makeField(panel, QString::fromLatin1(names[r][3]), QString(), 170, tops[r], 130, colour);
+  }
+
+  auto* diflbl = new QLabel(QStringLiteral("..."), panel);
+  diflbl->setObjectName(QStringLiteral("Diflbl"));
+  diflbl->setGeometry(61, 147, 140, 16);
+  diflbl->setStyleSheet(QStringLiteral("color: blue;"));
+  diflbl->setFont(QFont(QStringLiteral("Courier New"), 9));
+
+  auto* convert = new QPushButton(QStringLiteral("CONVERT"), panel);
+  convert->setObjectName(QStringLiteral("convert"));
+  convert->setGeometry(21, 178, 67, 27);
+  QFont cf(QStringLiteral("Arial"), 8);
+  cf.setBold(true);
+  convert->setFont(cf);
+  convert->setStyleSheet(QStringLiteral("color: red;"));
+  QObject::connect(convert, &QPushButton::clicked, [rows, diflbl] {
+    std::array<DmsRowTexts, 4> in;
+    for (std::size_t r = 0; r < 4; ++r) in[r] = {text((*rows)[r].deg), text((*rows)[r].min), text((*rows)[r].sec)};
+    const ConvertedRows out = convertRows(in);
+    for (std::size_t r = 0; r < 4; ++r) {
+      (*rows)[r].dec->setText(QString::fromLatin1(out.dec[r].c_str()));
+      (*rows)[r].dec->setCursorPosition(0);
+    }
+    diflbl->setText(QString::fromLatin1(out.difference.c_str()));
+  });
+
+  const std::array<const char*, 4> copyNames = {"copy1", "Copy2", "copy3", "copy4"};
+  const std::array<int, 4> copyTops = {24, 57, 92, 124};
+  for (std::size_t r = 0; r < 4; ++r) {
+    auto* b = new QPushButton(QStringLiteral("COPY-%1").arg(r + 1), panel);
+    b->setObjectName(QString::fromLatin1(copyNames[r]));
+    b->setGeometry(314, copyTops[r], 49, 25);
+    QLineEdit* dec = (*rows)[r].dec;
+    QObject::connect(b, &QPushButton::clicked, [&ctx, dec] { ctx.host.setClipboardText(copyDecimalText(text(dec))); });
+  }
+}
+
+}  // namespace parvell::gui

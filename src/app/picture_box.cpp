@@ -1,0 +1,31 @@
+#include "picture_box.h"
+
+#include <QPainter>
+
+namespace parvell::gui {
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  fitImageToWidget();
+}
+
+void PictureBox::fitImageToWidget() {
+  const QSize want = size().expandedTo(QSize(1, 1));
+  if (image_.size() == want) return;
+  QImage next(want, QImage::Format_RGB32);
+  next.fill(Qt::white);
+  if (!image_.isNull()) {
+    QPainter p(&next);
+    p.drawImage(0, 0, image_);
+  }
+  image_ = std::move(next);
+}
+
+void PictureBox::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.drawImage(0, 0, image_);
+}
+
+void PictureBox::resizeEvent(QResizeEvent*) { fitImageToWidget(); }
+
+}  // namespace parvell::gui
