@@ -1,7 +1,130 @@
+// view, fileout, keyval: the large-file viewer's tools on the command line.
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "commands.h"
+#include "platform/files.h"
+#include "viewer/big_file_viewer.h"
+#include "viewer/key_values.h"
+#include "viewer/line_extractor.h"
 
 namespace parvell::cli {
 
-void addViewerCommands(CommandTable& /*table*/) {}
+namespace {
+
+// A whole decimal number within [lo, hi], or a usage error naming the option.
+std::int64_t parseWhole(const std::string& option, const std::string& text, std::int64_t lo, std::int64_t hi) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+    negative = text[0] == '-';
+    i = 1;
+  }
+  if (i >= text.size()) throw UsageError(option + " needs a whole number, not '" + text + "'");
+  std::int64_t value = 0;
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') throw UsageError(option + " needs a whole number, not '" + text + "'");
+    if (value > (std::numeric_limits<std::int64_t>::max() - 9) / 10) {
+      throw UsageError(option + " is out of range: " + text);
+    }
+    value = value * 10 + (text[i] - '0');
+  }
+  if (negative) value = -value;
+  if (value < lo || value > hi) throw UsageError(option + " is out of range: " + text);
+  return value;
+}
+
+// Splits "--name VALUE" and "--name=VALUE" options from plain words.
+struct Options {
+  std::vector<std::string> words;
+  std::vector<std::pair<std::string, std::string>> named;
+};
+
+Options parseOptions(const std::vector<std::string>& args, const std::vector<std::string>& known) {
+  Options o;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a.size() > 2 && a.rfind("--", 0) == 0) {
+      const std::size_t eq = a.find('=');
+      const std::string name = a.substr(0, eq);
+      if (std::find(known.begin(), known.end(), name) == known.end()) throw UsageError("unknown option " + name);
+      if (eq != std::string::npos) {
+        o.named.emplace_back(name, a.substr(eq + 1));
+      } else {
+        if (i + 1 >= args.size()) throw UsageError(name + " needs a value");
+        o.named.emplace_back(name, args[++i]);
+      }
+    } else {
+      o.words.push_back(a);
+    }
+  }
+  return o;
+}
+
+int runView(CommandContext& ctx) {
+  const Options o = parseOptions(ctx.args, {"--page"});
+  if (o.words.size() != 1) throw UsageError("view needs exactly one FILE");
+  std::int64_t page = 1;
+  for (const auto& [name, value] : o.named) {
+    page = parseWhole(name, value, 1, std::numeric_limits<std::int64_t>::max());
+  }
+  BigFileViewer viewer;
+  viewer.open(o.words[0]);
+  // LOAD shows page 1; each NEXT the one after it. Skipping does not read the pages between.
+  viewer.skipPages(page - 1);
+  ctx.out << viewer.next();
+  return 0;
+}
+
+int runFileout(CommandContext& ctx) {
+  const Options o = parseOptions(ctx.args, {"--header", "--line-size", "--lines"});
+  if (o.words.size() > 1) throw UsageError("fileout takes at most one FILE");
+  LineExtractorFields fields;
+  if (!o.words.empty()) fields.file = o.words[0];
+  constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
+  for (const auto& [name, value] : o.named) {
+    parseWhole(name, value, lo, hi);
+    if (name == "--header") fields.header = value;
+    if (name == "--line-size") fields.lineSize = value;
+    if (name == "--lines") fields.lines = value;
+  }
+  runLineExtractor(ctx.host, fields);
+  return 0;
+}
+
+int runKeyval(CommandContext& ctx) {
+  if (ctx.args.size() != 1) throw UsageError("keyval needs exactly one FILE");
+  if (!listKeyValues(ctx.host, ctx.args[0])) return 1;
+  std::string listing = files::readAll(kKeyValName);
+  std::string shown;
+  shown.reserve(listing.size());
+  for (std::size_t i = 0; i < listing.size(); ++i) {
+    if (listing[i] == '\r' && i + 1 < listing.size() && listing[i + 1] == '\n') continue;
+    shown.push_back(listing[i]);
+  }
+  ctx.out << shown;
+  return 0;
+}
+
+}  // namespace
+
+void addViewerCommands(CommandTable& table) {
+  table.push_back({"view", "view FILE [--page N]",
+                   "prints the viewer's page N of FILE (page 1 after LOAD, N-1 NEXTs later)", runView});
+  table.push_back({"fileout", "fileout [FILE] [--header H] [--line-size L] [--lines N]",
+                   "cuts FILE (c:\\temp\\zfile.inp) into numbered lines in c:\\temp\\zfile.out "
+                   "(defaults 0, 100, 10000)",
+                   runFileout});
+  table.push_back({"keyval", "keyval FILE",
+                   "lists the first bytes of FILE into C:\\TEMP\\Keyval.TXT and prints it "
+                   "(status 1 when FILE does not exist)",
+                   runKeyval});
+}
 
 }  // namespace parvell::cli

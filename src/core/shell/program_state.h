@@ -1,6 +1,7 @@
 #pragma once
 // State that several tools share for the whole run.
 
+#include <cstdint>
 #include <string>
 
 #include "platform/files.h"
@@ -22,6 +23,9 @@ struct ProgramState {
   // Kept for the tools that set it; inputs are always opened read-only whatever it says, so a
   // read-only file copied from a CD is read like any other.
   BinaryOpenMode binaryOpenMode = BinaryOpenMode::ReadWrite;
+  // The tools window's client area when its GPS and viewer pages were laid out (once, at start).
+  std::int32_t toolsClientWidth = 0;
+  std::int32_t toolsClientHeight = 0;
 };
 
 inline constexpr const char* kWorkFolder = "c:\\temp\\";

@@ -1,0 +1,112 @@
+#include "viewer/big_file_viewer.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "platform/errors.h"
+
+namespace parvell {
+
+namespace {
+
+void appendRow(std::string& out, std::int64_t k, const unsigned char* bytes, std::size_t count) {
+  char number[32];
+  const int n = std::snprintf(number, sizeof number, "%6lld |", static_cast<long long>(k));
+  out.append(number, static_cast<std::size_t>(n));
+  count = std::min<std::size_t>(count, kViewerRowBytes);
+  for (std::size_t i = 0; i < kViewerRowBytes; ++i) {
+    out.push_back(i < count ? shownByte(bytes[i]) : ' ');
+    if (i % 10 == 9) out.push_back('|');
+  }
+}
+
+}  // namespace
+
+std::string viewerRow(std::int64_t k, std::string_view bytes) {
+  std::string row;
+  row.reserve(120);
+  appendRow(row, k, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  return row;
+}
+
+std::optional<std::string> BigFileViewer::load(ProgramState& state, const ViewerFileChooser& chooser) {
+  ViewerOpenDialog dialog;
+  dialog.initialFolder = files::resolve(state.workFolder).string();
+  const std::optional<std::string> chosen = chooser(dialog);
+  if (!chosen) return std::nullopt;
+  close();
+  // The whole name is kept: a shortened name would be another file, or none.
+  state.currentFile = *chosen;
+  open(*chosen);
+  return next();
+}
+
+void BigFileViewer::open(std::string_view name) {
+  close();
+  file_.emplace(name);
+  rows_ = 0;
+  pos_ = 0;
+}
+
+void BigFileViewer::close() {
+  file_.reset();
+  rows_ = 0;
+  pos_ = 0;
+}
+
+std::string BigFileViewer::next() {
+  if (!file_) throwIo(io::NotOpen);
+  // One read for the whole page plus one byte, which tells whether the file ends with the page.
+  std::array<unsigned char, kViewerPageBytes + 1> buffer;
+  const std::size_t got = file_->readAt(pos_, buffer.data(), buffer.size());
+  const std::size_t avail = std::min<std::size_t>(got, kViewerPageBytes);
+
+  std::string page;
+  page.reserve(kViewerPageRows * 121 + 5 * (kViewerRuler.size() + 2));
+  for (std::size_t r = 0; r < kViewerPageRows; ++r) {
+    const std::int64_t k = rows_ + 1 + static_cast<std::int64_t>(r);
+    if (k % 20 == 1) {
+      page.push_back('\n');
+      page.append(kViewerRuler);
+      page.push_back('\n');
+    }
+    const std::size_t start = r * kViewerRowBytes;
+    const std::size_t take = start < avail ? std::min<std::size_t>(avail - start, kViewerRowBytes) : 0;
+    appendRow(page, k, buffer.data() + start, take);
+    page.push_back('\n');
+    if (start + take >= got) {
+      // The file ends in this row: the row count stays, so the next page starts here again.
+      pos_ += static_cast<std::int64_t>(start + take);
+      return page;
+    }
+  }
+  pos_ += kViewerPageBytes;
+  rows_ += kViewerPageRows;
+  return page;
+}
+
+std::string BigFileViewer::top() {
+  if (!file_) throwIo(io::NotOpen);
+  pos_ = 0;
+  rows_ = 0;
+  return next();
+}
+
+void BigFileViewer::skipPages(std::int64_t count) {
+  if (count <= 0) return;
+  if (!file_) throwIo(io::NotOpen);
+  const std::int64_t size = file_->size();
+  const std::int64_t remaining = size - pos_;
+  // Full pages that do not reach the end of the file: only those advance the row count.
+  const std::int64_t full = remaining > 0 ? (remaining - 1) / kViewerPageBytes : 0;
+  if (count <= full) {
+    pos_ += count * kViewerPageBytes;
+    rows_ += count * kViewerPageRows;
+  } else {
+    pos_ = std::max(pos_, size);
+    rows_ += full * kViewerPageRows;
+  }
+}
+
+}  // namespace parvell

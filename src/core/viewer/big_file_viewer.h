@@ -1,0 +1,87 @@
+#pragma once
+// The large-file viewer: any file, of any size and content, shown as numbered rows of exactly
+// 100 bytes with a bar after every 10 bytes and a ruler every 20 rows, one page of 100 rows
+// (10 000 bytes) at a time. The file stays open between pages and a page is read with a single
+// read at its offset, so a page deep in a file of many gigabytes costs what the first one does.
+// The viewed file is opened read-only and never written.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/files.h"
+#include "shell/program_state.h"
+
+namespace parvell {
+
+inline constexpr int kViewerRowBytes = 100;
+inline constexpr int kViewerPageRows = 100;
+inline constexpr std::int64_t kViewerPageBytes = std::int64_t{kViewerRowBytes} * kViewerPageRows;
+
+// The display's text before anything is loaded.
+inline constexpr std::string_view kViewerWelcome = "Load the file for viewing.";
+
+// The ruler line, 118 characters; its bars stand above the bars of the rows.
+inline constexpr std::string_view kViewerRuler =
+    "-------|-----01---|----02----|----03----|----04----|----05----"
+    "|----06----|----07----|----08----|----09----|----10----|";
+
+// A byte as the rows show it: codes 32 to 128 as themselves, every other byte as ".".
+inline char shownByte(unsigned char b) { return (b >= 32 && b <= 128) ? static_cast<char>(b) : '.'; }
+
+// Row k: k right-aligned in 6 characters (more digits widen the row), " |", then 100 positions
+// in ten groups each closed by "|". Positions beyond bytes.size() are blanks; at most 100 bytes
+// are used. 118 characters for k below 1 000 000.
+std::string viewerRow(std::int64_t k, std::string_view bytes);
+
+// How the file-open dialog of LOAD is set up.
+struct ViewerOpenDialog {
+  std::string title = "OPEN FILE for view";
+  std::string initialFolder;    // the working folder, as a native path
+  std::string fileName = "*.*";
+  std::string filter = "*.*";   // every file, whether or not its name has a dot
+  std::string defaultExt = "*";
+};
+
+// Shows the dialog and returns the chosen name, or nothing when the user cancels.
+using ViewerFileChooser = std::function<std::optional<std::string>(const ViewerOpenDialog&)>;
+
+class BigFileViewer {
+ public:
+  // LOAD: asks chooser for a file (the dialog starts in state.workFolder). Cancelling changes
+  // nothing: the file being viewed stays open and NEXT goes on with it. Otherwise the current
+  // file is closed, state.currentFile becomes the chosen name, the file is opened (a failure
+  // leaves no file open and is raised) and its first page is returned, as NEXT returns it.
+  std::optional<std::string> load(ProgramState& state, const ViewerFileChooser& chooser);
+
+  // LOAD without the dialog: closes the current file, opens name, rows shown before it = 0.
+  // Shows no page.
+  void open(std::string_view name);
+  void close();
+  bool isOpen() const { return file_.has_value(); }
+
+  // NEXT: the next page, one line per display line, each ended by "\n". Before every row whose
+  // number is 1, 21, 41, ... come an empty line and the ruler. The page stops after the row that
+  // holds the file's last byte; then the row count does not advance, so every further NEXT
+  // shows the empty line, the ruler and one blank row numbered like the first row of that last
+  // page. "I/O error 103" when no file is open.
+  std::string next();
+  // TOP: back to the start of the file and its first page. "I/O error 103" when no file is open.
+  std::string top();
+  // The state count NEXTs would leave, without reading or building their pages.
+  void skipPages(std::int64_t count);
+
+  // Rows shown before the current page (always a multiple of 100).
+  std::int64_t rowsBefore() const { return rows_; }
+  // Offset of the next byte to show.
+  std::int64_t position() const { return pos_; }
+
+ private:
+  std::optional<files::ByteReader> file_;
+  std::int64_t rows_ = 0;
+  std::int64_t pos_ = 0;
+};
+
+}  // namespace parvell

@@ -1,0 +1,124 @@
+// view, fileout, keyval and tabwld end to end, in-process.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli_run.h"
+#include "temp_drives.h"
+#include "viewer/big_file_viewer.h"
+#include "viewer/line_extractor.h"
+
+namespace parvell::cli {
+namespace {
+
+using testing::CliRun;
+using testing::TempDrives;
+
+CliRun run(const TempDrives& d, std::vector<std::string> args) {
+  args.insert(args.begin(), {"--drives", d.root().string()});
+  return testing::runCli(args);
+}
+
+std::string pattern(std::size_t n) {
+  std::string s(n, ' ');
+  for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>('a' + i % 26);
+  return s;
+}
+
+TEST(CliView, PagesAsLoadAndNextShowThem) {
+  TempDrives d;
+  const std::string bytes = pattern(25'050);
+  d.put("c/temp/data.bin", bytes);
+  // Page 1 is what LOAD shows; page N what N-1 NEXTs later show, past the end included.
+  BigFileViewer reference;
+  reference.open("c:\\temp\\data.bin");
+  std::vector<std::string> pages;
+  for (int i = 0; i < 5; ++i) pages.push_back(reference.next());
+  for (int n = 1; n <= 5; ++n) {
+    const CliRun r = run(d, {"view", "c:\\temp\\data.bin", "--page", std::to_string(n)});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, pages[static_cast<std::size_t>(n - 1)]) << "page " << n;
+  }
+  EXPECT_EQ(run(d, {"view", "c:\\temp\\data.bin"}).out, pages[0]);
+  EXPECT_EQ(run(d, {"view", "--page=3", "c:\\temp\\data.bin"}).out, pages[2]);
+  // Far beyond the end: the empty line, the ruler and the blank row after the last full page.
+  EXPECT_EQ(run(d, {"view", "c:\\temp\\data.bin", "--page", "9000000000000000000"}).out, pages[4]);
+}
+
+TEST(CliView, ErrorsAndUsage) {
+  TempDrives d;
+  d.put("c/temp/data.bin", "x");
+  const CliRun missing = run(d, {"view", "c:\\temp\\none.bin"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "File not found\n");
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"view"},
+           {"view", "a", "b"},
+           {"view", "c:\\temp\\data.bin", "--page", "0"},
+           {"view", "c:\\temp\\data.bin", "--page", "x"},
+           {"view", "c:\\temp\\data.bin", "--page"},
+           {"view", "c:\\temp\\data.bin", "--pages", "2"},
+           {"fileout", "--lines", "ten"},
+           {"fileout", "--header", "99999999999"},
+           {"fileout", "a", "b"},
+           {"keyval"},
+           {"tabwld", "extra"},
+       }) {
+    const CliRun r = run(d, args);
+    EXPECT_EQ(r.status, 2) << args[0] << " " << (args.size() > 1 ? args.back() : "");
+    EXPECT_NE(r.err.find("usage: parvell-cli"), std::string::npos);
+  }
+}
+
+TEST(CliFileout, DefaultsAndOptions) {
+  TempDrives d;
+  d.put("c/temp/zfile.inp", pattern(250));
+  CliRun r = run(d, {"fileout"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "c:\\temp\\zfile.out created...\n");
+  const std::string out = d.get("c/temp/zfile.out");
+  EXPECT_EQ(out.size(), 26u + 10000u * (100 + 8));
+  EXPECT_EQ(out.substr(out.size() - 8), "\r\n10001:");
+
+  d.put("c/temp/rec.raw", "HHHabcdefgh");
+  r = run(d, {"fileout", "c:\\temp\\rec.raw", "--header", "3", "--line-size=4", "--lines", "2"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(d.get("c/temp/zfile.out"), std::string(kExtractOpening) + "abcd\r\n    2:efgh\r\n    3:");
+
+  r = run(d, {"fileout", "c:\\temp\\rec.raw", "--header", "12"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "Read beyond end of file\n");
+}
+
+TEST(CliKeyval, PrintsTheListingOrAsksForAFile) {
+  TempDrives d;
+  d.put("c/temp/abd.txt", "AB\r\nD");
+  CliRun r = run(d, {"keyval", "c:\\temp\\abd.txt"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "Line: 1\n    1=A= 65\n    2=B= 66\n    3= = 13\n    4= = 10\nLine: 2\n    1=D= 68\n");
+  EXPECT_EQ(d.get("c/temp/Keyval.TXT").substr(0, 9), "Line: 1\r\n");
+
+  r = run(d, {"keyval", "c:\\temp\\none.txt"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "c:\\temp\\none.txt Load the file first...\n");
+}
+
+TEST(CliTabwld, WritesBothFiles) {
+  TempDrives d;
+  d.put("c/yy/Bkg24.cs", "AB");
+  CliRun r = run(d, {"tabwld"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "Done tab-wld...\n");
+  EXPECT_EQ(d.get("c/yy/out.txt"), "A= 65\r\nB= 66\r\n");
+  EXPECT_EQ(d.get("c/yy/aa.cs").size(), 68u);
+
+  std::filesystem::remove(d.yy() / "Bkg24.cs");
+  r = run(d, {"tabwld"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "File not found\n");
+}
+
+}  // namespace
+}  // namespace parvell::cli

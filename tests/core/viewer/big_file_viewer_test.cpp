@@ -1,0 +1,230 @@
+#include "viewer/big_file_viewer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/errors.h"
+#include "temp_drives.h"
+
+namespace parvell {
+namespace {
+
+using testing::TempDrives;
+
+std::vector<std::string> linesOf(const std::string& page) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < page.size()) {
+    const std::size_t nl = page.find('\n', start);
+    EXPECT_NE(nl, std::string::npos) << "every line ends with a line feed";
+    if (nl == std::string::npos) break;
+    lines.push_back(page.substr(start, nl - start));
+    start = nl + 1;
+  }
+  return lines;
+}
+
+std::string blankRow(long long k) { return viewerRow(k, ""); }
+
+// Rows 'first'..'first + count - 1' of a page that starts at a row count that is a multiple of 100,
+// with their rulers, built independently of the viewer from the file's bytes.
+std::vector<std::string> expectedPage(const std::string& bytes, long long firstRow, long long rows,
+                                      std::size_t firstByte) {
+  std::vector<std::string> lines;
+  for (long long r = 0; r < rows; ++r) {
+    const long long k = firstRow + r;
+    if (k % 20 == 1) {
+      lines.emplace_back();
+      lines.emplace_back(kViewerRuler);
+    }
+    const std::size_t at = firstByte + static_cast<std::size_t>(r) * 100;
+    lines.push_back(viewerRow(k, at < bytes.size() ? bytes.substr(at, 100) : std::string()));
+  }
+  return lines;
+}
+
+std::string patternBytes(std::size_t n) {
+  std::string s(n, '\0');
+  for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>('A' + (i * 7 + i / 100) % 26);
+  return s;
+}
+
+TEST(ViewerRow, LayoutAndShownBytes) {
+  const std::string blank = blankRow(1);
+  EXPECT_EQ(blank, "     1 |" + [] {
+    std::string g;
+    for (int i = 0; i < 10; ++i) g += "          |";
+    return g;
+  }());
+  EXPECT_EQ(blank.size(), 118u);
+  EXPECT_EQ(kViewerRuler.size(), 118u);
+  // The ruler's bars stand above the rows' bars.
+  for (std::size_t i = 0; i < 118; ++i) {
+    EXPECT_EQ(kViewerRuler[i] == '|', blank[i] == '|') << "column " << i;
+  }
+  EXPECT_EQ(viewerRow(7, "0123456789abcdefghijX"), "     7 |0123456789|abcdefghij|X         |          |"
+                                                   "          |          |          |          |          |          |");
+  // Codes 32 to 128 show as themselves, everything else as a dot; CR LF is two dots.
+  const std::string some = std::string("a\r\nb\t") + '\0' + '\x1f' + ' ' + '\x7f' + '\x80' + '\x81' + '\xff';
+  EXPECT_EQ(viewerRow(3, some).substr(8, 13), "a..b... \x7f\x80|..");
+  EXPECT_EQ(viewerRow(999999, "").size(), 118u);
+  EXPECT_EQ(viewerRow(1000000, "").size(), 119u);
+  EXPECT_EQ(viewerRow(1000000, "").substr(0, 9), "1000000 |");
+  // More than a row's worth of bytes: only the first 100 are shown.
+  EXPECT_EQ(viewerRow(1, std::string(150, 'x')), viewerRow(1, std::string(100, 'x')));
+}
+
+TEST(BigFileViewer, EmptyFileShowsOneBlankRow) {
+  TempDrives d;
+  d.put("c/temp/empty.bin", "");
+  BigFileViewer v;
+  v.open("c:\\temp\\empty.bin");
+  const std::vector<std::string> page = {"", std::string(kViewerRuler), blankRow(1)};
+  EXPECT_EQ(linesOf(v.next()), page);
+  EXPECT_EQ(v.rowsBefore(), 0);
+  EXPECT_EQ(linesOf(v.next()), page);
+  EXPECT_EQ(linesOf(v.top()), page);
+}
+
+TEST(BigFileViewer, FileOfExactly100BytesThenNext) {
+  TempDrives d;
+  const std::string bytes = patternBytes(100);
+  d.put("c/temp/h.bin", bytes);
+  BigFileViewer v;
+  v.open("c:\\temp\\h.bin");
+  EXPECT_EQ(linesOf(v.next()), (std::vector<std::string>{"", std::string(kViewerRuler), viewerRow(1, bytes)}));
+  // A file that ends with a full row: the next page is the ruler and a blank row numbered 1.
+  EXPECT_EQ(linesOf(v.next()), (std::vector<std::string>{"", std::string(kViewerRuler), blankRow(1)}));
+  EXPECT_EQ(v.rowsBefore(), 0);
+}
+
+TEST(BigFileViewer, FileOf10001BytesPagesThenStops) {
+  TempDrives d;
+  const std::string bytes = patternBytes(10001);
+  d.put("c/temp/big.bin", bytes);
+  BigFileViewer v;
+  v.open("c:\\temp\\big.bin");
+  const std::vector<std::string> first = linesOf(v.next());
+  EXPECT_EQ(first, expectedPage(bytes, 1, 100, 0));
+  EXPECT_EQ(first.size(), 110u);  // 100 rows, 5 rulers each after an empty line
+  EXPECT_EQ(v.rowsBefore(), 100);
+  const std::vector<std::string> last = {"", std::string(kViewerRuler), viewerRow(101, bytes.substr(10000))};
+  EXPECT_EQ(linesOf(v.next()), last);
+  EXPECT_EQ(v.rowsBefore(), 100);
+  EXPECT_EQ(linesOf(v.next()), (std::vector<std::string>{"", std::string(kViewerRuler), blankRow(101)}));
+  EXPECT_EQ(linesOf(v.top()), first);
+}
+
+TEST(BigFileViewer, PageEndingMidPageStopsAtTheLastByteRow) {
+  TempDrives d;
+  const std::string bytes = patternBytes(10000 + 2550);
+  d.put("c/temp/m.bin", bytes);
+  BigFileViewer v;
+  v.open("c:\\temp\\m.bin");
+  v.next();
+  // Rows 101..126; the last holds 50 bytes and blanks.
+  EXPECT_EQ(linesOf(v.next()), expectedPage(bytes, 101, 26, 10000));
+  EXPECT_EQ(v.rowsBefore(), 100);
+  EXPECT_EQ(v.position(), 12550);
+}
+
+// skipPages must leave exactly the state of that many NEXTs, at every boundary of a page.
+TEST(BigFileViewer, SkippingPagesEqualsRepeatedNext) {
+  TempDrives d;
+  for (std::size_t size : {0, 1, 99, 100, 101, 9999, 10000, 10001, 19999, 20000, 20001, 35000}) {
+    const std::string bytes = patternBytes(size);
+    d.put("c/temp/s.bin", bytes);
+    for (int count = 0; count <= 5; ++count) {
+      BigFileViewer stepped, skipped;
+      stepped.open("c:\\temp\\s.bin");
+      skipped.open("c:\\temp\\s.bin");
+      for (int i = 0; i < count; ++i) stepped.next();
+      skipped.skipPages(count);
+      EXPECT_EQ(skipped.rowsBefore(), stepped.rowsBefore()) << size << " bytes, " << count;
+      EXPECT_EQ(skipped.position(), stepped.position()) << size << " bytes, " << count;
+      EXPECT_EQ(skipped.next(), stepped.next()) << size << " bytes, " << count;
+    }
+  }
+}
+
+TEST(BigFileViewer, NextAndTopBeforeAnyFileAreIoError103) {
+  BigFileViewer v;
+  for (auto action : {+[](BigFileViewer& x) { x.next(); }, +[](BigFileViewer& x) { x.top(); },
+                      +[](BigFileViewer& x) { x.skipPages(1); }}) {
+    try {
+      action(v);
+      ADD_FAILURE() << "no error";
+    } catch (const RunError& e) {
+      EXPECT_EQ(e.ioCode(), 103);
+      EXPECT_STREQ(e.what(), "I/O error 103");
+    }
+  }
+}
+
+TEST(BigFileViewer, RowMillionWidensTheRow) {
+  TempDrives d;
+  // Rows 999 901 .. 1 000 000 form page 10 000; a sparse file keeps the test small on disk.
+  const auto path = d.temp() / "sparse.bin";
+  std::ofstream(path, std::ios::binary).close();
+  std::filesystem::resize_file(path, 100'000'050);
+  {
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(99'999'900);
+    f << "\r\nlast row";
+    f.seekp(100'000'000);
+    f << "row 1000001";
+  }
+  BigFileViewer v;
+  v.open(path.string());
+  v.skipPages(9999);
+  const std::vector<std::string> page = linesOf(v.next());
+  ASSERT_EQ(page.size(), 110u);
+  EXPECT_EQ(page[page.size() - 2].size(), 118u);
+  EXPECT_EQ(page.back().size(), 119u);
+  EXPECT_EQ(page.back().substr(0, 20), "1000000 |..last row|");
+  EXPECT_EQ(v.rowsBefore(), 1'000'000);
+  EXPECT_EQ(linesOf(v.next()).back().substr(0, 20), "1000001 |row 100000|");
+}
+
+TEST(BigFileViewer, TenGigabyteFileUses64BitOffsets) {
+  TempDrives d;
+  const auto path = d.temp() / "huge.bin";
+  std::ofstream(path, std::ios::binary).close();
+  constexpr std::int64_t size = 10'000'000'000;
+  std::error_code ec;
+  std::filesystem::resize_file(path, size, ec);
+  if (ec) GTEST_SKIP() << "no sparse 10 GB file here: " << ec.message();
+  {
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(size - 10);
+    f << "tail bytes";
+    f.seekp(4'300'000'000);  // beyond 2^32
+    f << "middle";
+  }
+  BigFileViewer v;
+  v.open(path.string());
+  v.skipPages(430'000);  // byte 4 300 000 000 starts row 43 000 001, the first of page 430 001
+  EXPECT_EQ(v.rowsBefore(), 43'000'000);
+  std::vector<std::string> page = linesOf(v.next());
+  EXPECT_EQ(page[2].substr(0, 18), "43000001 |middle..");
+  EXPECT_EQ(v.rowsBefore(), 43'000'100);
+
+  // 10 000 000 000 bytes are exactly 1 000 000 pages; the last one ends with a full row.
+  v.open(path.string());
+  v.skipPages(999'999);
+  page = linesOf(v.next());
+  ASSERT_EQ(page.size(), 110u);
+  EXPECT_EQ(page.back().size(), 121u);
+  EXPECT_EQ(page.back().substr(0, 11), "100000000 |");
+  EXPECT_EQ(page.back().substr(page.back().size() - 12), "|tail bytes|");
+  EXPECT_EQ(v.rowsBefore(), 99'999'900);
+  EXPECT_EQ(v.position(), size);
+  EXPECT_EQ(linesOf(v.next()), (std::vector<std::string>{"", std::string(kViewerRuler), blankRow(99'999'901)}));
+}
+
+}  // namespace
+}  // namespace parvell
