@@ -2,7 +2,7 @@
 # headers appear only in src/core/platform/.
 file(GLOB_RECURSE core_files "${ROOT}/src/core/*.h" "${ROOT}/src/core/*.cpp")
 file(GLOB_RECURSE cli_files "${ROOT}/src/cli/*.h" "${ROOT}/src/cli/*.cpp")
-set(os_headers "unistd|fcntl|sys/[a-z_]+|windows|io|direct|dirent|pthread|dlfcn|signal|termios|poll|share")
+set(os_headers "unistd|fcntl|sys/[a-z_]+|[Ww]indows|win[a-z0-9]*|io|direct|dirent|pthread|dlfcn|signal|termios|poll|share|shlobj|shellapi|objbase|tchar|conio|process|pwd|grp|sched|spawn|semaphore|netdb|arpa/[a-z]+|netinet/[a-z]+")
 set(failed "")
 foreach(f IN LISTS core_files)
   file(STRINGS "${f}" qt REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]Q")

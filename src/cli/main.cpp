@@ -3,8 +3,10 @@
 #include <vector>
 
 #include "cli.h"
+#include "platform/terminal.h"
 
 int main(int argc, char** argv) {
+  parvell::useBinaryStandardStreams();
   std::ios::sync_with_stdio(false);
   std::vector<std::string> args(argv + 1, argv + argc);
   const int status = parvell::cli::runCli(args, std::cout, std::cerr);

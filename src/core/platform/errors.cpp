@@ -21,6 +21,8 @@ std::string faultMessage(Fault fault) {
     case Fault::IntOverflow: return "Integer overflow";
     case Fault::InvalidFloat: return "Invalid floating point operation";
     case Fault::FloatDivZero: return "Floating point division by zero";
+    case Fault::FloatOverflow: return "Floating point overflow";
+    case Fault::Convert: return "Invalid floating point value";
     case Fault::Io: break;
   }
   return "I/O error 0";

@@ -13,6 +13,8 @@ enum class Fault {
   IntOverflow,   // "Integer overflow"
   InvalidFloat,  // "Invalid floating point operation"
   FloatDivZero,  // "Floating point division by zero"
+  FloatOverflow, // "Floating point overflow"
+  Convert,       // a text that had to be a number is not one; the message names the text
 };
 
 // Input/output codes the messages are keyed by.

@@ -52,6 +52,28 @@ bool wildcardMatch(std::string_view pattern, std::string_view name) {
   return p == pattern.size();
 }
 
+#ifdef _WIN32
+bool drivesRootChosen() {
+  if (!explicitRoot().empty()) return true;
+  const char* env = std::getenv("PARVELL_DRIVES");
+  return env && *env;
+}
+
+// True when the native path lies in folder (both taken as absolute, letter case ignored), as the
+// paths of files already in the drives folder do.
+bool liesIn(const fs::path& path, const fs::path& folder) {
+  std::error_code ec;
+  const fs::path p = fs::absolute(path, ec).lexically_normal();
+  const fs::path f = fs::absolute(folder, ec).lexically_normal();
+  auto pi = p.begin();
+  for (auto fi = f.begin(); fi != f.end(); ++fi, ++pi) {
+    if (fi->empty()) continue;  // a trailing separator
+    if (pi == p.end() || !equalNoCase(pi->string(), fi->string())) return false;
+  }
+  return true;
+}
+#endif
+
 bool hasDrive(std::string_view name) {
   return name.size() >= 2 && name[1] == ':' &&
          ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= 'A' && name[0] <= 'Z'));
@@ -59,10 +81,16 @@ bool hasDrive(std::string_view name) {
 
 // The path a name stands for, before letter case is matched against the disk.
 fs::path mapName(std::string_view name) {
-#ifdef _WIN32
-  return fs::path(std::string(name));
-#else
   if (!hasDrive(name)) return fs::path(std::string(name));
+#ifdef _WIN32
+  // On Windows the drives are the real ones. Only a drives folder chosen on purpose (--drives,
+  // PARVELL_DRIVES, a test's temporary folder) moves them, so that tests and side-by-side runs
+  // never touch the user's own c:\temp.
+  if (!drivesRootChosen()) return fs::path(std::string(name));
+  // A native path into the drives folder itself (one built from it, or a file dialog's answer)
+  // is already mapped.
+  if (liesIn(fs::path(std::string(name)), drivesRoot())) return fs::path(std::string(name));
+#endif
   fs::path out = drivesRoot() / std::string(1, lowerAscii(name[0]));
   std::string rest(name.substr(2));
   std::replace(rest.begin(), rest.end(), '\\', '/');
@@ -75,9 +103,9 @@ fs::path mapName(std::string_view name) {
     start = slash + 1;
   }
   return out;
-#endif
 }
 
+#ifndef _WIN32
 // The entry of dir whose name equals part without regard to letter case, if any.
 bool findNoCase(const fs::path& dir, const std::string& part, fs::path& found) {
   std::error_code ec;
@@ -90,6 +118,7 @@ bool findNoCase(const fs::path& dir, const std::string& part, fs::path& found) {
   }
   return false;
 }
+#endif
 
 std::uint64_t randomTag() {
   static std::atomic<std::uint64_t> counter{0};
@@ -122,7 +151,8 @@ fs::path drivesRoot() {
 fs::path resolve(std::string_view name) {
   const fs::path mapped = mapName(name);
 #ifdef _WIN32
-  return mapped;  // the users' file system already ignores letter case
+  // The file system already ignores letter case; only the spelling of what exists is taken.
+  return spelledAsOnDisk(mapped);
 #else
   std::error_code ec;
   if (fs::exists(mapped, ec)) return mapped;

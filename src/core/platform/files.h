@@ -5,10 +5,14 @@
 // at <drives>/c/temp/dms.txt; any other name (a native path, what a file dialog returns) is used
 // as it is. Every path component is matched without regard to letter case, as on the users'
 // Windows machines, so "c:\TEMP\Dms.TXT" opens an existing dms.txt and creating "soi.MIF"
-// replaces an existing soi.mif.
+// replaces an existing soi.mif (which keeps its spelling).
 //
-// Read-only: a file with no write permission bits counts as read-only; replacing it fails with
-// "File access denied", even for root. Files that are only read are always opened read-only.
+// On Windows the drives are the real ones unless a drives folder is chosen explicitly
+// (setDrivesRoot, PARVELL_DRIVES), as tests and side-by-side runs do; a native path that already
+// lies in the chosen folder is then not mapped again.
+//
+// Read-only: a file with no write permission bits (on Windows: the read-only attribute) counts
+// as read-only; replacing it fails with "File access denied", even for root. Files that are only read are always opened read-only.
 //
 // Output: a FileWriter writes a new file beside its target and replaces the target only on
 // commit(), so a run that fails half-way leaves the earlier file as it was.
@@ -26,7 +30,7 @@
 namespace parvell::files {
 
 // The folder that holds one sub-folder per drive letter. Set explicitly (--drives), else taken
-// from PARVELL_DRIVES, else ${XDG_DATA_HOME:-~/.local/share}/parvell/drives.
+// from PARVELL_DRIVES, else ${XDG_DATA_HOME:-~/.local/share}/parvell/drives (not used on Windows).
 void setDrivesRoot(const std::filesystem::path& root);
 std::filesystem::path drivesRoot();
 // The default from the environment alone, ignoring any explicit setting.

@@ -1,6 +1,8 @@
 #include "platform/native_file.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <string>
 #include <system_error>
 
 #include "platform/errors.h"
@@ -139,6 +141,28 @@ void NativeFile::close() {
     fd_ = -1;
     if (r != 0) throwIo(ioCodeFromErrno(errno, false));
   }
+}
+
+fs::path spelledAsOnDisk(const fs::path& path) {
+  fs::path out = path.root_path();
+  bool onDisk = true;
+  for (const fs::path& comp : path.relative_path()) {
+    fs::path next = out / comp;
+    const std::wstring part = comp.wstring();
+    // Wildcards would make the search match another name.
+    if (onDisk && !part.empty() && part != L"." && part != L".." && part.find_first_of(L"*?") == std::wstring::npos) {
+      WIN32_FIND_DATAW found;
+      const HANDLE h = FindFirstFileW(next.c_str(), &found);
+      if (h != INVALID_HANDLE_VALUE) {
+        FindClose(h);
+        next = out / found.cFileName;
+      } else {
+        onDisk = false;
+      }
+    }
+    out = std::move(next);
+  }
+  return out;
 }
 
 void replaceFile(const fs::path& from, const fs::path& to) {

@@ -27,6 +27,11 @@ class NativeFile {
 
 // Renames from over to, replacing to. Raises the I/O code on failure.
 void replaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
+#ifdef _WIN32
+// The path with each existing component spelled as it is on disk (the file system ignores
+// letter case, but a replaced file keeps its own spelling, as when it is rewritten in place).
+std::filesystem::path spelledAsOnDisk(const std::filesystem::path& path);
+#endif
 // Raises the I/O code for errno-like value err on path.
 [[noreturn]] void raiseFor(int err, const std::filesystem::path& path);
 

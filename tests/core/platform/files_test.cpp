@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,6 +26,14 @@ int ioCodeOf(F&& f) {
   return 0;
 }
 
+// The names in a folder, sorted, as they are spelled on disk.
+std::vector<std::string> namesIn(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 TEST(Errors, MessagesByCode) {
   const std::vector<std::pair<int, std::string>> cases = {
       {2, "File not found"},   {3, "Invalid filename"},        {4, "Too many open files"},
@@ -44,14 +54,16 @@ TEST(Drives, WindowsNamesMapUnderTheDrivesFolderWithoutRegardToCase) {
   EXPECT_EQ(files::readAll("C:/temp/DMS.txt"), "12~30\r\n");
   EXPECT_EQ(std::filesystem::canonical(files::resolve("c:\\TEMP\\Dms.TXT")),
             std::filesystem::canonical(d.temp() / "dms.txt"));
-  // A new name is created in the folder's own spelling.
+  // A new name is created in the folder's own spelling. (Names are listed: on Windows any
+  // spelling exists once one does.)
   files::writeAll("c:\\Temp\\New.MIF", "x");
-  EXPECT_TRUE(d.exists("c/temp/New.MIF"));
-  // Creating a name replaces the file that matches it without regard to case.
+  EXPECT_EQ(namesIn(d.root() / "c"), (std::vector<std::string>{"temp", "yy"}));
+  EXPECT_EQ(namesIn(d.temp()), (std::vector<std::string>{"New.MIF", "dms.txt"}));
+  // Creating a name replaces the file that matches it without regard to case, keeping its spelling.
   d.put("c/temp/gps_pt.mid", "old");
   files::writeAll("c:\\temp\\GPS_Pt.mid", "new");
   EXPECT_EQ(d.get("c/temp/gps_pt.mid"), "new");
-  EXPECT_FALSE(d.exists("c/temp/GPS_Pt.mid"));
+  EXPECT_EQ(namesIn(d.temp()), (std::vector<std::string>{"New.MIF", "dms.txt", "gps_pt.mid"}));
   // Another drive letter is another folder.
   EXPECT_EQ(files::resolve("D:\\x.txt"), d.root() / "d" / "x.txt");
 }
@@ -60,7 +72,22 @@ TEST(Drives, NativePathsAreUsedAsTheyAre) {
   TempDrives d;
   const auto p = d.put("native/Data.bin", "abc");
   EXPECT_EQ(files::readAll(p.string()), "abc");
+  // On Windows a native path has a drive too; one into the drives folder is not mapped again.
+  const auto q = d.put("c/temp/Native.txt", "def");
+  EXPECT_EQ(files::readAll(q.string()), "def");
+  files::writeAll(q.string(), "ghi");
+  EXPECT_EQ(d.get("c/temp/Native.txt"), "ghi");
 }
+
+#ifdef _WIN32
+TEST(Drives, OnWindowsTheDrivesAreTheRealOnesUnlessAFolderIsChosen) {
+  if (const char* env = std::getenv("PARVELL_DRIVES"); env && *env) GTEST_SKIP() << "PARVELL_DRIVES is set";
+  files::setDrivesRoot({});
+  EXPECT_EQ(files::resolve("c:\\parvell-no-such-folder\\Dms.txt").string(), "c:\\parvell-no-such-folder\\Dms.txt");
+  TempDrives d;
+  EXPECT_EQ(files::resolve("c:\\parvell-no-such-folder\\Dms.txt"), d.root() / "c" / "parvell-no-such-folder" / "Dms.txt");
+}
+#endif
 
 TEST(Files, MissingFileAndMissingFolder) {
   TempDrives d;

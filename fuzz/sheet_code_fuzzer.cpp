@@ -1,0 +1,67 @@
+// Sheet codes come from the keyboard and from c:\temp\soi.txt: any bytes at all. Reading one
+// must never crash, and the only error it may raise is the range error of a series outside the
+// index. Every extent it gives is a real box (or all zeros for a code that names no sheet).
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/errors.h"
+#include "sheets/sheet_code.h"
+#include "sheets/sheet_extent.h"
+#include "sheets/sheet_lookup.h"
+#include "sheets/sheet_outlines.h"
+
+namespace {
+
+void check(bool ok) {
+  if (!ok) std::abort();
+}
+
+}  // namespace
+
+// Runs f; a run-time error may only be the range error.
+template <typename F>
+void rangeErrorAtMost(F&& f) {
+  try {
+    f();
+  } catch (const parvell::RunError& e) {
+    check(e.fault() == parvell::Fault::RangeCheck);
+  }
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace parvell;
+  const std::string_view code(reinterpret_cast<const char*>(data), size);
+  const SheetCodeParts parts = parseSheetCode(code.substr(0, 255));
+  const bool namesASeries = code.size() >= 3 && parts.series >= 2;
+  const bool seriesKnown = seriesOrigin(parts.series).has_value();
+  try {
+    const SheetExtent e = sheetExtentOf(code);
+    check(!namesASeries || seriesKnown);
+    if (!namesASeries) {
+      check(e == SheetExtent{});
+    } else {
+      check(std::isfinite(e.west) && std::isfinite(e.north) && std::isfinite(e.east) && std::isfinite(e.south));
+      check(e.east > e.west && e.north > e.south);
+      // Sheets are square. A huge cell number ("58A/1/NEX7FFFFFFF", hexadecimal) moves the box
+      // far east, where the doubles hold fewer fractional digits.
+      const double slack = 1e-12 * (1.0 + std::fabs(e.west) + std::fabs(e.north));
+      check(std::fabs((e.east - e.west) - (e.north - e.south)) <= slack);
+    }
+    check(sheetRectLine(code).rfind("Rect ", 0) == 0);
+    sheetDecimalsWhileTyping(code);
+  } catch (const RunError& e) {
+    check(e.fault() == Fault::RangeCheck);
+    check(namesASeries && !seriesKnown);
+  }
+  // The button trims the field first, so it may name another series than the raw text.
+  rangeErrorAtMost([&] {
+    const SheetFieldTexts fields = sheetFieldsOf(code);
+    for (const auto& t : fields.dec) check(t.size() >= 12 && t.size() <= 32);
+    for (const auto& t : fields.min) check(t.size() >= 8 && t.size() <= 32);
+  });
+  return 0;
+}

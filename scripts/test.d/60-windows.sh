@@ -1,0 +1,185 @@
+#!/usr/bin/env bash
+# The Windows build: cross-compiles the core, parvell-cli.exe and the unit tests with mingw-w64
+# (GoogleTest built from Debian's sources with the same toolchain), runs the tests under Wine, then
+# runs the same command lines through parvell-cli (Linux) and parvell-cli.exe (Wine) on the same
+# inputs and compares everything they print and write, byte for byte.
+#
+# Add a command to the smoke test by adding a row to SMOKE_CASES below.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/../.."
+ROOT="$PWD"
+JOBS="$(nproc 2>/dev/null || echo 2)"
+BUILD="$ROOT/build-win"
+TOOLCHAIN="$ROOT/cmake/toolchain-mingw-w64.cmake"
+GTEST_SRC=/usr/src/googletest
+WINE=/usr/lib/wine/wine64
+WINESERVER=/usr/lib/wine/wineserver
+
+if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null || [ ! -x "$WINE" ] || [ ! -d "$GTEST_SRC" ]; then
+  echo "windows: skipped (needs g++-mingw-w64-x86-64-posix, wine64 and googletest; see scripts/packages.d/60-windows.txt)"
+  exit 0
+fi
+
+# ---- the smoke test's table -------------------------------------------------------------------
+# One case a line: the command line (shell words, after "parvell-cli"), then any number of input
+# files as " | PATH=TEXT", PATH under the drives folder (c/temp/..., c/yy/...), TEXT in printf's
+# %b form (\r\n, \xHH). Each case starts from empty c:\temp and c:\yy folders holding only its
+# inputs. What is compared: stdout, stderr, the exit status and every file in c:\temp and c:\yy
+# afterwards. Rows whose command the CLI does not have yet are skipped, and run once it lands.
+SMOKE_CASES=$(cat <<'TABLE'
+--help
+no-such-command
+sheet --help
+sheet 58A 58B 58P 58A/1 58A/16 58a-1 058A/1 58A/1/1 58A/1/9 58A/12/3 58A/1/NW 58A/1/SE 58A/1/NE2 58A/1/NE/2 58Q 58
+sheet 39A
+sheet ' 58' '  58A'
+cellsize 1.00 4000
+cellsize 0.25 3000
+cellsize 10 4
+dms | c/temp/dms.txt=10/30/0,76/15/0\r\n\r\n10:30:00,76~15\r\nno comma\r\n12/1/2.5,77/3/4.75,third\r\n-0/30,-76/0/36\r\n
+dms | c/temp/DMS.TXT=1/2/3,4/5/6\n7/8/9,10/11/12\r13/14,15
+dms
+soi2mif | c/temp/soi.txt=58A/1\r\n58A\r\n58A/1/1\r\n58a/1\r\n\r\n58A/1/NE2\r\n
+soi2mif | c/temp/soi.txt=58A\r\n86A\r\n58B\r\n
+palettes
+cor | c/temp/Ker5.rdc=file format : IDRISI Raster A.1\r\nfile title  : MORVANE test\r\ndata type   : byte\r\nfile type   : binary\r\ncolumns     :   120\r\nrows        :    80\r\nref. system : latlong\r\nref. units  : deg\r\nunit dist.  : 1.0000000\r\nmin. X      : 76\r\nmax. X      : 76.25\r\nmin. Y      : 11.75\r\nmax. Y      : 12\r\npos'n error : unknown\r\nresolution  : unknown\r\nmin. value  : 0\r\nmax. value  : 255\r\ndisplay min : 0\r\ndisplay max : 255\r\nvalue units : unspecified\r\nvalue error : unknown\r\nflag value  : none\r\nflag def'n  : none\r\nlegend cats : 0\r\n
+cor
+gps xy | c/temp/gps1.csv=SET-1, 12~30~15, 76~45~10, Well,45,100\r\nSET-2, 12~30~20, 76~45~12, Tank,90,250\r\nSET-3, 0, 0, Leg only,180,50\r\n
+gps mif | c/temp/gps1.csv=SET-1, 12~30~15, 76~45~10, Well,45,100\r\nSET-2, 12~30~20, 76~45~12, Tank,90,250\r\nSET-3, 0, 0, Leg only,180,50\r\n
+view 'c:\temp\big.txt' --page 1 | c/temp/big.txt=Line one\r\nLine two with\ttab\r\n\x00\x01\x7f\x80\xff binary bytes\r\n
+view 'c:\temp\big.txt' --page 2 | c/temp/big.txt=0123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789ABCDEFGHIJ
+keyval 'c:\temp\kv.txt' | c/temp/kv.txt=Name=Value\r\nA=1\r\n\r\nno key\r\n
+tabwld | c/yy/Bkg24.cs=\x00\x01\x02\x41\x42\x43\xfe\xff\r\n
+TABLE
+)
+
+# ---- cross build ------------------------------------------------------------------------------
+echo "windows: cross-building with mingw-w64"
+# GoogleTest from Debian's sources, built with the same toolchain and kept inside build-win.
+if [ ! -f "$BUILD/gtest/lib/cmake/GTest/GTestConfig.cmake" ]; then
+  cmake -S "$GTEST_SRC" -B "$BUILD/googletest" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF -DCMAKE_INSTALL_PREFIX="$BUILD/gtest" >/dev/null
+  cmake --build "$BUILD/googletest" -j "$JOBS" >/dev/null
+  cmake --install "$BUILD/googletest" >/dev/null
+fi
+# -O2 as in the Linux build, without the debug information that makes static links slow.
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+  -DPARVELL_BUILD_GUI=OFF -DGTest_DIR="$BUILD/gtest/lib/cmake/GTest" >/dev/null
+cmake --build "$BUILD" -j "$JOBS"
+
+# ---- Wine -------------------------------------------------------------------------------------
+# A prefix of our own, no display, no prompts to install Mono or Gecko, no debug chatter.
+export WINEPREFIX="$BUILD/wineprefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY WAYLAND_DISPLAY PARVELL_DRIVES
+# One server for the whole stage, holding none of our output streams, ended on any exit.
+mkdir -p "$WINEPREFIX"
+"$WINESERVER" -p </dev/null >/dev/null 2>&1
+trap '"$WINESERVER" -k >/dev/null 2>&1 || true' EXIT
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "windows: creating the Wine prefix"
+  "$WINE" wineboot --init </dev/null >"$BUILD/wineboot.log" 2>&1
+fi
+
+failed=0
+run_gtest() {  # label exe
+  local label="$1" exe="$2" log="$BUILD/$(basename "$2" .exe).log" status=0
+  "$WINE" "$exe" --gtest_brief=1 </dev/null >"$log" 2>&1 || status=$?
+  grep -v '^\[  PASSED  \]\|^\[==========\]\|^Running main() from\|^$' "$log" || true
+  local passed failed_n
+  passed=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\..*/\1/p' "$log")
+  failed_n=$(sed -n 's/^\[  FAILED  \] \([0-9]*\) tests\{0,1\}, listed below.*/\1/p' "$log")
+  echo "windows: $label under Wine: ${passed:-0} tests passed, ${failed_n:-0} failed (exit status $status)"
+  if [ "$status" -ne 0 ] || [ -z "$passed" ] || [ "${failed_n:-0}" != 0 ]; then failed=1; fi
+}
+run_gtest "core tests" "$BUILD/tests/parvell_core_tests.exe"
+run_gtest "CLI tests" "$BUILD/tests/parvell_cli_tests.exe"
+
+# The real parvell-cli.exe's exit statuses and streams, through CTest's emulator.
+ctest --test-dir "$BUILD" --output-on-failure -E '^(core|cli)_tests$' || failed=1
+
+# ---- smoke test: the same command lines on Linux and on Windows -------------------------------
+LINUX_CLI="$ROOT/build/src/cli/parvell-cli"
+WIN_CLI="$BUILD/src/cli/parvell-cli.exe"
+if [ ! -x "$LINUX_CLI" ]; then  # the stage run on its own: a Linux parvell-cli of its own
+  cmake -S "$ROOT" -B "$BUILD/host" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DPARVELL_BUILD_GUI=OFF -DPARVELL_BUILD_TESTS=OFF >/dev/null
+  cmake --build "$BUILD/host" -j "$JOBS" --target parvell-cli >/dev/null
+  LINUX_CLI="$BUILD/host/src/cli/parvell-cli"
+fi
+SMOKE="$BUILD/smoke"
+rm -rf "$SMOKE"
+mkdir -p "$SMOKE/drives" "$SMOKE/cwd"
+DRIVE_C="$WINEPREFIX/drive_c"
+# Both programs see one c: drive: parvell-cli through --drives (c is the Wine prefix's drive_c),
+# parvell-cli.exe through Wine's own c:, with no drives folder chosen, as on a user's PC.
+ln -s "$DRIVE_C" "$SMOKE/drives/c"
+
+commands=$("$LINUX_CLI" --help | sed -n '/^Commands:/,/^$/{s/^  \([^ ]*\).*/\1/p}')
+known() { [[ "$1" == -* || "$1" == no-such-command ]] || grep -qxF -- "$1" <<<"$commands"; }
+
+prepare() {  # input specs...
+  rm -rf "$DRIVE_C/temp" "$DRIVE_C/yy"
+  mkdir -p "$DRIVE_C/temp" "$DRIVE_C/yy"
+  local spec
+  for spec in "$@"; do
+    mkdir -p "$(dirname "$SMOKE/drives/${spec%%=*}")"
+    printf '%b' "${spec#*=}" >"$SMOKE/drives/${spec%%=*}"
+  done
+}
+collect() {  # dest
+  mkdir -p "$1"
+  cp -a "$DRIVE_C/temp" "$DRIVE_C/yy" "$1/"
+}
+
+ran=0 skipped=() differ=()
+n=0
+while IFS= read -r row; do
+  [ -n "${row// }" ] || continue
+  n=$((n + 1))
+  IFS='|' read -r -a fields <<<"$row"
+  cmdline="$(sed 's/ *$//' <<<"${fields[0]}")"
+  inputs=()
+  for f in "${fields[@]:1}"; do inputs+=("$(sed 's/^ *//; s/ *$//' <<<"$f")"); done
+  eval "args=($cmdline)"
+  if ! known "${args[0]}"; then
+    skipped+=("${args[0]}")
+    continue
+  fi
+  dir="$SMOKE/case$n"
+  prepare "${inputs[@]}"
+  status=0
+  (cd "$SMOKE/cwd" && exec "$LINUX_CLI" --drives "$SMOKE/drives" "${args[@]}") </dev/null \
+    >"$dir.linux.out" 2>"$dir.linux.err" || status=$?
+  echo "$status" >"$dir.linux.status"
+  collect "$dir/linux"
+  prepare "${inputs[@]}"
+  status=0
+  (cd "$SMOKE/cwd" && exec "$WINE" "$WIN_CLI" "${args[@]}") </dev/null \
+    >"$dir.windows.out" 2>"$dir.windows.err" || status=$?
+  echo "$status" >"$dir.windows.status"
+  collect "$dir/windows"
+  ran=$((ran + 1))
+  same=1
+  for part in out err status; do
+    cmp -s "$dir.linux.$part" "$dir.windows.$part" || { same=0; echo "windows: smoke '$cmdline': $part differs"; diff <(od -c "$dir.linux.$part") <(od -c "$dir.windows.$part") | head -20 || true; }
+  done
+  diff -r "$dir/linux" "$dir/windows" >/dev/null || { same=0; echo "windows: smoke '$cmdline': files differ"; diff -r "$dir/linux" "$dir/windows" | head -20 || true; }
+  if [ "$same" -eq 1 ]; then
+    echo "windows: smoke same on both: parvell-cli $cmdline (exit $(cat "$dir.linux.status"))"
+  else
+    differ+=("$cmdline")
+  fi
+done <<<"$SMOKE_CASES"
+
+if [ "${#skipped[@]}" -gt 0 ]; then
+  echo "windows: smoke rows waiting for their command: $(printf '%s\n' "${skipped[@]}" | sort -u | tr '\n' ' ')"
+fi
+echo "windows: smoke test: $ran command lines run on both systems, ${#differ[@]} differ"
+[ "${#differ[@]}" -eq 0 ] || failed=1
+
+if [ "$failed" -ne 0 ]; then
+  echo "windows: FAILED"
+  exit 1
+fi
+echo "windows: all Windows checks passed"

@@ -1,0 +1,216 @@
+#include "calc/calculator.h"
+
+#include <cmath>
+
+#include "calc/calc_number.h"
+#include "platform/errors.h"
+
+namespace parvell {
+namespace {
+
+// The arithmetic is checked by hand rather than by trapping the floating-point unit, so the
+// same faults are raised on every platform and compiler. Underflow and lost precision are not
+// faults: they give the nearest representable value.
+long double checked(long double result) {
+  if (std::isnan(result)) throwFault(Fault::InvalidFloat);
+  if (std::isinf(result)) throwFault(Fault::FloatOverflow);
+  return result;
+}
+
+}  // namespace
+
+template <typename Steps>
+void Calculator::asKey(Steps&& steps) {
+  const CalcState before = s_;
+  try {
+    steps();
+  } catch (...) {
+    s_ = before;
+    throw;
+  }
+}
+
+long double Calculator::x() const { return readCalcNumber(s_.display, separator_); }
+
+void Calculator::show(long double value) { s_.display = writeCalcNumber(value, separator_); }
+
+void Calculator::enterDigit(std::string_view t) {
+  switch (s_.entryState) {
+    case EntryState::Append:
+      if (s_.display == "0") {
+        s_.display = t;
+      } else {
+        s_.display += t;
+      }
+      break;
+    case EntryState::AfterPoint:
+      s_.display += t;
+      break;
+    case EntryState::Replace:
+      s_.display = t;
+      break;
+  }
+  s_.nothingEntered = false;
+}
+
+void Calculator::applyPendingOp() {
+  const std::string& op = s_.pendingOp;
+  long double& acc = s_.accumulator;
+  if (op == "Num" || op == "Plus") {
+    acc = checked(acc + x());
+  } else if (op == "Minus") {
+    acc = checked(acc - x());
+  } else if (op == "Multiply") {
+    acc = checked(acc * x());
+  } else if (op == "Divide" || op == "Adverse") {
+    const long double dividend = op == "Divide" ? acc : 1.0L;
+    const long double divisor = x();
+    if (divisor == 0 && dividend != 0) {
+      acc = 0;
+      host_.information("Division by Zero");
+      host_.beep();
+    } else if (divisor == 0) {
+      throwFault(Fault::InvalidFloat);  // 0 / 0
+    } else {
+      acc = checked(dividend / divisor);
+    }
+  } else if (op == "Root") {
+    const long double value = x();
+    if (value < 0) throwFault(Fault::InvalidFloat);
+    acc = std::sqrt(value);
+  } else if (op == "Equal") {
+    acc = x();
+  }
+  // "Percent" (and any other name) leaves the accumulator as it is; it is shown all the same.
+  show(acc);
+}
+
+void Calculator::digitKey(std::string_view digit) {
+  enterDigit(digit);
+  s_.entryState = EntryState::Append;
+}
+
+void Calculator::separatorKey() {
+  if (s_.display.find(separator_) != std::string::npos) {
+    host_.beep();
+    return;
+  }
+  s_.entryState = EntryState::AfterPoint;
+  enterDigit(std::string(1, separator_));
+}
+
+void Calculator::operatorKey(std::string_view name) {
+  if (s_.nothingEntered) {
+    host_.beep();
+    return;
+  }
+  asKey([&] {
+    if (s_.entryState != EntryState::Replace) applyPendingOp();
+    s_.entryState = EntryState::Replace;
+    s_.pendingOp = name;
+  });
+}
+
+void Calculator::keyboardOperatorKey(std::string_view name) {
+  if (s_.nothingEntered) {
+    host_.beep();
+    return;
+  }
+  asKey([&] {
+    s_.entryState = EntryState::Replace;
+    applyPendingOp();
+    s_.pendingOp = name;
+  });
+}
+
+void Calculator::functionKey(std::string_view name) {
+  asKey([&] {
+    if (!s_.nothingEntered) {
+      s_.entryState = EntryState::Replace;
+      s_.pendingOp = name;
+      applyPendingOp();
+    }
+    s_.entryState = EntryState::Append;
+    s_.pendingOp = "Equal";
+  });
+}
+
+void Calculator::percentKey() {
+  if (s_.nothingEntered) {
+    host_.beep();
+    return;
+  }
+  asKey([&] {
+    applyPendingOp();
+    s_.entryState = EntryState::Replace;
+    s_.pendingOp = "Percent";
+    s_.accumulator /= 100;
+    show(s_.accumulator);
+  });
+}
+
+void Calculator::clearEntry() {
+  s_.entryState = EntryState::Append;
+  s_.accumulator = 0;
+  s_.pendingOp = "Num";
+  s_.nothingEntered = true;
+  s_.display = "0";
+}
+
+void Calculator::clearAll() {
+  clearEntry();
+  s_.memory = 0;
+}
+
+void Calculator::back() {
+  if (s_.display.size() < 2) {
+    s_.display = "0";
+    host_.beep();
+  } else {
+    s_.display.pop_back();
+  }
+}
+
+void Calculator::sign() {
+  if (s_.display == "0") host_.beep();
+  // Looks for a minus anywhere, so a negative exponent counts too: 1.5E-5 loses its "1".
+  if (s_.display.find('-') != std::string::npos) {
+    s_.display.erase(0, 1);
+  } else {
+    s_.display.insert(0, 1, '-');
+  }
+}
+
+void Calculator::memoryStore() {
+  s_.memory = s_.accumulator;
+  s_.nothingEntered = false;
+}
+
+void Calculator::memoryClear() {
+  s_.memory = 0;
+  s_.nothingEntered = false;
+}
+
+void Calculator::memoryAdd() {
+  asKey([&] {
+    s_.memory = checked(x() + s_.memory);
+    show(s_.memory);
+    s_.nothingEntered = false;
+    s_.entryState = EntryState::Replace;
+  });
+}
+
+void Calculator::mainWindowCreated() {
+  s_.entryState = EntryState::Append;
+  s_.pendingOp = "Num";
+  s_.nothingEntered = true;
+  s_.memory = 0;
+}
+
+void Calculator::mainWindowClosed() {
+  s_.accumulator = 0;
+  s_.entryState = EntryState::Append;
+  s_.pendingOp = "Num";
+}
+
+}  // namespace parvell

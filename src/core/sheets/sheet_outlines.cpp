@@ -1,0 +1,45 @@
+#include "sheets/sheet_outlines.h"
+
+#include "platform/files.h"
+#include "sheets/sheet_extent.h"
+#include "util/numbers.h"
+#include "util/status.h"
+
+namespace parvell {
+
+std::string sheetRectLine(std::string_view code) {
+  const SheetExtent e = sheetExtentOf(code);
+  std::string line = "Rect ";
+  line += formatReal(0, 0, e.west);
+  line += ' ';
+  line += formatReal(0, 0, e.north);
+  line += ' ';
+  line += formatReal(0, 0, e.east);
+  line += ' ';
+  line += formatReal(0, 0, e.south);
+  return line;
+}
+
+void writeSheetOutlines(Host& host) {
+  files::TextReader in(kSheetListName);
+  files::FileWriter out(kSheetOutlinesName);
+  out.writeLine("Version 300");
+  out.writeLine("Charset \"WindowsLatin1\"");
+  out.writeLine("Delimiter \",\" ");
+  out.writeLine("CoordSys Earth Projection 1, 0");
+  out.writeLine("Columns 1");
+  out.writeLine("    Detail Char(30)");
+  out.writeLine("Data");
+  out.writeLine("   ");
+  std::string line;
+  while (in.readLine(line)) {
+    out.writeLine(sheetRectLine(line));
+    out.writeLine("Pen (1,2,0)");
+    out.writeLine("Brush (2,65280,16777215)");
+  }
+  out.writeLine(" ");
+  out.commit();
+  showStatus(host, "Done SOI to MIF ", 0);
+}
+
+}  // namespace parvell

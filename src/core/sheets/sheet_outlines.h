@@ -1,0 +1,25 @@
+#pragma once
+// Sheet outlines for MapInfo: a list of sheet codes to a MIF file of one filled rectangle per
+// sheet, to lay the sheet index over other layers.
+
+#include <string>
+#include <string_view>
+
+#include "platform/host.h"
+
+namespace parvell {
+
+inline constexpr const char* kSheetListName = "c:\\temp\\soi.txt";
+inline constexpr const char* kSheetOutlinesName = "c:\\temp\\soi.MIF";
+
+// The Rect line of one code: "Rect W N E S", free-format numbers, single blanks.
+// Raises "Range check error" for a series outside the index.
+std::string sheetRectLine(std::string_view code);
+
+// Reads the codes of c:\temp\soi.txt, one a line (a line is the code as it stands, untrimmed;
+// blank or short lines give a rectangle of zeros), writes c:\temp\soi.MIF and reports
+// "Done SOI to MIF ...". A bad series stops the export with "Range check error" and the earlier
+// soi.MIF stays as it was. No MID file is written: the one declared column has no data.
+void writeSheetOutlines(Host& host);
+
+}  // namespace parvell

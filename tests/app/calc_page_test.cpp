@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app_context.h"
+#include "platform/scripted_host.h"
+#include "shell/program_state.h"
+
+namespace parvell::gui {
+namespace {
+
+// The calculator page installed on a notebook of its own, as the main window's notebook holds it.
+class CalcPageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    notebook = std::make_unique<QTabWidget>();
+    notebook->addTab(new QWidget, QStringLiteral("_________"));
+    notebook->addTab(new QWidget, QStringLiteral("____Calculator____"));
+    notebook->resize(400, 260);
+    ctx.tnbc = notebook.get();
+    installCalculatorPage(ctx);
+    notebook->show();
+    notebook->setCurrentIndex(1);
+    display = notebook->findChild<QLabel*>(QStringLiteral("CalcEdit"));
+    edit1 = notebook->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+    ASSERT_NE(display, nullptr);
+    ASSERT_NE(edit1, nullptr);
+  }
+
+  void click(const std::vector<const char*>& names) {
+    for (const char* name : names) {
+      auto* button = notebook->findChild<QPushButton*>(QString::fromLatin1(name));
+      ASSERT_NE(button, nullptr) << name;
+      QTest::mouseClick(button, Qt::LeftButton);
+    }
+  }
+
+  std::string shown() const { return display->text().toStdString(); }
+
+  ScriptedHost host;
+  ProgramState state;
+  AppContext ctx{host, state};
+  std::unique_ptr<QTabWidget> notebook;
+  QLabel* display = nullptr;
+  QLineEdit* edit1 = nullptr;
+};
+
+TEST_F(CalcPageTest, ButtonsDriveTheCalculator) {
+  EXPECT_EQ(shown(), "0");
+  click({"TwoButton", "PlusButton", "ThreeButton", "MultiplyButton", "FourButton", "EqualButton"});
+  EXPECT_EQ(shown(), "20");
+  click({"SpeedButton22"});
+  EXPECT_EQ(shown(), "20");
+  click({"ClearAllButton", "OneButton", "DivideButton", "ThreeButton", "EqualButton"});
+  const std::string sep = QLocale::system().decimalPoint().toStdString();
+  EXPECT_EQ(shown(), "0" + sep + "333333333333333");
+  click({"ClearButton", "NineButton", "RootButton", "FiveButton"});
+  EXPECT_EQ(shown(), "35");
+  click({"ClearButton", "FiveButton", "ZeroButton", "PlusButton", "OneButton", "ZeroButton", "PercentButton"});
+  EXPECT_EQ(shown(), "0" + sep + "6");
+  click({"ClearButton", "FiveButton", "PlusButton", "ThreeButton", "EqualButton", "MemButton", "TwoButton",
+         "MemPlusBtn"});
+  EXPECT_EQ(shown(), "10");
+  click({"ClearButton", "FourButton", "AdverseButton"});
+  EXPECT_EQ(shown(), "0" + sep + "25");
+  click({"ClearButton", "OneButton", "CommaButton", "CommaButton", "FiveButton", "SignButton", "BackButton"});
+  EXPECT_EQ(shown(), "-1" + sep);
+  click({"MemClearBtn", "ClearButton", "SevenButton", "MinusButton", "MinusButton", "TwoButton", "EqualButton"});
+  EXPECT_EQ(shown(), "5");
+  EXPECT_EQ(host.events, std::vector<ScriptedHost::Event>{{"beep", ""}}) << "the second separator beeps";
+}
+
+TEST_F(CalcPageTest, FaultsShowTheirBoxesAndThePageGoesOn) {
+  click({"SevenButton", "DivideButton", "ZeroButton", "EqualButton"});
+  EXPECT_EQ(shown(), "0");
+  click({"ZeroButton", "DivideButton", "ZeroButton", "EqualButton"});
+  EXPECT_EQ(shown(), "0");
+  click({"ClearButton", "FiveButton", "SignButton", "BackButton", "PlusButton"});
+  EXPECT_EQ(shown(), "-");
+  const std::vector<ScriptedHost::Event> expected = {
+      {"information", "Division by Zero"},
+      {"beep", ""},
+      {"error", "Invalid floating point operation"},
+      {"error", "'-' is not a valid floating point value"},
+  };
+  EXPECT_EQ(host.events, expected);
+}
+
+TEST_F(CalcPageTest, KeyboardKeysReachTheCalculatorThroughEdit1) {
+  // The keypad's plus applies the pending operation on every press; the on-screen one does not.
+  QTest::keyClick(edit1, Qt::Key_5, Qt::KeypadModifier);
+  QTest::keyClick(edit1, Qt::Key_Plus, Qt::KeypadModifier);
+  QTest::keyClick(edit1, Qt::Key_Plus, Qt::KeypadModifier);
+  EXPECT_EQ(shown(), "10");
+  click({"ClearButton", "FiveButton", "PlusButton", "PlusButton"});
+  EXPECT_EQ(shown(), "5");
+
+  // Main-keyboard digits, keypad operators, Enter as "=".
+  click({"ClearButton"});
+  QTest::keyClicks(edit1, QStringLiteral("12"));
+  QTest::keyClick(edit1, Qt::Key_Asterisk, Qt::KeypadModifier);
+  QTest::keyClick(edit1, Qt::Key_3, Qt::KeypadModifier);
+  QTest::keyClick(edit1, Qt::Key_Return);
+  EXPECT_EQ(shown(), "36");
+  QTest::keyClick(edit1, Qt::Key_Minus, Qt::KeypadModifier);
+  QTest::keyClick(edit1, Qt::Key_6);
+  QTest::keyClick(edit1, Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(shown(), "30");
+  QTest::keyClick(edit1, Qt::Key_Slash, Qt::KeypadModifier);
+  QTest::keyClick(edit1, Qt::Key_4);
+  QTest::keyClick(edit1, Qt::Key_Period, Qt::KeypadModifier);
+  QTest::keyClick(edit1, Qt::Key_8);
+  QTest::keyClick(edit1, Qt::Key_Return);
+  const std::string sep = QLocale::system().decimalPoint().toStdString();
+  EXPECT_EQ(shown(), "6" + sep + "25");
+
+  // The main keyboard's operators and point, and letters, do nothing; letters never reach
+  // the field.
+  click({"ClearButton", "SevenButton"});
+  const QString fieldBefore = edit1->text();
+  QTest::keyClicks(edit1, QStringLiteral("abc+-/*xE"));
+  QTest::keyClick(edit1, Qt::Key_Period);
+  EXPECT_EQ(shown(), "7");
+  EXPECT_EQ(edit1->text(), fieldBefore + ".");
+  QTest::keyClick(edit1, Qt::Key_Return);
+  EXPECT_EQ(shown(), "7");
+  EXPECT_TRUE(host.events.empty());
+}
+
+TEST_F(CalcPageTest, MainWindowHooksResetTheCalculator) {
+  ASSERT_TRUE(ctx.mainCreate);
+  ASSERT_TRUE(ctx.mainClose);
+  click({"FiveButton", "MemPlusBtn", "PlusButton", "ThreeButton"});
+  ctx.mainClose();  // accumulator 0, pending "Num"
+  click({"EqualButton"});
+  EXPECT_EQ(shown(), "3");
+  ctx.mainCreate();  // memory 0, nothing entered
+  click({"PlusButton"});
+  EXPECT_EQ(host.events, std::vector<ScriptedHost::Event>{{"beep", ""}});
+  click({"MemPlusBtn"});
+  EXPECT_EQ(shown(), "3") << "memory was cleared, so M+ shows the display plus 0";
+}
+
+TEST_F(CalcPageTest, KeypadLayout) {
+  const auto buttons = notebook->findChildren<QPushButton*>();
+  EXPECT_EQ(buttons.size(), 27);
+  struct Expect {
+    const char* name;
+    const char* caption;
+    QRect geometry;
+  };
+  for (const auto& e : {Expect{"ClearAllButton", "C", {22, 8, 71, 25}}, Expect{"MemClearBtn", "MC", {23, 48, 33, 25}},
+                        Expect{"MinusButton", "--", {180, 112, 33, 25}}, Expect{"CommaButton", ",", {140, 144, 33, 25}},
+                        Expect{"EqualButton", "=", {220, 144, 33, 25}}, Expect{"SpeedButton22", "MS", {23, 112, 33, 25}}}) {
+    auto* b = notebook->findChild<QPushButton*>(QString::fromLatin1(e.name));
+    ASSERT_NE(b, nullptr) << e.name;
+    EXPECT_EQ(b->text(), QString::fromLatin1(e.caption)) << e.name;
+    EXPECT_EQ(b->geometry(), e.geometry) << e.name;
+    EXPECT_EQ(b->focusPolicy(), Qt::NoFocus) << e.name;
+  }
+  EXPECT_EQ(display->geometry(), QRect(16, 4, 241, 24));
+  EXPECT_EQ(edit1->text(), QStringLiteral("0"));
+  EXPECT_TRUE(edit1->hasFocus() || !QApplication::focusWindow()) << "the keyboard goes to Edit1";
+}
+
+}  // namespace
+}  // namespace parvell::gui

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "cli_run.h"
+#include "temp_drives.h"
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
+
+namespace parvell::cli {
+namespace {
+
+using testing::CliRun;
+using testing::runCli;
+using testing::TempDrives;
+
+std::vector<std::string> withDrives(const TempDrives& d, std::vector<std::string> args) {
+  args.insert(args.begin(), {"--drives", d.root().string()});
+  return args;
+}
+
+TEST(CliSheet, OneLinePerCode) {
+  const CliRun r = runCli({"sheet", "58A/1", "58a", " 58", "58", "58A/1/1", "87H/3"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out,
+            "76 12 76.25 11.75\n"
+            "76 12 77 11\n"
+            "76 12 80 8\n"
+            "0 0 0 0\n"
+            "76 12 76.083333333 11.916666667\n"
+            "93 8.5 93.25 8.25\n");
+  EXPECT_EQ(r.err, "");
+}
+
+TEST(CliSheet, RangeErrorAndUsage) {
+  const CliRun bad = runCli({"sheet", "58A", "39A", "58B"});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.out, "76 12 77 11\n");  // the codes before the bad one are answered
+  EXPECT_EQ(bad.err, "Range check error\n");
+
+  const CliRun none = runCli({"sheet"});
+  EXPECT_EQ(none.status, 2);
+  EXPECT_NE(none.err.find("usage: parvell-cli [--drives DIR] sheet CODE..."), std::string::npos);
+}
+
+TEST(CliSoi2mif, WritesTheFileAndReports) {
+  TempDrives d;
+  d.put("c/temp/soi.txt", "58A/1\r\n");
+  const CliRun r = runCli(withDrives(d, {"soi2mif"}));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "Done SOI to MIF ...\n");
+  const std::string mif = d.get("c/temp/soi.MIF");
+  EXPECT_NE(mif.find("Data\r\n   \r\nRect 76 12 76.25 11.75\r\nPen (1,2,0)\r\nBrush (2,65280,16777215)\r\n \r\n"),
+            std::string::npos);
+}
+
+TEST(CliSoi2mif, Failures) {
+  TempDrives d;
+  const CliRun missing = runCli(withDrives(d, {"soi2mif"}));
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "File not found\n");
+  EXPECT_EQ(missing.out, "");
+
+  d.put("c/temp/soi.txt", "58A\r\n86A\r\n90A\r\n");
+  const CliRun range = runCli(withDrives(d, {"soi2mif"}));
+  EXPECT_EQ(range.status, 1);
+  EXPECT_EQ(range.err, "Range check error\n");
+  EXPECT_EQ(range.out, "");
+  EXPECT_FALSE(d.exists("c/temp/soi.MIF"));
+
+  EXPECT_EQ(runCli(withDrives(d, {"soi2mif", "extra"})).status, 2);
+}
+
+TEST(CliDms, ConvertsAndReports) {
+  TempDrives d;
+  d.put("c/temp/dms.txt", "10/30/0,76/15/0\r\n-12/30/0,76/15/0\r\n");
+  const CliRun r = runCli(withDrives(d, {"dms"}));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out,
+            "Converts yd/ym/ys,xd/xm/xs file c:\\temp\\dms.txt to  c:\\temp\\dec.txt...\n"
+            " Done conversion...\n");
+  EXPECT_EQ(d.get("c/temp/dec.txt"),
+            "    10.50000000,    76.25000000\r\n"
+            "   -12.50000000,    76.25000000\r\n");
+}
+
+TEST(CliDms, MissingInput) {
+  TempDrives d;
+  const CliRun r = runCli(withDrives(d, {"dms"}));
+  EXPECT_EQ(r.status, 1);
+  // The announcement comes first, as in the window; then the error.
+  EXPECT_EQ(r.out, "Converts yd/ym/ys,xd/xm/xs file c:\\temp\\dms.txt to  c:\\temp\\dec.txt...\n");
+  EXPECT_EQ(r.err, "File not found\n");
+  EXPECT_FALSE(d.exists("c/temp/dec.txt"));
+}
+
+TEST(CliCellsize, Cases) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+  };
+  const std::vector<Case> cases = {
+      {{"cellsize", "1.00", "4000"}, 0, "0.00025000\n"},
+      {{"cellsize", "100", "4"}, 0, "25.00000000\n"},
+      {{"cellsize", "", ""}, 0, "  0\n"},
+      {{"cellsize", "1.00", "abc"}, 0, "0\n"},  // the field's start text stays
+      {{"cellsize", "1.00"}, 2, ""},
+      {{"cellsize", "1", "2", "3"}, 2, ""},
+  };
+  for (const auto& c : cases) {
+    const CliRun r = runCli(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args.size();
+    EXPECT_EQ(r.out, c.out) << c.args.size();
+  }
+}
+
+#if !defined(_WIN32) && defined(PARVELL_CLI_EXE)
+// The real executable: exit status and streams as a shell script sees them.
+TEST(CliExecutable, RangeErrorExitsOneWithTheMessageOnStderr) {
+  TempDrives d;
+  const auto out = d.root() / "out.txt";
+  const auto err = d.root() / "err.txt";
+  const std::string command = std::string("'") + PARVELL_CLI_EXE + "' sheet 58A 93A >'" + out.string() +
+                              "' 2>'" + err.string() + "'";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  const auto slurp = [](const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(slurp(out), "76 12 77 11\n");
+  EXPECT_EQ(slurp(err), "Range check error\n");
+}
+#endif
+
+}  // namespace
+}  // namespace parvell::cli
