@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <cmath>
 
 #include "gps/tool_layout.h"
 #include "gui_harness.h"

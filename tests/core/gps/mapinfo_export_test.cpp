@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -280,6 +281,22 @@ TEST(ExportToMapInfo, LongPointNameKeepsItsClosingQuote) {
   page.exportLines({"SET-12, 12~0~0, 76~0~0, Point name with many words,0,0", "SET-13, 12~0~1, 76~0~1, a \"quoted\" name,0,0"});
   EXPECT_EQ(page.fileLines("gps_pt.mid"), (Lines{"\"SET-12\",\"Point name with many w\"", "\"SET-13\",\"a 'quoted' name\"", "\"\",\"\""}));
   EXPECT_EQ(page.fileLines("gps_Pt.csv")[0], "1   SET-12\",\"Point name with many w\",76.00000000,12.00000000");
+}
+
+TEST(ExportToMapInfo, AbsurdNumbersNeitherStopTheExportNorReachTheCanvas) {
+  // Typing slips the memo does not refuse: huge coordinates and legs, a leg that overflows to
+  // infinity, an extent made of the largest doubles.
+  Page page;
+  page.exportLines({"a, 12~0~0, 76~0~0, a,0,0", "b, 1e308~1e308, 1e308~1e308, huge fix,0,0",
+                    "c, , , huge leg,45,1e308", "d, -1e308, 1e-300, tiny,1e308,1e-300", "e, 12, 76, back,0,0"});
+  EXPECT_TRUE(page.host.texts("error").empty());
+  EXPECT_EQ(page.fileLines("gps_pt.mid").size(), 6u);
+  EXPECT_EQ(page.fileLines("gps_Pt.mif").size(), 9u + 2 * 6);
+  EXPECT_EQ(page.fileLines("gps_ln.mif").back(), "   ");
+  EXPECT_EQ(page.fileLines("err.txt").size(), 6u);
+  for (const auto& c : page.canvas.calls) {
+    for (int v : {c.x1, c.y1, c.x2, c.y2}) EXPECT_LE(std::abs(v), 3 * 1000) << "a coordinate far off the image";
+  }
 }
 
 Lines manyLines(int n) {
