@@ -371,6 +371,7 @@ TEST(ExportToMapInfo, FailuresLeaveNoHalfWrittenFile) {
   {
     // No c:\temp at all: saving the memo fails first, before any box.
     Page page;
+    page.state.errLog.close();  // Windows removes no open file
     std::filesystem::remove_all(page.drives.root() / "c" / "temp");
     EXPECT_THROW(page.exportLines({"A, 12~0~0, 76~0~0, fix,0,0"}), RunError);
     EXPECT_TRUE(page.host.events.empty());

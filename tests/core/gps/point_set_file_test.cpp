@@ -102,6 +102,7 @@ TEST(PointSetFile, SaveIntoAMissingFolderOrOverAReadOnlyFileFailsWithoutReport) 
   ScriptedHost host;
   EXPECT_THROW(savePointSet(host, {"new"}), RunError);
   EXPECT_EQ(drives.get("c/temp/gps1.csv"), "old\r\n");
+  files::setReadOnly(drives.temp() / "gps1.csv", false);  // Windows removes no read-only file
   std::filesystem::remove_all(drives.root() / "c");
   EXPECT_THROW(savePointSet(host, {"new"}), RunError);
   EXPECT_THROW(writeDecimalXY(host, {"new"}), RunError);
