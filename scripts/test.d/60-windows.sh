@@ -87,8 +87,9 @@ run_gtest() {  # label exe
   "$WINE" "$exe" --gtest_brief=1 </dev/null >"$log" 2>&1 || status=$?
   grep -v '^\[  PASSED  \]\|^\[==========\]\|^Running main() from\|^$' "$log" || true
   local passed failed_n
-  passed=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\..*/\1/p' "$log")
-  failed_n=$(sed -n 's/^\[  FAILED  \] \([0-9]*\) tests\{0,1\}, listed below.*/\1/p' "$log")
+  passed=$(tr -d '\r' <"$log" | sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\..*/\1/p')
+  # Brief output lists each failed test on a line of its own, with its time.
+  failed_n=$(tr -d '\r' <"$log" | grep -c '^\[  FAILED  \] .* ([0-9]* ms)$' || true)
   echo "windows: $label under Wine: ${passed:-0} tests passed, ${failed_n:-0} failed (exit status $status)"
   if [ "$status" -ne 0 ] || [ -z "$passed" ] || [ "${failed_n:-0}" != 0 ]; then failed=1; fi
 }
