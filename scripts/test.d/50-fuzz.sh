@@ -11,7 +11,7 @@ cmake --build build-fuzz -j "$JOBS" --target parvell_fuzzers
 runs="${PARVELL_FUZZ_RUNS:-20000}"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
-for target in sheet_code dms; do
+for target in sheet_code dms rdc; do
   mkdir -p "$scratch/$target"
   echo "-- ${target}_fuzzer: $runs runs"
   # New inputs go to the scratch folder; the seeds in the repository are only read. A crash

@@ -18,6 +18,8 @@ class QWidget;
 namespace parvell::gui {
 
 struct AppContext {
+  AppContext(Host& h, ProgramState& s) : host(h), state(s) {}
+
   Host& host;
   ProgramState& state;
   QMainWindow* scr = nullptr;   // the main window "SCR"

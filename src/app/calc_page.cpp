@@ -114,16 +114,21 @@ QFont boldFont(int points) {
 class CalcPage : public QObject {
  public:
   CalcPage(AppContext& ctx, QWidget* page)
-      : QObject(page), ctx_(ctx), calc_(ctx.host, localeSeparator()) {
+      : QObject(page), ctx_(ctx), calc_(ctx.host, localeSeparator()), page_(page) {
     buildControls(page);
+    page->installEventFilter(this);
   }
 
   Calculator& calc() { return calc_; }
-  QLineEdit* edit1() const { return edit1_; }
 
   // Edit1KeyDown and Edit1KeyPress: the key drives the calculator, then only digits,
-  // separators and editing keys reach the field.
+  // separators and editing keys reach the field. Showing the page hands the keyboard to Edit1,
+  // since the keypad's buttons never take the focus.
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == page_ && event->type() == QEvent::Show) {
+      edit1_->setFocus();
+      return false;
+    }
     if (watched != edit1_ || event->type() != QEvent::KeyPress) return false;
     const auto& key = static_cast<const QKeyEvent&>(*event);
     if (const int code = virtualKeyOf(key); code != 0) {
@@ -196,6 +201,7 @@ class CalcPage : public QObject {
 
   AppContext& ctx_;
   Calculator calc_;
+  QWidget* page_;
   QLabel* calcEdit_ = nullptr;
   QLineEdit* edit1_ = nullptr;
 };
@@ -221,12 +227,6 @@ void installCalculatorPage(AppContext& ctx) {
   ctx.mainClose = [calcPage] {
     if (calcPage) calcPage->calc().mainWindowClosed();
   };
-  // The keypad takes no focus, so the keyboard reaches the calculator through Edit1 whenever
-  // the page is shown.
-  QTabWidget* notebook = ctx.tnbc;
-  QObject::connect(notebook, &QTabWidget::currentChanged, calcPage, [calcPage, notebook, page](int) {
-    if (calcPage && notebook->currentWidget() == page) calcPage->edit1()->setFocus();
-  });
 }
 
 }  // namespace parvell::gui

@@ -1,7 +1,45 @@
+// The Idrisi tools of the program start and the main menu: the six palettes written when the
+// tools window starts, "COR for RDC", and the title card of the main window.
+
+#include <QAction>
+#include <QMainWindow>
+#include <QPushButton>
+
 #include "app_context.h"
+#include "idrisi/cor.h"
+#include "idrisi/palette.h"
+#include "picture_box.h"
+#include "qimage_canvas.h"
+#include "shell/title.h"
 
 namespace parvell::gui {
 
-void installIdrisiTools(AppContext& /*ctx*/) {}
+void installIdrisiTools(AppContext& ctx) {
+  // No ctx.run here: a failure must end the tools window's start-up steps, which run it.
+  ctx.writeStandardPalettes = [&ctx] { writeStandardPalettes(ctx.state.workFolder); };
+
+  ctx.drawTitle = [&ctx] {
+    auto* title = ctx.scr->findChild<PictureBox*>(QStringLiteral("IMGTit"));
+    auto* butexit = ctx.scr->findChild<QPushButton*>(QStringLiteral("Butexit"));
+    if (!title || !butexit) return;
+    QWidget* client = title->parentWidget();
+    const int w = client->width(), h = client->height();
+    ctx.run([&] {
+      const WidgetPlace b = exitButtonPlace(w, h);
+      title->setGeometry(0, 0, w, h);
+      butexit->setGeometry(b.left, b.top, b.width, b.height);
+      QImageCanvas canvas(title->image());
+      drawTitleScreen(canvas, w, h);
+      title->update();
+    });
+  };
+
+  if (auto* cor = ctx.scr->findChild<QAction*>(QStringLiteral("CORforRDC1"))) {
+    cor->setEnabled(true);
+    QObject::connect(cor, &QAction::triggered, [&ctx] {  // CORforRDC1Click
+      ctx.run([&] { writeCorFromRdc(ctx.host, kCorRdcBase); });
+    });
+  }
+}
 
 }  // namespace parvell::gui

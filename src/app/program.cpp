@@ -127,7 +127,7 @@ struct Program::Impl {
   ProgramState state;
   MainWindow* scr = nullptr;
   ToolsWindow* scr2 = nullptr;
-  AppContext ctx{host, state, nullptr, nullptr, nullptr, nullptr, {}, {}, {}, {}, {}, {}, {}, {}};
+  AppContext ctx{host, state};
   bool ended = false;
   int lastToolsPage = -1;
 

@@ -1,7 +1,261 @@
+// "Page7": the large-file viewer in BoxBIGF, the line extractor in Boxtoolf, the key-value
+// listing, and the "Tab to Wld" menu entry. Also the tools window's start-up layout of the
+// viewer and GPS pages.
+
+#include "viewer_page.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QScreen>
+#include <QWindow>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <memory>
+
 #include "app_context.h"
+#include "gps/tool_layout.h"
+#include "platform/files.h"
+#include "tabwld/tab_to_wld.h"
+#include "util/status.h"
+#include "viewer/key_values.h"
+#include "viewer/line_extractor.h"
 
 namespace parvell::gui {
 
-void installViewerPage(AppContext& /*ctx*/) {}
+namespace {
+
+QString latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+std::string bytesOf(const QString& s) { return s.toLatin1().toStdString(); }
+
+std::optional<std::string> chooseWithDialog(QWidget* parent, const ViewerOpenDialog& setup) {
+  QFileDialog dialog(parent, latin1(setup.title), latin1(setup.initialFolder));
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  // "*.*" means every file, as on the users' systems: names without a dot included.
+  dialog.setNameFilter(latin1(setup.filter) + QStringLiteral(" (*)"));
+  // The default extension "*" is not applied: appending ".*" to a name typed without an
+  // extension would only make an existing file unopenable.
+  dialog.selectFile(latin1(setup.fileName));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return bytesOf(dialog.selectedFiles().constFirst());
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const char* caption) {
+  auto* b = new QPushButton(QString::fromLatin1(caption), parent);
+  b->setObjectName(QString::fromLatin1(name));
+  return b;
+}
+
+QLineEdit* makeToolField(QGroupBox* box, const char* name, const char* label, const char* labelName,
+                         const char* text, int top, int width) {
+  auto* l = new QLabel(QString::fromLatin1(label), box);
+  l->setObjectName(QString::fromLatin1(labelName));
+  QFont lf(QStringLiteral("Arial"), 10);
+  lf.setBold(true);
+  l->setFont(lf);
+  l->setStyleSheet(QStringLiteral("color: navy;"));
+  l->setGeometry(6, top + 6, 72, 20);
+
+  auto* e = new QLineEdit(QString::fromLatin1(text), box);
+  e->setObjectName(QString::fromLatin1(name));
+  QFont ef(QStringLiteral("Courier New"), 14);
+  ef.setBold(true);
+  e->setFont(ef);
+  e->setGeometry(80, top, width, 30);
+  e->setStyleSheet(QStringLiteral("color: navy;"));
+  return e;
+}
+
+// The client area of a window that has just been asked to show maximised. Most window systems
+// deliver the new size asynchronously: let it arrive, and where it still has not (a window
+// manager that answers late), take the screen's work area less the window's frame.
+QSize maximisedClientSize(QWidget* window) {
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  QSize size = window->size();
+  if (window->isMaximized() && size == window->normalGeometry().size()) {
+    if (QScreen* screen = window->screen()) {
+      const QMargins frame = window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+      size = screen->availableGeometry().size().shrunkBy(frame);
+    }
+  }
+  return size;
+}
+
+}  // namespace
+
+ViewerFileChooser& viewerFileChooser() {
+  static ViewerFileChooser chooser;
+  return chooser;
+}
+
+QString displayText(std::string_view bytes) {
+  QString out;
+  out.reserve(static_cast<qsizetype>(bytes.size()));
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if (b == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+    if (b == 127) {
+      out += QChar(0x2302);
+    } else if (b == 128) {
+      out += QChar(0x20AC);
+    } else {
+      out += QChar(b);
+    }
+  }
+  return out;
+}
+
+void applyToolLayout(AppContext& ctx) {
+  const QSize client = maximisedClientSize(ctx.scr2);
+  const ToolLayout layout = layOutToolPages(client.width(), client.height());
+  ctx.state.toolsClientWidth = layout.clientWidth;
+  ctx.state.toolsClientHeight = layout.clientHeight;
+  // Controls the layout lists but no page has built are simply skipped.
+  auto place = [&](const ToolPlacement& p) {
+    auto* w = ctx.scr2->findChild<QWidget*>(QString::fromLatin1(p.name.data(), static_cast<qsizetype>(p.name.size())));
+    if (!w) return;
+    if (p.label) {
+      w->move(p.place.left, p.place.top);
+    } else {
+      w->setGeometry(p.place.left, p.place.top, p.place.width, p.place.height);
+    }
+  };
+  // The viewer page and the GPS containers, then the GPS instructions, then the rest, as the
+  // start-up always did it.
+  std::size_t i = 0;
+  for (; i < layout.placements.size() && layout.placements[i].name != "Edset"; ++i) place(layout.placements[i]);
+  for (const ToolLabelText& t : layout.labelTexts) {
+    if (auto* l = ctx.scr2->findChild<QLabel*>(QString::fromLatin1(t.name.data(), static_cast<qsizetype>(t.name.size())))) {
+      l->setText(QString::fromLatin1(t.text.data(), static_cast<qsizetype>(t.text.size())));
+      l->adjustSize();
+    }
+  }
+  for (; i < layout.placements.size(); ++i) place(layout.placements[i]);
+}
+
+void installViewerPage(AppContext& ctx) {
+  QMainWindow* scr2 = ctx.scr2;
+  auto* bigf = scr2->findChild<QGroupBox*>(QStringLiteral("BoxBIGF"));
+  auto* toolf = scr2->findChild<QGroupBox*>(QStringLiteral("Boxtoolf"));
+
+  // The display: read-only, fixed pitch, no wrapping, so the rows' columns line up.
+  auto* rebigf = new QPlainTextEdit(bigf);
+  rebigf->setObjectName(QStringLiteral("rebigf"));
+  QFont mono(QStringLiteral("Courier New"), 11);
+  mono.setBold(true);
+  mono.setStyleHint(QFont::TypeWriter);
+  mono.setFixedPitch(true);
+  rebigf->setFont(mono);
+  rebigf->setStyleSheet(QStringLiteral("QPlainTextEdit#rebigf { color: black; background: white; }"));
+  rebigf->setReadOnly(true);
+  rebigf->setLineWrapMode(QPlainTextEdit::NoWrap);
+  rebigf->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  rebigf->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  rebigf->setPlainText(latin1(std::string(kViewerWelcome)));
+  // Design places until the tools window's start lays the page out.
+  rebigf->setGeometry(0, 16, 700, 480);
+
+  auto* help = makeButton(bigf, "Butbigfhelp", "Help");
+  auto* fileout = makeButton(bigf, "Butfileout", "File out");
+  auto* kv = makeButton(bigf, "ButKV", "Key Values");
+  auto* load = makeButton(bigf, "Butbigfload", "LOAD");
+  auto* top = makeButton(bigf, "Butbigftop", "TOP");
+  auto* next = makeButton(bigf, "Butbigfnext", "NEXT");
+  int left = 10;
+  for (QPushButton* b : {help, fileout, kv, load, top, next}) {
+    b->setGeometry(left, 520, 75, 25);
+    left += 85;
+  }
+
+  // The line extractor's box keeps its design place above the display.
+  toolf->setGeometry(460, 196, 297, 189);
+  toolf->setStyleSheet(QStringLiteral("QGroupBox#Boxtoolf { background: silver; }"));
+  auto* edtfln = makeToolField(toolf, "edtfln", "File", "Lbltoolffile", "c:\\temp\\zfile.inp", 16, 209);
+  edtfln->setStyleSheet(QStringLiteral("color: navy; background: aqua;"));
+  auto* edth = makeToolField(toolf, "Edth", "Hdr remove", "Lbltoolfhdr", "0", 52, 157);
+  auto* edtls = makeToolField(toolf, "edtls", "Line size", "Lbltoolfsize", "100", 88, 157);
+  auto* edtnl = makeToolField(toolf, "edtnl", "Lines", "Lbltoolflines", "10000", 124, 157);
+  auto* out = new QLabel(QStringLiteral("OUT:File.out"), toolf);
+  out->setObjectName(QStringLiteral("Lbltoolfout"));
+  out->setGeometry(6, 164, 130, 18);
+  auto* run = makeButton(toolf, "Button11", "Run");
+  run->setGeometry(216, 160, 75, 25);
+  if (auto* close = toolf->findChild<QPushButton*>(QStringLiteral("Button12"))) close->setGeometry(140, 160, 75, 25);
+  toolf->raise();
+
+  auto viewer = std::make_shared<BigFileViewer>();
+  // Shows a page or a listing; its last line end would add an empty line at the bottom.
+  auto show = [rebigf](const std::string& lines) {
+    std::string_view text = lines;
+    if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    rebigf->setPlainText(displayText(text));
+  };
+  // NEXT and TOP clear the display and paint it before reading, as a page read can take a moment
+  // on a slow disk; on an error the display stays empty.
+  auto clearNow = [&ctx, rebigf] {
+    rebigf->clear();
+    ctx.host.repaint();
+  };
+
+  QObject::connect(help, &QPushButton::clicked, [&ctx] { showStatus(ctx.host, "Help to be added", 0); });
+  QObject::connect(load, &QPushButton::clicked, [&ctx, viewer, show, clearNow, rebigf] {
+    ctx.run([&] {
+      ViewerFileChooser chooser = viewerFileChooser();
+      if (!chooser) chooser = [rebigf](const ViewerOpenDialog& d) { return chooseWithDialog(rebigf->window(), d); };
+      const std::optional<std::string> page = viewer->load(ctx.state, chooser);
+      if (!page) return;
+      clearNow();
+      show(*page);
+    });
+  });
+  QObject::connect(next, &QPushButton::clicked, [&ctx, viewer, show, clearNow] {
+    clearNow();
+    ctx.run([&] { show(viewer->next()); });
+  });
+  QObject::connect(top, &QPushButton::clicked, [&ctx, viewer, show, clearNow] {
+    clearNow();
+    ctx.run([&] { show(viewer->top()); });
+  });
+
+  QObject::connect(fileout, &QPushButton::clicked, [&ctx, toolf, edtfln] {
+    toolf->show();
+    toolf->raise();
+    edtfln->setText(latin1(ctx.state.currentFile));
+  });
+  QObject::connect(run, &QPushButton::clicked, [&ctx, edtfln, edth, edtls, edtnl] {
+    ctx.run([&] {
+      LineExtractorFields fields;
+      fields.file = bytesOf(edtfln->text());
+      fields.header = bytesOf(edth->text());
+      fields.lineSize = bytesOf(edtls->text());
+      fields.lines = bytesOf(edtnl->text());
+      runLineExtractor(ctx.host, fields);
+    });
+  });
+  QObject::connect(kv, &QPushButton::clicked, [&ctx, show] {
+    ctx.run([&] {
+      if (listKeyValues(ctx.host, ctx.state.currentFile)) show(files::readAll(kKeyValName));
+    });
+  });
+
+  if (auto* entry = ctx.scr->findChild<QAction*>(QStringLiteral("Test1"))) entry->setEnabled(true);
+  if (auto* entry = ctx.scr->findChild<QAction*>(QStringLiteral("TabtoWld1"))) {
+    entry->setEnabled(true);
+    QObject::connect(entry, &QAction::triggered, [&ctx] { ctx.run([&] { tabToWld(ctx.host); }); });
+  }
+
+  // The start-up layout places the viewer page's controls and the GPS page's (whichever exist),
+  // then runs whatever the GPS page's own code hooked in before.
+  ctx.layOutToolPages = [&ctx, gpsHook = ctx.layOutToolPages] {
+    applyToolLayout(ctx);
+    if (gpsHook) gpsHook();
+  };
+}
 
 }  // namespace parvell::gui

@@ -4,51 +4,39 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTest>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "app_context.h"
-#include "platform/scripted_host.h"
-#include "shell/program_state.h"
+#include "gui_harness.h"
 
-namespace parvell::gui {
+namespace parvell::testing {
 namespace {
 
-// The calculator page installed on a notebook of its own, as the main window's notebook holds it.
-class CalcPageTest : public ::testing::Test {
+// The started program on the calculator page, reached by the menu.
+class CalcPageTest : public GuiTest {
  protected:
   void SetUp() override {
-    notebook = std::make_unique<QTabWidget>();
-    notebook->addTab(new QWidget, QStringLiteral("_________"));
-    notebook->addTab(new QWidget, QStringLiteral("____Calculator____"));
-    notebook->resize(400, 260);
-    ctx.tnbc = notebook.get();
-    installCalculatorPage(ctx);
-    notebook->show();
-    notebook->setCurrentIndex(1);
-    display = notebook->findChild<QLabel*>(QStringLiteral("CalcEdit"));
-    edit1 = notebook->findChild<QLineEdit*>(QStringLiteral("Edit1"));
-    ASSERT_NE(display, nullptr);
-    ASSERT_NE(edit1, nullptr);
+    GuiTest::SetUp();
+    trigger("Calculator1");
+    ASSERT_EQ(page("TNBC"), QStringLiteral("____Calculator____"));
+    display = need<QLabel>("CalcEdit");
+    edit1 = need<QLineEdit>("Edit1");
+    ASSERT_TRUE(display && edit1);
+    host.clear();
   }
 
   void click(const std::vector<const char*>& names) {
     for (const char* name : names) {
-      auto* button = notebook->findChild<QPushButton*>(QString::fromLatin1(name));
+      auto* button = need<QPushButton>(QString::fromLatin1(name));
       ASSERT_NE(button, nullptr) << name;
       QTest::mouseClick(button, Qt::LeftButton);
     }
   }
 
   std::string shown() const { return display->text().toStdString(); }
+  static std::string sep() { return QLocale::system().decimalPoint().toStdString(); }
 
-  ScriptedHost host;
-  ProgramState state;
-  AppContext ctx{host, state};
-  std::unique_ptr<QTabWidget> notebook;
   QLabel* display = nullptr;
   QLineEdit* edit1 = nullptr;
 };
@@ -60,22 +48,21 @@ TEST_F(CalcPageTest, ButtonsDriveTheCalculator) {
   click({"SpeedButton22"});
   EXPECT_EQ(shown(), "20");
   click({"ClearAllButton", "OneButton", "DivideButton", "ThreeButton", "EqualButton"});
-  const std::string sep = QLocale::system().decimalPoint().toStdString();
-  EXPECT_EQ(shown(), "0" + sep + "333333333333333");
+  EXPECT_EQ(shown(), "0" + sep() + "333333333333333");
   click({"ClearButton", "NineButton", "RootButton", "FiveButton"});
   EXPECT_EQ(shown(), "35");
   click({"ClearButton", "FiveButton", "ZeroButton", "PlusButton", "OneButton", "ZeroButton", "PercentButton"});
-  EXPECT_EQ(shown(), "0" + sep + "6");
+  EXPECT_EQ(shown(), "0" + sep() + "6");
   click({"ClearButton", "FiveButton", "PlusButton", "ThreeButton", "EqualButton", "MemButton", "TwoButton",
          "MemPlusBtn"});
   EXPECT_EQ(shown(), "10");
   click({"ClearButton", "FourButton", "AdverseButton"});
-  EXPECT_EQ(shown(), "0" + sep + "25");
+  EXPECT_EQ(shown(), "0" + sep() + "25");
   click({"ClearButton", "OneButton", "CommaButton", "CommaButton", "FiveButton", "SignButton", "BackButton"});
-  EXPECT_EQ(shown(), "-1" + sep);
+  EXPECT_EQ(shown(), "-1" + sep());
   click({"MemClearBtn", "ClearButton", "SevenButton", "MinusButton", "MinusButton", "TwoButton", "EqualButton"});
   EXPECT_EQ(shown(), "5");
-  EXPECT_EQ(host.events, std::vector<ScriptedHost::Event>{{"beep", ""}}) << "the second separator beeps";
+  EXPECT_EQ(host.events, (std::vector<ScriptedHost::Event>{{"beep", ""}})) << "the second separator beeps";
 }
 
 TEST_F(CalcPageTest, FaultsShowTheirBoxesAndThePageGoesOn) {
@@ -119,8 +106,7 @@ TEST_F(CalcPageTest, KeyboardKeysReachTheCalculatorThroughEdit1) {
   QTest::keyClick(edit1, Qt::Key_Period, Qt::KeypadModifier);
   QTest::keyClick(edit1, Qt::Key_8);
   QTest::keyClick(edit1, Qt::Key_Return);
-  const std::string sep = QLocale::system().decimalPoint().toStdString();
-  EXPECT_EQ(shown(), "6" + sep + "25");
+  EXPECT_EQ(shown(), "6" + sep() + "25");
 
   // The main keyboard's operators and point, and letters, do nothing; letters never reach
   // the field.
@@ -136,6 +122,7 @@ TEST_F(CalcPageTest, KeyboardKeysReachTheCalculatorThroughEdit1) {
 }
 
 TEST_F(CalcPageTest, MainWindowHooksResetTheCalculator) {
+  gui::AppContext& ctx = program->context();
   ASSERT_TRUE(ctx.mainCreate);
   ASSERT_TRUE(ctx.mainClose);
   click({"FiveButton", "MemPlusBtn", "PlusButton", "ThreeButton"});
@@ -144,13 +131,13 @@ TEST_F(CalcPageTest, MainWindowHooksResetTheCalculator) {
   EXPECT_EQ(shown(), "3");
   ctx.mainCreate();  // memory 0, nothing entered
   click({"PlusButton"});
-  EXPECT_EQ(host.events, std::vector<ScriptedHost::Event>{{"beep", ""}});
+  EXPECT_EQ(host.events, (std::vector<ScriptedHost::Event>{{"beep", ""}}));
   click({"MemPlusBtn"});
   EXPECT_EQ(shown(), "3") << "memory was cleared, so M+ shows the display plus 0";
 }
 
 TEST_F(CalcPageTest, KeypadLayout) {
-  const auto buttons = notebook->findChildren<QPushButton*>();
+  const auto buttons = need("Panel2")->findChildren<QPushButton*>();
   EXPECT_EQ(buttons.size(), 27);
   struct Expect {
     const char* name;
@@ -160,7 +147,7 @@ TEST_F(CalcPageTest, KeypadLayout) {
   for (const auto& e : {Expect{"ClearAllButton", "C", {22, 8, 71, 25}}, Expect{"MemClearBtn", "MC", {23, 48, 33, 25}},
                         Expect{"MinusButton", "--", {180, 112, 33, 25}}, Expect{"CommaButton", ",", {140, 144, 33, 25}},
                         Expect{"EqualButton", "=", {220, 144, 33, 25}}, Expect{"SpeedButton22", "MS", {23, 112, 33, 25}}}) {
-    auto* b = notebook->findChild<QPushButton*>(QString::fromLatin1(e.name));
+    auto* b = need<QPushButton>(QString::fromLatin1(e.name));
     ASSERT_NE(b, nullptr) << e.name;
     EXPECT_EQ(b->text(), QString::fromLatin1(e.caption)) << e.name;
     EXPECT_EQ(b->geometry(), e.geometry) << e.name;
@@ -168,8 +155,9 @@ TEST_F(CalcPageTest, KeypadLayout) {
   }
   EXPECT_EQ(display->geometry(), QRect(16, 4, 241, 24));
   EXPECT_EQ(edit1->text(), QStringLiteral("0"));
-  EXPECT_TRUE(edit1->hasFocus() || !QApplication::focusWindow()) << "the keyboard goes to Edit1";
+  EXPECT_EQ(scr()->focusWidget(), edit1) << "the keyboard goes to Edit1";
+  shot("main-calculator");
 }
 
 }  // namespace
-}  // namespace parvell::gui
+}  // namespace parvell::testing

@@ -1,0 +1,305 @@
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <deque>
+
+#include "gps/tool_layout.h"
+#include "gui_harness.h"
+#include "platform/files.h"
+#include "viewer/big_file_viewer.h"
+#include "viewer_page.h"
+
+namespace parvell::testing {
+namespace {
+
+class ViewerPage : public GuiTest {
+ protected:
+  void TearDown() override {
+    gui::viewerFileChooser() = {};
+    GuiTest::TearDown();
+  }
+  // LOAD answers: a native path, or nothing for a cancel.
+  void script(std::deque<std::optional<std::string>> answers) {
+    auto queue = std::make_shared<std::deque<std::optional<std::string>>>(std::move(answers));
+    gui::viewerFileChooser() = [this, queue](const ViewerOpenDialog& d) {
+      dialogs.push_back(d);
+      auto a = queue->front();
+      queue->pop_front();
+      return a;
+    };
+  }
+  QString shown() const { return need<QPlainTextEdit>("rebigf")->toPlainText(); }
+  static QString expected(const std::string& page) {
+    return gui::displayText(std::string_view(page).substr(0, page.size() - 1));
+  }
+
+  std::vector<ViewerOpenDialog> dialogs;
+};
+
+TEST_F(ViewerPage, ControlsMenuEntriesAndStartLayout) {
+  for (const char* entry : {"Test1", "TabtoWld1"}) {
+    auto* a = scr()->findChild<QAction*>(QString::fromLatin1(entry));
+    ASSERT_TRUE(a);
+    EXPECT_TRUE(a->isEnabled()) << entry;
+  }
+  const std::vector<std::pair<const char*, const char*>> buttons = {
+      {"Butbigfhelp", "Help"}, {"Butfileout", "File out"}, {"ButKV", "Key Values"}, {"Butbigfload", "LOAD"},
+      {"Butbigftop", "TOP"},   {"Butbigfnext", "NEXT"},    {"Butbigfclose", "Close"}, {"Button11", "Run"},
+      {"Button12", "Close"}};
+  for (const auto& [name, caption] : buttons) {
+    auto* b = need<QPushButton>(QString::fromLatin1(name));
+    if (b) {
+      EXPECT_EQ(b->text(), caption) << name;
+    }
+  }
+  auto* rebigf = need<QPlainTextEdit>("rebigf");
+  ASSERT_TRUE(rebigf);
+  EXPECT_TRUE(rebigf->isReadOnly());
+  EXPECT_EQ(rebigf->lineWrapMode(), QPlainTextEdit::NoWrap);
+  EXPECT_TRUE(QFontInfo(rebigf->font()).fixedPitch());
+  EXPECT_EQ(rebigf->toPlainText(), "Load the file for viewing.");
+  EXPECT_EQ(rebigf->parentWidget()->objectName(), "BoxBIGF");
+
+  const std::vector<std::pair<const char*, const char*>> fields = {
+      {"edtfln", "c:\\temp\\zfile.inp"}, {"Edth", "0"}, {"edtls", "100"}, {"edtnl", "10000"}};
+  for (const auto& [name, text] : fields) {
+    auto* e = need<QLineEdit>(QString::fromLatin1(name));
+    ASSERT_TRUE(e) << name;
+    EXPECT_EQ(e->text(), text) << name;
+    EXPECT_EQ(e->parentWidget()->objectName(), "Boxtoolf") << name;
+  }
+  EXPECT_EQ(need("Boxtoolf")->geometry(), QRect(460, 196, 297, 189));
+  EXPECT_EQ(need("Button11")->geometry(), QRect(216, 160, 75, 25));
+  EXPECT_EQ(need("Button12")->geometry(), QRect(140, 160, 75, 25));
+
+  // The start laid the viewer's controls out for the tools window's client area, once.
+  const ProgramState& st = program->state();
+  EXPECT_GT(st.toolsClientWidth, 726);
+  EXPECT_GT(st.toolsClientHeight, 626);
+  const ToolLayout layout = layOutToolPages(st.toolsClientWidth, st.toolsClientHeight);
+  for (const char* name : {"rebigf", "Butbigfclose", "Butbigfnext", "Butbigftop", "Butbigfload", "Butbigfhelp",
+                           "Butfileout", "ButKV"}) {
+    const ControlPlace& p = layout.find(name)->place;
+    EXPECT_EQ(need(QString::fromLatin1(name))->geometry(), QRect(p.left, p.top, p.width, p.height)) << name;
+  }
+  // The GPS page's controls that the frame already has are placed by the same start.
+  for (const char* name : {"Boxgps", "IMG", "Butgpsclose"}) {
+    const ControlPlace& p = layout.find(name)->place;
+    EXPECT_EQ(need(QString::fromLatin1(name))->geometry(), QRect(p.left, p.top, p.width, p.height)) << name;
+  }
+  // The buttons stand in one row below the display, Help at the left and Close at the right.
+  int previous = -1;
+  for (const char* name : {"Butbigfhelp", "Butfileout", "ButKV", "Butbigfload", "Butbigftop", "Butbigfnext",
+                           "Butbigfclose"}) {
+    const QRect g = need(QString::fromLatin1(name))->geometry();
+    EXPECT_GT(g.left(), previous) << name;
+    EXPECT_GE(g.top(), rebigf->geometry().bottom()) << name;
+    previous = g.left();
+  }
+  // Resizing the tools window afterwards moves nothing.
+  const QRect before = rebigf->geometry();
+  scr2()->showNormal();
+  scr2()->resize(500, 400);
+  QApplication::processEvents();
+  EXPECT_EQ(rebigf->geometry(), before);
+}
+
+// Whatever GPS controls exist when the layout runs are placed by name, labels keep their size,
+// and the instruction labels get their texts.
+TEST_F(ViewerPage, LayoutPlacesGpsControlsByName) {
+  QWidget* boxgps = need("Boxgps");
+  auto* boxinp = new QGroupBox(boxgps);
+  boxinp->setObjectName("Boxinp");
+  auto* edset = new QLineEdit(boxinp);
+  edset->setObjectName("Edset");
+  auto* lblnn = new QLabel("N", boxinp);
+  lblnn->setObjectName("LblNN");
+  lblnn->resize(12, 15);
+  std::vector<QLabel*> lbl;
+  for (const char* name : {"LBL1", "LBL2", "LBL3", "LBL4"}) {
+    lbl.push_back(new QLabel("design", boxgps));
+    lbl.back()->setObjectName(QString::fromLatin1(name));
+    lbl.back()->move(16, 20);
+  }
+  gui::applyToolLayout(program->context());
+  const ProgramState& st = program->state();
+  const ToolLayout layout = layOutToolPages(st.toolsClientWidth, st.toolsClientHeight);
+  for (const char* name : {"Boxinp", "Edset"}) {
+    const ControlPlace& p = layout.find(name)->place;
+    EXPECT_EQ(need(QString::fromLatin1(name))->geometry(), QRect(p.left, p.top, p.width, p.height)) << name;
+  }
+  const ControlPlace& n = layout.find("LblNN")->place;
+  EXPECT_EQ(lblnn->geometry(), QRect(n.left, n.top, 12, 15));
+  EXPECT_EQ(lbl[0]->text(), "SET1, Y, X, Detail, Ang, Dist.");
+  EXPECT_EQ(lbl[1]->text(), "Can load CSV files of same structure ");
+  EXPECT_EQ(lbl[2]->text(), " ");
+  EXPECT_EQ(lbl[3]->text(), " ");
+  EXPECT_EQ(lbl[3]->pos(), QPoint(16, 20));  // instruction labels keep their design places
+}
+
+TEST_F(ViewerPage, LoadCancelLoadNextAndTop) {
+  const std::string bytes = std::string(10000, 'a') + "b\r\nc";
+  const auto path = drives.put("c/temp/data.bin", bytes);
+  const auto other = drives.put("c/temp/other.bin", "other");
+  script({path.string(), std::nullopt, other.string()});
+  trigger("Test1");
+  EXPECT_EQ(page("TNB"), "Page7");
+  EXPECT_TRUE(need("BoxBIGF")->isVisible());
+
+  BigFileViewer ref;
+  ref.open(path.string());
+  const std::string page1 = ref.next(), page2 = ref.next();
+
+  click("Butbigfload");
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(dialogs[0].title, "OPEN FILE for view");
+  EXPECT_EQ(dialogs[0].initialFolder, files::resolve("c:\\temp\\").string());
+  EXPECT_EQ(shown(), expected(page1));
+  EXPECT_EQ(program->state().currentFile, path.string());
+  shot("tools-viewer-page1", scr2());
+
+  click("Butbigfload");  // cancelled: the page and the open file stay
+  EXPECT_EQ(shown(), expected(page1));
+  click("Butbigfnext");
+  EXPECT_EQ(shown(), expected(page2));
+  EXPECT_TRUE(shown().contains("|b..c      |"));
+  click("Butbigftop");
+  EXPECT_EQ(shown(), expected(page1));
+
+  click("Butbigfload");
+  EXPECT_EQ(dialogs.size(), 3u);
+  EXPECT_TRUE(shown().contains("     1 |other     |"));
+  EXPECT_EQ(program->state().currentFile, other.string());
+  EXPECT_TRUE(host.texts("error").empty());
+}
+
+TEST_F(ViewerPage, NextBeforeLoadAndUnopenableFile) {
+  trigger("Test1");
+  click("Butbigfnext");
+  EXPECT_EQ(host.texts("error"), std::vector<std::string>{"I/O error 103"});
+  EXPECT_EQ(shown(), "");
+  click("Butbigftop");
+  EXPECT_EQ(host.texts("error").size(), 2u);
+
+  script({(drives.temp() / "missing.bin").string()});
+  need<QPlainTextEdit>("rebigf")->setPlainText("kept");
+  click("Butbigfload");
+  EXPECT_EQ(host.texts("error").back(), "File not found");
+  EXPECT_EQ(shown(), "kept");
+  EXPECT_EQ(program->state().currentFile, (drives.temp() / "missing.bin").string());
+}
+
+TEST_F(ViewerPage, HelpAndShownBytes) {
+  click("Butbigfhelp");
+  EXPECT_EQ(host.texts("information"), std::vector<std::string>{"Help to be added..."});
+  // One character per byte keeps the columns; 127 and 128 get visible glyphs.
+  EXPECT_EQ(gui::displayText("a\x7f\x80\xe9|\r\nx"), QString::fromUtf8("a\u2302\u20ac\u00e9|\nx"));
+}
+
+TEST_F(ViewerPage, FileOutRunAndClose) {
+  const auto path = drives.put("c/temp/rec.raw", "HHabcdef");
+  script({path.string()});
+  trigger("Test1");
+  click("Butfileout");
+  EXPECT_EQ(need<QLineEdit>("edtfln")->text(), "");  // nothing viewed yet
+  click("Butbigfload");
+  click("Butfileout");
+  auto* toolf = need("Boxtoolf");
+  EXPECT_TRUE(toolf->isVisible());
+  // The box lies over the display and must stay on top of it.
+  const QPoint centre = toolf->geometry().center();
+  QWidget* hit = need("BoxBIGF")->childAt(centre);
+  ASSERT_TRUE(hit);
+  EXPECT_TRUE(hit == toolf || toolf->isAncestorOf(hit)) << hit->objectName().toStdString();
+  EXPECT_EQ(need<QLineEdit>("edtfln")->text(), QString::fromStdString(path.string()));
+  need<QLineEdit>("Edth")->setText("2");
+  need<QLineEdit>("edtls")->setText("3");
+  need<QLineEdit>("edtnl")->setText(" 2 ");
+  shot("tools-viewer-fileout", scr2());
+  click("Button11");
+  EXPECT_EQ(drives.get("c/temp/zfile.out"), "Set Courier & view\r\n    1:abc\r\n    2:def\r\n    3:");
+  EXPECT_EQ(host.texts("information"), std::vector<std::string>{"c:\\temp\\zfile.out created..."});
+
+  need<QLineEdit>("Edth")->setText("99");
+  click("Button11");
+  EXPECT_EQ(host.texts("error"), std::vector<std::string>{"Read beyond end of file"});
+
+  click("Button12");
+  EXPECT_TRUE(toolf->isHidden());
+  EXPECT_EQ(page("TNB"), "Page1");
+}
+
+TEST_F(ViewerPage, KeyValues) {
+  trigger("Test1");
+  click("ButKV");
+  EXPECT_EQ(host.texts("information"), std::vector<std::string>{" Load the file first..."});
+  EXPECT_FALSE(drives.exists("c/temp/Keyval.TXT"));
+
+  const auto path = drives.put("c/temp/abd.txt", "AB\r\nD");
+  script({path.string()});
+  click("Butbigfload");
+  click("ButKV");
+  EXPECT_EQ(shown(), "Line: 1\n    1=A= 65\n    2=B= 66\n    3= = 13\n    4= = 10\nLine: 2\n    1=D= 68");
+  shot("tools-viewer-keyvalues", scr2());
+
+  // A listing that cannot be written leaves the display as it was.
+  click("Butbigftop");
+  const QString page1 = shown();
+  files::setReadOnly(drives.temp() / "Keyval.TXT", true);
+  click("ButKV");
+  EXPECT_EQ(host.texts("error"), std::vector<std::string>{"File access denied"});
+  EXPECT_EQ(shown(), page1);
+}
+
+TEST_F(ViewerPage, TabToWldFromTheMenu) {
+  drives.put("c/yy/Bkg24.cs", "A");
+  trigger("TabtoWld1");
+  EXPECT_EQ(host.texts("information"), std::vector<std::string>{"Done tab-wld..."});
+  EXPECT_EQ(drives.get("c/yy/out.txt"), "A= 65\r\n");
+  EXPECT_EQ(drives.get("c/yy/aa.cs").size(), 68u);
+  EXPECT_TRUE(scr()->isVisible());  // the main window stays
+
+  std::filesystem::remove(drives.yy() / "Bkg24.cs");
+  trigger("TabtoWld1");
+  EXPECT_EQ(host.texts("error"), std::vector<std::string>{"File not found"});
+}
+
+// The real dialog, set up as LOAD wants it: answered by a timer, once cancelled, once accepted.
+TEST_F(ViewerPage, RealOpenDialog) {
+  const auto path = drives.put("c/temp/noext", "plain");
+  trigger("Test1");
+  QString title, folder;
+  QStringList filters;
+  auto answer = [&](bool accept) {
+    QTimer::singleShot(0, [&, accept] {
+      auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_TRUE(d);
+      title = d->windowTitle();
+      folder = d->directory().absolutePath();
+      filters = d->nameFilters();
+      if (accept) {
+        d->selectFile(QString::fromStdString(path.string()));
+        static_cast<QDialog*>(d)->accept();
+      } else {
+        d->reject();
+      }
+    });
+  };
+  answer(false);
+  click("Butbigfload");
+  EXPECT_EQ(title, "OPEN FILE for view");
+  EXPECT_EQ(folder.toStdString(), files::resolve("c:\\temp").string());
+  EXPECT_EQ(shown(), "Load the file for viewing.");
+  answer(true);
+  click("Butbigfload");
+  EXPECT_TRUE(shown().contains("     1 |plain     |")) << shown().toStdString();
+  EXPECT_EQ(program->state().currentFile, path.string());
+}
+
+}  // namespace
+}  // namespace parvell::testing
