@@ -1,7 +1,35 @@
 #include "commands.h"
+#include "gps/mapinfo_export.h"
+#include "gps/point_set_file.h"
+#include "shell/program_state.h"
 
 namespace parvell::cli {
 
-void addGpsCommands(CommandTable& /*table*/) {}
+void addGpsCommands(CommandTable& table) {
+  table.push_back(
+      {"gps", "gps xy|mif",
+       "the point set c:\\temp\\gps1.csv: xy writes c:\\temp\\gpsdxy.txt; mif writes the MapInfo files "
+       "gps_ln.mif, gps_Pt.mif/gps_pt.mid, gps_Pt.csv and the station lines of c:\\temp\\err.txt",
+       [](CommandContext& ctx) {
+         if (ctx.args.size() != 1) throw UsageError("needs one of: xy, mif");
+         const std::string& what = ctx.args[0];
+         if (what == "xy") {
+           writeDecimalXY(ctx.host, readPointSetFile());
+           return 0;
+         }
+         if (what == "mif") {
+           // The point-set file is the memo here: it is read as it stands, not written again.
+           ProgramState state;
+           state.errLog.open(kErrLogName);
+           state.currentFile = kPointSetName;
+           GpsState gps;
+           GpsPreview noPreview;
+           gps.fixExtent = readFixExtent(ctx.host, state.currentFile);
+           // A set too long to export has written nothing: that is no success.
+           return exportPointSet(ctx.host, state, gps, noPreview, state.currentFile) ? 0 : 1;
+         }
+         throw UsageError("unknown gps command '" + what + "': use xy or mif");
+       }});
+}
 
 }  // namespace parvell::cli

@@ -113,18 +113,32 @@ TEST_F(ViewerPage, ControlsMenuEntriesAndStartLayout) {
 // and the instruction labels get their texts.
 TEST_F(ViewerPage, LayoutPlacesGpsControlsByName) {
   QWidget* boxgps = need("Boxgps");
-  auto* boxinp = new QGroupBox(boxgps);
-  boxinp->setObjectName("Boxinp");
-  auto* edset = new QLineEdit(boxinp);
-  edset->setObjectName("Edset");
-  auto* lblnn = new QLabel("N", boxinp);
-  lblnn->setObjectName("LblNN");
+  // The GPS page's own controls, or stand-ins of the same names where it has none.
+  auto* boxinp = find<QGroupBox>("Boxinp");
+  if (!boxinp) {
+    boxinp = new QGroupBox(boxgps);
+    boxinp->setObjectName("Boxinp");
+  }
+  if (!find("Edset")) {
+    auto* edset = new QLineEdit(boxinp);
+    edset->setObjectName("Edset");
+  }
+  auto* lblnn = find<QLabel>("LblNN");
+  if (!lblnn) {
+    lblnn = new QLabel("N", boxinp);
+    lblnn->setObjectName("LblNN");
+  }
   lblnn->resize(12, 15);
   std::vector<QLabel*> lbl;
   for (const char* name : {"LBL1", "LBL2", "LBL3", "LBL4"}) {
-    lbl.push_back(new QLabel("design", boxgps));
-    lbl.back()->setObjectName(QString::fromLatin1(name));
-    lbl.back()->move(16, 20);
+    auto* l = find<QLabel>(QString::fromLatin1(name));
+    if (!l) {
+      l = new QLabel(boxgps);
+      l->setObjectName(QString::fromLatin1(name));
+    }
+    l->setText("design");
+    l->move(16, 20);
+    lbl.push_back(l);
   }
   gui::applyToolLayout(program->context());
   const ProgramState& st = program->state();

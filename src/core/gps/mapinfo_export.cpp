@@ -1,0 +1,212 @@
+#include "gps/mapinfo_export.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+
+#include "gps/point_set_file.h"
+#include "platform/files.h"
+#include "util/dms.h"
+#include "util/numbers.h"
+#include "util/status.h"
+#include "util/text.h"
+
+namespace parvell {
+
+namespace {
+
+// Metres to degrees, the same on both axes: near enough for the short legs of a field traverse.
+constexpr double kDegreesPerMetre = 1.0 / 110000;
+
+// One entry of the station table: entry k belongs to line k of the point set, entry 0 is the
+// predecessor of the first, entry n + 1 closes the traverse.
+struct Station {
+  double posX = 0, posY = 0;    // where the station is drawn and written (filled in on writing)
+  double calcX = 0, calcY = 0;  // the position as the reading found it, for the diagnostics
+  double legDist = 0;           // the leg of the line before this entry, metres
+  double legAngle = 0;          // its direction, radians as degToRad gives it
+  double fixTag = 0;            // the fix's ordinal among the file's fixes; 0 without a fix
+  std::string label;
+};
+
+std::string withoutQuotes(std::string s) {
+  std::replace(s.begin(), s.end(), '"', '\'');
+  return s;
+}
+
+// A whole number right-aligned in width characters.
+std::string rightAligned(long long value, std::size_t width) {
+  std::string s = std::to_string(value);
+  if (s.size() < width) s.insert(0, width - s.size(), ' ');
+  return s;
+}
+
+// Scientific notation with a sign place: " 1.00E+00", " 1.23E+02"; three significant digits keep
+// every ordinal below 1000 exact.
+std::string scientific(double x) {
+  char buf[64];
+  const auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 2);
+  std::string s(buf, res.ptr);
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return std::signbit(x) ? s : " " + s;
+}
+
+std::string diagnosticLine(int k, const Station& s) {
+  return rightAligned(k, 5) + formatReal(10, 6, s.posX) + formatReal(10, 6, s.posY) + formatReal(10, 6, s.calcX) +
+         formatReal(10, 6, s.calcY) + scientific(s.fixTag) + formatReal(7, 2, s.legDist) +
+         formatReal(7, 2, s.legAngle);
+}
+
+std::string position(double x, double y, const char* between) {
+  return formatReal(11, 8, x) + between + formatReal(11, 8, y);
+}
+
+void writeMifHeader(files::FileWriter& out) {
+  out.writeLine("Version 300");
+  out.writeLine("Charset \"WindowsLatin1\"");
+  out.writeLine("Delimiter \",\" ");
+  out.writeLine("CoordSys Earth Projection 1, 41");
+  out.writeLine("Columns 2");
+  out.writeLine("    Ser Char(30)");
+  out.writeLine("    Detail Char(30)");
+  out.writeLine("Data");
+  out.writeLine("   ");
+}
+
+// The pause after each marker of the reading: long enough to see the traverse grow.
+void pauseAfterMarker(Host& host) { showStatus(host, "", 3); }
+
+}  // namespace
+
+std::string stationLabel(std::string_view ser, std::string_view detail) {
+  const std::string s = cut(withoutQuotes(trimBlanks(str32(ser))), 28);
+  const std::string d = cut(withoutQuotes(trimBlanks(str32(detail))), 28 - s.size());
+  return s + "\",\"" + d + "\"";
+}
+
+FixExtent readFixExtent(Host& host, std::string_view fileName) {
+  FixExtent e;
+  {
+    files::TextReader in(fileName);
+    std::string line;
+    while (in.readLine(line)) {
+      nextField(line);
+      const double y = dmsToDecimal(str32(nextField(line)));
+      const double x = dmsToDecimal(str32(nextField(line)));
+      if (x > 0) {
+        e.highX = std::max(e.highX, x);
+        e.lowX = std::min(e.lowX, x);
+        e.highY = std::max(e.highY, y);
+        e.lowY = std::min(e.lowY, y);
+      }
+    }
+  }
+  showValuesBox(host, "=x-x,y-y=", e.lowX, e.highX, e.lowY, e.highY);
+  return e;
+}
+
+bool exportPointSet(Host& host, ProgramState& state, GpsState& gps, GpsPreview& preview,
+                    std::string_view fileName) {
+  const FixExtent& extent = gps.fixExtent;
+  std::vector<Station> table(kMaxPointSetLines + 2);
+
+  // Reading: the traverse.
+  int k = 0;
+  int fixes = 0;
+  {
+    files::TextReader in(fileName);
+    std::string line;
+    while (in.readLine(line)) {
+      ++k;
+      if (k > kMaxPointSetLines) {
+        // Nothing is written: the markers drawn so far stay on the image.
+        showStatus(host, "Exceeds 1000", 0);
+        return false;
+      }
+      const std::string ser = str32(nextField(line));
+      const double y = dmsToDecimal(str32(nextField(line)));
+      const double x = dmsToDecimal(str32(nextField(line)));
+      const std::string detail = str32(nextField(line));
+      const double angle = nextRealField(line);
+      const double dist = nextRealField(line);
+
+      Station& s = table[static_cast<std::size_t>(k)];
+      s.label = stationLabel(ser, detail);
+      if (x > 0) {
+        s.posX = s.calcX = x;
+        s.posY = s.calcY = y;
+        gps.traverse = {x, y};
+        s.fixTag = ++fixes;
+        plotStation(preview, extent, kFixColour, s.label, x, y);
+        if (preview.showCount) preview.showCount(s.label);
+        host.repaint();
+        pauseAfterMarker(host);
+      }
+      if (dist > 0) {
+        const double d = dist * kDegreesPerMetre;
+        const double theta = degToRad(90 - angle);
+        gps.traverse.x += std::cos(theta) * d;
+        gps.traverse.y += std::sin(theta) * d;
+        s.posX = s.calcX = gps.traverse.x;
+        s.posY = s.calcY = gps.traverse.y;
+        Station& next = table[static_cast<std::size_t>(k) + 1];
+        next.legDist = dist;
+        next.legAngle = theta;
+        plotStation(preview, extent, kLegColour, s.label, gps.traverse.x, gps.traverse.y);
+        pauseAfterMarker(host);
+      }
+    }
+  }
+  const int n = k;
+  const int m = n + 1;
+  // The closing station has no line of its own: its label is that of a blank line.
+  table[static_cast<std::size_t>(m)].label = stationLabel("", "");
+
+  showStatus(host, "", 0);
+
+  // Writing. Each file replaces its old self only when complete, so a failure part-way (a full
+  // disk, a read-only file, ErrLog not open) leaves the earlier export as it was.
+  files::FileWriter lineMif(kLineMifName);
+  files::FileWriter pointMid(kPointMidName);
+  files::FileWriter pointMif(kPointMifName);
+  files::FileWriter list(kStationListName);
+  writeMifHeader(lineMif);
+  lineMif.writeLine("Pline " + formatReal(0, 0, m));
+  writeMifHeader(pointMif);
+  for (int i = 1; i <= m; ++i) {
+    Station& s = table[static_cast<std::size_t>(i)];
+    const Station& before = table[static_cast<std::size_t>(i) - 1];
+    const std::string number = formatReal(0, 0, i);
+    // Marked where the reading left it: a station without a position shows at (0, 0).
+    plotStation(preview, extent, kFinalColour, number, s.posX, s.posY);
+    if (i > 1 && s.posX > 0) plotLeg(preview, extent, before.posX, before.posY, s.posX, s.posY);
+    if (s.posX == 0) {
+      s.posX = before.posX;
+      s.posY = before.posY;
+    }
+    state.errLog.writeLine(diagnosticLine(i, s));
+    lineMif.writeLine(position(s.posX, s.posY, " "));
+    pointMid.writeLine("\"" + s.label);
+    pointMif.writeLine("Point " + position(s.posX, s.posY, " "));
+    pointMif.writeLine("Symbol (35,16711935,12)");
+    list.writeLine(padRight(number, 4) + padRight(s.label, 16) + "," + position(s.posX, s.posY, ","));
+  }
+  lineMif.writeLine("    Pen (1,2,0)");
+  lineMif.writeLine("   ");
+  lineMif.commit();
+  pointMid.commit();
+  pointMif.commit();
+  list.commit();
+  return true;
+}
+
+bool exportToMapInfo(Host& host, ProgramState& state, GpsState& gps, GpsPreview& preview,
+                     const std::vector<std::string>& memoLines) {
+  state.currentFile = kPointSetName;
+  writePointSetFile(memoLines);
+  gps.fixExtent = readFixExtent(host, state.currentFile);
+  return exportPointSet(host, state, gps, preview, state.currentFile);
+}
+
+}  // namespace parvell

@@ -1,0 +1,72 @@
+#pragma once
+// "Save as MIF": a point set resolved as a traverse and written as MapInfo files.
+//
+// A record is a fix when its X reads above 0 and carries a leg when its Dist reads above 0. A fix
+// puts the traverse at (X, Y); a leg then moves it Dist metres along the bearing Ang (degrees
+// clockwise from north), at 1/110000 degree a metre on both axes. Each line of the point set is
+// one station, at the position the traverse reached on it; a line that is neither a fix nor a
+// leg repeats the station before it, and a closing station after the last line repeats the last.
+//
+// Output (all in c:\temp\, lines ended by CR LF, each file replaced only once complete):
+//   gps_ln.mif   the stations as one polyline (no MID file);
+//   gps_Pt.mif   the stations as points, with gps_pt.mid holding Ser and Detail of each;
+//   gps_Pt.csv   number, label, X, Y of each station;
+// and one diagnostic line per station appended to the program's ErrLog.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gps/station_preview.h"
+#include "platform/host.h"
+#include "shell/program_state.h"
+
+namespace parvell {
+
+inline constexpr const char* kLineMifName = "c:\\temp\\gps_ln.mif";
+inline constexpr const char* kPointMidName = "c:\\temp\\gps_pt.mid";
+inline constexpr const char* kPointMifName = "c:\\temp\\gps_Pt.mif";
+inline constexpr const char* kStationListName = "c:\\temp\\gps_Pt.csv";
+
+// A point set holds at most this many lines; one more and the export writes nothing.
+inline constexpr int kMaxPointSetLines = 999;
+
+struct TraversePosition {
+  double x = 0, y = 0;
+};
+
+// What the GPS export keeps from one run to the next: the extent of the last export's fixes and
+// where its traverse ended (a point set that starts with a leg goes on from there).
+struct GpsState {
+  FixExtent fixExtent;
+  TraversePosition traverse;
+};
+
+// The label of a station, which the MID row carries after its opening double quote:
+//   S","D"
+// S is the trimmed Ser cut to 28 characters, D the trimmed Detail cut to 28 - length(S), so the
+// label never exceeds 32 characters and always closes its second value. A double quote inside
+// either is written as an apostrophe, since MapInfo data rows have no way to escape one. Each
+// field is first taken to its first 32 characters, as the records are read.
+std::string stationLabel(std::string_view ser, std::string_view detail);
+
+// The extent of the fixes of a point-set file (lines cut to 255 characters, X and Y fields to
+// 32): the start values when it has no fix. Shows it in the values box "=x-x,y-y=" with LowX,
+// HighX, LowY, HighY, which the user closes before the export goes on.
+FixExtent readFixExtent(Host& host, std::string_view fileName);
+
+// Resolves the traverse of the file, plotting each fix (magenta), the end of each leg (blue) and
+// pausing 3 hundredths after each so the traverse is seen growing; shows "Waiting..."; then writes
+// the four files, plotting the final stations (lime) and the legs between them, and appends the
+// diagnostic lines to state.errLog ("I/O error 103" when it is not open: then no output file is
+// touched). More than 999 lines: "Exceeds 1000..." and nothing is written; the result is false
+// then, true when the files were written.
+bool exportPointSet(Host& host, ProgramState& state, GpsState& gps, GpsPreview& preview,
+                    std::string_view fileName);
+
+// The whole of "Save as MIF" on the memo's lines: CurrentFile := c:\temp\gps1.csv, the lines
+// written to it, the extent shown, the export. False when the set was too long to export.
+bool exportToMapInfo(Host& host, ProgramState& state, GpsState& gps, GpsPreview& preview,
+                     const std::vector<std::string>& memoLines);
+
+}  // namespace parvell

@@ -1,0 +1,59 @@
+#include "gps/point_set_file.h"
+
+#include <limits>
+
+#include "platform/files.h"
+#include "util/dms.h"
+#include "util/numbers.h"
+#include "util/status.h"
+#include "util/text.h"
+
+namespace parvell {
+
+void writePointSetFile(const std::vector<std::string>& lines) {
+  files::FileWriter out(kPointSetName);
+  for (const std::string& line : lines) out.writeLine(line);
+  out.commit();
+}
+
+void savePointSet(Host& host, const std::vector<std::string>& lines) {
+  writePointSetFile(lines);
+  showStatus(host, std::string("Contents saved to file ") + kPointSetName, 0);
+}
+
+namespace {
+
+std::vector<std::string> readWholeLines(std::string_view name) {
+  files::TextReader in(name);
+  std::vector<std::string> lines;
+  std::string line;
+  // The memo holds lines of any length; only the readers of records cut them.
+  while (in.readLine(line, std::numeric_limits<std::size_t>::max())) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> loadPointSet(Host& host) {
+  showStatus(host, std::string("Load file ") + kPointSetName + " now", 0);
+  return readWholeLines(kPointSetLoadName);
+}
+
+std::vector<std::string> readPointSetFile() { return readWholeLines(kPointSetName); }
+
+std::string decimalXYLine(std::string_view memoLine) {
+  std::string rest = str255(memoLine);
+  const std::string ser = nextField(rest);
+  const double y = dmsToDecimal(str32(nextField(rest)));
+  const double x = dmsToDecimal(str32(nextField(rest)));
+  return str255(ser + "," + formatReal(12, 8, y) + "," + formatReal(12, 8, x) + ", " + rest);
+}
+
+void writeDecimalXY(Host& host, const std::vector<std::string>& lines) {
+  files::FileWriter out(kDecimalXYName);
+  for (const std::string& line : lines) out.writeLine(decimalXYLine(line));
+  out.commit();
+  showStatus(host, std::string("Contents saved as Dec xy ") + kDecimalXYName, 0);
+}
+
+}  // namespace parvell

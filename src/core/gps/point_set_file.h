@@ -1,0 +1,41 @@
+#pragma once
+// The point-set file c:\temp\gps1.csv (the memo's lines, as they stand) and its decimal copy
+// c:\temp\gpsdxy.txt.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace parvell {
+
+inline constexpr const char* kPointSetName = "c:\\temp\\gps1.csv";
+// The same file: names in the working folder are matched without regard to case.
+inline constexpr const char* kPointSetLoadName = "c:\\temp\\Gps1.csv";
+inline constexpr const char* kDecimalXYName = "c:\\temp\\gpsdxy.txt";
+
+// Writes the lines to the point-set file, each ended by CR LF, replacing the file once complete.
+void writePointSetFile(const std::vector<std::string>& lines);
+
+// "Save CSV": writes the point-set file, then reports "Contents saved to file c:\temp\gps1.csv".
+void savePointSet(Host& host, const std::vector<std::string>& lines);
+
+// "Load CSV": reports "Load file c:\temp\gps1.csv now", then returns the lines of the point-set
+// file in full (lines end at CR LF, LF or CR). A missing file raises "File not found" after the
+// report, and the caller's memo keeps what it had.
+std::vector<std::string> loadPointSet(Host& host);
+
+// The lines of the point-set file in full, with no report (the command line's memo).
+std::vector<std::string> readPointSetFile();
+
+// The decimal line of one memo line: Ser (the text before the first comma), Y and X in decimal
+// degrees (12 characters, 8 decimals), then ", " and the rest of the line after its third comma
+// unchanged; cut to 255 characters. 'abc' gives 'abc,  0.00000000,  0.00000000, '.
+std::string decimalXYLine(std::string_view memoLine);
+
+// "Save XY": writes c:\temp\gpsdxy.txt, one decimal line per memo line (empty lines included),
+// then reports "Contents saved as Dec xy c:\temp\gpsdxy.txt".
+void writeDecimalXY(Host& host, const std::vector<std::string>& lines);
+
+}  // namespace parvell

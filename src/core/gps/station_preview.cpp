@@ -1,0 +1,87 @@
+#include "gps/station_preview.h"
+
+#include <cmath>
+
+#include "draw/drawing_kit.h"
+#include "util/text.h"
+
+namespace parvell {
+
+namespace {
+
+// The span, in degrees, that a flat direction is drawn with when the other one is flat too.
+constexpr double kFlatSpan = 0.01;
+
+// The part of the fraction plane that can show on the image: the image itself and one image size
+// all round it. Anything beyond cannot reach the image, labels included.
+constexpr double kWindowLow = -1.0;
+constexpr double kWindowHigh = 2.0;
+
+bool inWindow(double f) { return f >= kWindowLow && f <= kWindowHigh; }  // false for NaN
+
+double fractionOf(double high, double span, double flatSpan, double v) {
+  if (span != 0) return (high - v) / span;
+  return 0.5 + (high - v) / flatSpan;
+}
+
+// Liang-Barsky: cuts the segment to the window; false when no part of it lies inside.
+bool clipToWindow(PreviewPoint& a, PreviewPoint& b) {
+  if (!std::isfinite(a.fx) || !std::isfinite(a.fy) || !std::isfinite(b.fx) || !std::isfinite(b.fy)) return false;
+  const double dx = b.fx - a.fx, dy = b.fy - a.fy;
+  double t0 = 0.0, t1 = 1.0;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {a.fx - kWindowLow, kWindowHigh - a.fx, a.fy - kWindowLow, kWindowHigh - a.fy};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) {
+      if (t > t1) return false;
+      if (t > t0) t0 = t;
+    } else {
+      if (t < t0) return false;
+      if (t < t1) t1 = t;
+    }
+  }
+  const PreviewPoint start = a;
+  if (t1 < 1.0) b = {start.fx + t1 * dx, start.fy + t1 * dy};
+  if (t0 > 0.0) a = {start.fx + t0 * dx, start.fy + t0 * dy};
+  return true;
+}
+
+}  // namespace
+
+PreviewPoint previewPoint(const FixExtent& e, double x, double y) {
+  const double spanX = e.highX - e.lowX;
+  const double spanY = e.highY - e.lowY;
+  const double flatX = spanY != 0 ? std::fabs(spanY) : kFlatSpan;
+  const double flatY = spanX != 0 ? std::fabs(spanX) : kFlatSpan;
+  return {fractionOf(e.highX, spanX, flatX, x), fractionOf(e.highY, spanY, flatY, y)};
+}
+
+void plotStation(GpsPreview& preview, const FixExtent& extent, ColourCode colour, std::string_view label,
+                 double x, double y) {
+  if (!preview.canvas) return;
+  const PreviewPoint p = previewPoint(extent, x, y);
+  if (!inWindow(p.fx) || !inWindow(p.fy)) return;
+  Canvas& c = *preview.canvas;
+  const int w = preview.width, h = preview.height;
+  drawBox(c, w, h, p.fx - 0.005, p.fy - 0.0075, p.fx + 0.005, p.fy + 0.0075, colour, 0, colour, 1);
+  if (preview.labels) {
+    // A label below the image's bottom edge (a y above 1) reads as a turned text to the kit:
+    // the southernmost fix's label stands turned by a degree at the top.
+    placeText(c, w, h, p.fx - 0.005 + 0.01, p.fy - 0.0075 + 0.01, str32(label), 0, 10, 2, 2);
+  }
+}
+
+void plotLeg(GpsPreview& preview, const FixExtent& extent, double x1, double y1, double x2, double y2) {
+  if (!preview.canvas) return;
+  PreviewPoint a = previewPoint(extent, x1, y1);
+  PreviewPoint b = previewPoint(extent, x2, y2);
+  if (!clipToWindow(a, b)) return;
+  drawLine(*preview.canvas, preview.width, preview.height, a.fx, a.fy, b.fx, b.fy, 10, 0, 0);
+}
+
+}  // namespace parvell

@@ -1,0 +1,181 @@
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <cmath>
+
+#include "gps/tool_layout.h"
+#include "gui_harness.h"
+#include "picture_box.h"
+
+namespace parvell::testing {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class GpsPage : public GuiTest {
+ protected:
+  void SetUp() override {
+    GuiTest::SetUp();
+    trigger("Gpstocsv1");
+  }
+  QString memo() const { return need<QPlainTextEdit>("Memgps")->toPlainText(); }
+  void type(const char* field, const QString& text) const {
+    auto* e = need<QLineEdit>(QString::fromLatin1(field));
+    ASSERT_TRUE(e);
+    e->clear();
+    QTest::keyClicks(e, text);
+  }
+  // Types a station into the entry box and presses ADD.
+  void add(const QString& n, const QString& e, const QString& name, const QString& angle, const QString& dist) const {
+    const QStringList north = n.split(' '), east = e.split(' ');
+    type("EDYD", north[0]);
+    type("EDYM", north[1]);
+    type("edys", north[2]);
+    type("EDXD", east[0]);
+    type("EDXM", east[1]);
+    type("EDXs", east[2]);
+    type("edgpsloc", name);
+    type("edang", angle);
+    type("eddist", dist);
+    click("Butgpsadd");
+  }
+  QImage preview() const { return need<gui::PictureBox>("IMG")->image(); }
+};
+
+TEST_F(GpsPage, ControlsAndTheirPlaces) {
+  EXPECT_EQ(page("TNB"), "Page6");
+  EXPECT_TRUE(need("Boxgps")->isVisible());
+
+  const std::vector<std::tuple<const char*, const char*, bool>> buttons = {
+      {"Butgpsadd", "ADD", true},        {"Butnews", "New Set", false},    {"butsavecsv", "Save CSV", true},
+      {"Butopenfile", "Open file", false}, {"Butsavexy", "Save XY", true},  {"Butloadcsv", "Load CSV", true},
+      {"Butsavemif", "Save MIF", false}, {"Butloadfile", "Load file", false}, {"Butmifline", "Save as MIF", true},
+      {"Buthelp1", "HELP", false},       {"Butgpsclose", "CLOSE", true}};
+  for (const auto& [name, caption, enabled] : buttons) {
+    auto* b = need<QPushButton>(QString::fromLatin1(name));
+    ASSERT_TRUE(b) << name;
+    EXPECT_EQ(b->text(), caption) << name;
+    EXPECT_EQ(b->isEnabled(), enabled) << name;
+    EXPECT_EQ(b->parentWidget()->objectName(), name == std::string("Butgpsadd") ? "Boxinp" : "Boxbut1") << name;
+  }
+  const std::vector<std::tuple<const char*, const char*, int>> fields = {
+      {"Edset", "SET-", 6}, {"Edsl", "   1", 6}, {"edgpsloc", "Point name", 32767}, {"EDYD", "", 6},
+      {"EDYM", "", 6},      {"edys", "", 6},      {"EDXD", "", 6},                  {"EDXM", "", 6},
+      {"EDXs", "", 6},      {"edang", "", 6},     {"eddist", "", 6}};
+  for (const auto& [name, text, limit] : fields) {
+    auto* e = need<QLineEdit>(QString::fromLatin1(name));
+    ASSERT_TRUE(e) << name;
+    EXPECT_EQ(e->text(), text) << name;
+    EXPECT_EQ(e->maxLength(), limit) << name;
+    EXPECT_EQ(e->parentWidget()->objectName(), "Boxinp") << name;
+  }
+  EXPECT_EQ(memo(), "");
+  EXPECT_EQ(need<QLabel>("Lblcount")->text(), "...");
+  EXPECT_FALSE(need<QCheckBox>("CBLabel")->isChecked());
+
+  // Placed once at start, in proportion to the tools window's client area; the labels the layout
+  // does not list keep their design places.
+  const ProgramState& st = program->state();
+  const ToolLayout layout = layOutToolPages(st.toolsClientWidth, st.toolsClientHeight);
+  for (const ToolPlacement& p : layout.placements) {
+    if (p.page != ToolPage::Gps) continue;
+    QWidget* w = need(QString::fromLatin1(p.name.data(), static_cast<qsizetype>(p.name.size())));
+    ASSERT_TRUE(w) << p.name;
+    if (p.label) {
+      EXPECT_EQ(w->pos(), QPoint(p.place.left, p.place.top)) << p.name;
+    } else {
+      EXPECT_EQ(w->geometry(), QRect(p.place.left, p.place.top, p.place.width, p.place.height)) << p.name;
+    }
+  }
+  EXPECT_EQ(need("Label31")->pos(), QPoint(8, 3));
+  EXPECT_EQ(need("Lblcount")->pos(), QPoint(180, 56));
+  EXPECT_EQ(need("CBLabel")->geometry(), QRect(200, 80, 97, 17));
+  EXPECT_EQ(need<QLabel>("LBL1")->text(), "SET1, Y, X, Detail, Ang, Dist.");
+  EXPECT_EQ(need<QLabel>("LBL2")->text(), "Can load CSV files of same structure ");
+  EXPECT_EQ(need<QLabel>("LBL3")->text(), " ");
+  EXPECT_EQ(need<QLabel>("LBL4")->text(), " ");
+  EXPECT_EQ(preview().size(), need("IMG")->size());
+  shot("gps-page", scr2());
+
+  click("Butgpsclose");
+  EXPECT_FALSE(scr2()->isVisible());
+  EXPECT_TRUE(scr()->isVisible());
+}
+
+TEST_F(GpsPage, AddSaveAndSaveAsMif) {
+  // The serial and the other fields are typed as a user would; the field limits hold.
+  type("Edsl", "  7  99");
+  EXPECT_EQ(need<QLineEdit>("Edsl")->text(), "  7  9");
+  type("Edsl", "   1");
+  add("12 0 0", "76 0 0", "Well", "45", "500");
+  EXPECT_EQ(need<QLineEdit>("Edsl")->text(), "   2");
+  add("12 0 36", "76 0 36", "Temple", "", "");
+  EXPECT_EQ(need<QLineEdit>("Edsl")->text(), "   3");
+  EXPECT_EQ(memo(), "SET-1, 12~0~0, 76~0~0, Well,45,500\nSET-2, 12~0~36, 76~0~36, Temple,,");
+
+  click("butsavecsv");
+  EXPECT_EQ(drives.get("c/temp/gps1.csv"), "SET-1, 12~0~0, 76~0~0, Well,45,500\r\nSET-2, 12~0~36, 76~0~36, Temple,,\r\n");
+  EXPECT_EQ(host.texts("information"), Lines{"Contents saved to file c:\\temp\\gps1.csv..."});
+
+  host.clear();
+  need<QCheckBox>("CBLabel")->setChecked(true);
+  click("Butmifline");
+  EXPECT_TRUE(host.texts("error").empty()) << host.texts("error").front();
+  EXPECT_EQ(host.texts("warningYes"), Lines{"=x-x,y-y=     76.0000     76.0100     12.0000     12.0100"});
+  EXPECT_EQ(host.texts("information"), Lines{"Waiting..."});
+  EXPECT_EQ(program->state().currentFile, "c:\\temp\\gps1.csv");
+  EXPECT_EQ(need<QLabel>("Lblcount")->text(), "SET-2\",\"Temple\"");
+  EXPECT_EQ(drives.get("c/temp/gps_pt.mid"), "\"SET-1\",\"Well\"\r\n\"SET-2\",\"Temple\"\r\n\"\",\"\"\r\n");
+  for (const char* name : {"gps_ln.mif", "gps_Pt.mif", "gps_Pt.csv"}) EXPECT_TRUE(drives.exists(std::string("c/temp/") + name));
+  EXPECT_EQ(drives.get("c/temp/err.txt").size(), 3 * 70u);
+
+  // The preview, east-west mirrored: the first fix (magenta) at the bottom right, the end of its
+  // leg 500 m to the north-east and the second fix (both final stations, lime) towards the top
+  // left, joined by a black line.
+  const QImage img = preview();
+  const int w = img.width(), h = img.height();
+  const QColor magenta(255, 0, 255), lime(0, 255, 0), black(0, 0, 0);
+  EXPECT_EQ(img.pixelColor(w - 2, h - 2), magenta);
+  EXPECT_EQ(img.pixelColor(0, 3), lime);  // beside the line that ends in the corner
+  const double legEnd = (76.01 - (76 + 500.0 / 110000 * std::sqrt(0.5))) / 0.01;
+  EXPECT_EQ(img.pixelColor(static_cast<int>(legEnd * w), static_cast<int>(legEnd * h)), lime);
+  const int midX = static_cast<int>(legEnd * w / 2), midY = static_cast<int>(legEnd * h / 2);
+  int dark = 0;
+  for (int dy = -2; dy <= 2; ++dy)
+    for (int dx = -2; dx <= 2; ++dx) dark += img.pixelColor(midX + dx, midY + dy) == black;
+  EXPECT_GT(dark, 0) << "the leg between the stations";
+  shot("gps-preview", scr2());
+}
+
+TEST_F(GpsPage, LoadCsvSaveXyAndAMissingFile) {
+  need<QPlainTextEdit>("Memgps")->setPlainText("kept");
+  click("Butloadcsv");
+  EXPECT_EQ(host.texts("information"), Lines{"Load file c:\\temp\\gps1.csv now..."});
+  EXPECT_EQ(host.texts("error"), Lines{"File not found"});
+  EXPECT_EQ(memo(), "kept");
+
+  host.clear();
+  drives.put("c/temp/GPS1.csv", "SET-1, 12~30~15, 76~45~10, Well,45,100\r\rabc");
+  click("Butloadcsv");
+  EXPECT_TRUE(host.texts("error").empty());
+  EXPECT_EQ(memo(), "SET-1, 12~30~15, 76~45~10, Well,45,100\n\nabc");
+  click("Butsavexy");
+  EXPECT_EQ(drives.get("c/temp/gpsdxy.txt"),
+            "SET-1, 12.50416667, 76.75277778,  Well,45,100\r\n"
+            ",  0.00000000,  0.00000000, \r\n"
+            "abc,  0.00000000,  0.00000000, \r\n");
+  EXPECT_EQ(host.texts("information").back(), "Contents saved as Dec xy c:\\temp\\gpsdxy.txt...");
+
+  // ADD after hand editing makes one new last line, whether or not the text ends in a line end.
+  need<QPlainTextEdit>("Memgps")->setPlainText("typed by hand\n");
+  click("Butgpsadd");
+  EXPECT_EQ(memo(), "typed by hand\nSET-1, ~~, ~~, Point name,,");
+}
+
+}  // namespace
+}  // namespace parvell::testing

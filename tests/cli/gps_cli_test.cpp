@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli_run.h"
+#include "temp_drives.h"
+
+namespace parvell::cli {
+namespace {
+
+using testing::CliRun;
+using testing::runCli;
+using testing::TempDrives;
+
+CliRun gps(const TempDrives& d, std::vector<std::string> args) {
+  args.insert(args.begin(), {"--drives", d.root().string(), "gps"});
+  return runCli(args);
+}
+
+TEST(CliGps, XyWritesTheDecimalFile) {
+  TempDrives d;
+  d.put("c/temp/gps1.csv", "SET-1, 12~30~15, 76~45~10, Well,45,100\nabc\n");
+  const CliRun r = gps(d, {"xy"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "Contents saved as Dec xy c:\\temp\\gpsdxy.txt...\n");
+  EXPECT_EQ(d.get("c/temp/gpsdxy.txt"),
+            "SET-1, 12.50416667, 76.75277778,  Well,45,100\r\n"
+            "abc,  0.00000000,  0.00000000, \r\n");
+}
+
+TEST(CliGps, MifWritesTheFourFilesAndTheLog) {
+  TempDrives d;
+  const std::string set = "SET-1, 12~0~0, 76~0~0, A,0,0\nSET-2, ~~, ~~, B,90,110\nSET-3, 12~0~36, 76~0~36, C,0,0\n";
+  d.put("c/temp/gps1.csv", set);
+  d.put("c/temp/err.txt", "from an earlier run\r\n");
+  const CliRun r = gps(d, {"mif"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "=x-x,y-y=     76.0000     76.0100     12.0000     12.0100\nWaiting...\n");
+  EXPECT_EQ(d.get("c/temp/gps1.csv"), set);  // the input is read, not written again
+  EXPECT_EQ(d.get("c/temp/gps_pt.mid"), "\"SET-1\",\"A\"\r\n\"SET-2\",\"B\"\r\n\"SET-3\",\"C\"\r\n\"\",\"\"\r\n");
+  EXPECT_NE(d.get("c/temp/gps_ln.mif").find("Pline 4\r\n76.00000000 12.00000000\r\n76.00100000 12.00000000\r\n"),
+            std::string::npos);
+  EXPECT_TRUE(d.exists("c/temp/gps_Pt.mif"));
+  EXPECT_TRUE(d.exists("c/temp/gps_Pt.csv"));
+  // The log is emptied first, then holds one line a station.
+  EXPECT_EQ(d.get("c/temp/err.txt").substr(0, 6), "    1 ");
+  EXPECT_EQ(d.get("c/temp/err.txt").size(), 4 * (5 + 4 * 10 + 9 + 2 * 7 + 2u));
+}
+
+TEST(CliGps, TooLongMissingAndUsage) {
+  TempDrives d;
+  std::string set;
+  for (int i = 0; i < 1000; ++i) set += "P, 12~0~0, 76~0~" + std::to_string(i % 60) + ", p,0,0\r\n";
+  d.put("c/temp/gps1.csv", set);
+  const CliRun tooLong = gps(d, {"mif"});
+  EXPECT_EQ(tooLong.status, 1);
+  EXPECT_NE(tooLong.out.find("Exceeds 1000...\n"), std::string::npos);
+  EXPECT_FALSE(d.exists("c/temp/gps_pt.mid"));
+
+  TempDrives empty;
+  for (const char* what : {"xy", "mif"}) {
+    const CliRun missing = gps(empty, {what});
+    EXPECT_EQ(missing.status, 1) << what;
+    EXPECT_EQ(missing.err, "File not found\n") << what;
+  }
+
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{}, {"csv"}, {"xy", "mif"}}) {
+    const CliRun bad = gps(d, args);
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("gps xy|mif"), std::string::npos) << bad.err;
+  }
+}
+
+}  // namespace
+}  // namespace parvell::cli

@@ -1,0 +1,381 @@
+#include "gps/mapinfo_export.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "gps/point_set_file.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/recording_canvas.h"
+#include "platform/scripted_host.h"
+#include "temp_drives.h"
+
+namespace parvell {
+namespace {
+
+using Lines = std::vector<std::string>;
+using Kind = RecordingCanvas::Kind;
+
+const std::string kHeader =
+    "Version 300\r\n"
+    "Charset \"WindowsLatin1\"\r\n"
+    "Delimiter \",\" \r\n"
+    "CoordSys Earth Projection 1, 41\r\n"
+    "Columns 2\r\n"
+    "    Ser Char(30)\r\n"
+    "    Detail Char(30)\r\n"
+    "Data\r\n"
+    "   \r\n";
+
+// A GPS page as the export sees it: a fresh c:\temp, ErrLog open, a 1000 x 800 preview.
+struct Page {
+  testing::TempDrives drives;
+  ScriptedHost host;
+  ProgramState state;
+  GpsState gps;
+  RecordingCanvas canvas;
+  GpsPreview preview;
+  Lines counts;  // what the count label showed, in order
+
+  Page() {
+    state.errLog.open(kErrLogName);
+    preview.canvas = &canvas;
+    preview.width = 1000;
+    preview.height = 800;
+    preview.showCount = [this](const std::string& s) { counts.push_back(s); };
+  }
+  void exportLines(const Lines& memo) { exportToMapInfo(host, state, gps, preview, memo); }
+  std::string file(const std::string& name) const { return drives.get("c/temp/" + name); }
+  Lines fileLines(const std::string& name) const {
+    Lines out;
+    std::istringstream in(file(name));
+    std::string line;
+    while (std::getline(in, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      out.push_back(line);
+    }
+    return out;
+  }
+  // The markers drawn in one colour code, as the centres of their boxes in pixels.
+  std::vector<std::pair<int, int>> markers(ColourCode colour) const {
+    std::vector<std::pair<int, int>> out;
+    for (const auto& c : canvas.of(Kind::Rectangle)) {
+      if (c.brush.colour == colourOf(colour)) out.emplace_back((c.x1 + c.x2) / 2, (c.y1 + c.y2) / 2);
+    }
+    return out;
+  }
+};
+
+TEST(StationLabel, ClosesItsSecondValueWithin32Characters) {
+  struct Case {
+    std::string ser, detail, label;
+  };
+  const std::vector<Case> cases = {
+      {"SET-1", " Well", "SET-1\",\"Well\""},
+      {"  SET-1  ", "  Old well  ", "SET-1\",\"Old well\""},
+      {"", "", "\",\"\""},  // a blank line, and the closing station
+      {"SET-12", " Point name with many words", "SET-12\",\"Point name with many w\""},
+      {std::string(40, 's'), "Well", std::string(28, 's') + "\",\"\""},
+      {"S", std::string(50, 'd'), "S\",\"" + std::string(27, 'd') + "\""},
+      {"say \"hi\"", "a \"b\"", "say 'hi'\",\"a 'b'\""},
+      // Each field is taken to 32 characters before it is trimmed.
+      {std::string(31, ' ') + "AB", "x", "A\",\"x\""},
+  };
+  for (const Case& c : cases) {
+    const std::string label = stationLabel(c.ser, c.detail);
+    EXPECT_EQ(label, c.label) << "'" << c.ser << "' '" << c.detail << "'";
+    EXPECT_LE(label.size(), 32u);
+    EXPECT_EQ(label.back(), '"');
+  }
+}
+
+TEST(ReadFixExtent, FixesOnlyAndTheValuesBox) {
+  testing::TempDrives drives;
+  drives.put("c/temp/gps1.csv",
+             "a, 12~0~0, 76~0~0, A,0,0\r\n"
+             "b, 99~0~0, 0, not a fix,0,0\r\n"
+             "c, 12~30~0, 76~15~0, C\r\n"
+             "\r\n"
+             "d, 11~0~0, -76, negative X is no fix\r\n");
+  ScriptedHost host;
+  EXPECT_EQ(readFixExtent(host, kPointSetName), (FixExtent{76, 76.25, 12, 12.5}));
+  EXPECT_EQ(host.texts("warningYes"), Lines{"=x-x,y-y=     76.0000     76.2500     12.0000     12.5000"});
+
+  drives.put("c/temp/gps1.csv", "");
+  host.clear();
+  EXPECT_EQ(readFixExtent(host, kPointSetName), FixExtent{});
+  EXPECT_EQ(host.texts("warningYes"), Lines{"=x-x,y-y=   9999.0000  -9999.0000   9999.0000  -9999.0000"});
+}
+
+// Fix at (76, 12); a line without fix going 110 m on bearing 90; a fix at (76.01, 12.01).
+TEST(ExportToMapInfo, FixLegFixByteForByte) {
+  Page page;
+  const Lines memo = {"SET-1, 12~0~0, 76~0~0, A,0,0", "SET-2, ~~, ~~, B,90,110", "SET-3, 12~0~36, 76~0~36, C,0,0"};
+  page.exportLines(memo);
+
+  EXPECT_EQ(page.state.currentFile, "c:\\temp\\gps1.csv");
+  EXPECT_EQ(page.file("gps1.csv"), "SET-1, 12~0~0, 76~0~0, A,0,0\r\nSET-2, ~~, ~~, B,90,110\r\nSET-3, 12~0~36, 76~0~36, C,0,0\r\n");
+  // Exactly two boxes: the extent, then "Waiting...". No closing message.
+  EXPECT_EQ(page.host.events.front(),
+            (ScriptedHost::Event{"warningYes", "=x-x,y-y=     76.0000     76.0100     12.0000     12.0100"}));
+  EXPECT_EQ(page.host.texts("warningYes").size(), 1u);
+  EXPECT_EQ(page.host.texts("information"), Lines{"Waiting..."});
+  EXPECT_EQ(page.host.events.back(), (ScriptedHost::Event{"information", "Waiting..."}));
+  // A pause after each of the three markers of the reading; a repaint after each fix.
+  EXPECT_EQ(page.host.texts("pause"), (Lines{"3", "3", "3"}));
+  EXPECT_EQ(page.host.repaints, 2);
+  EXPECT_EQ(page.counts, (Lines{"SET-1\",\"A\"", "SET-3\",\"C\""}));
+
+  EXPECT_EQ(page.file("gps_ln.mif"), kHeader +
+                                         "Pline 4\r\n"
+                                         "76.00000000 12.00000000\r\n"
+                                         "76.00100000 12.00000000\r\n"
+                                         "76.01000000 12.01000000\r\n"
+                                         "76.01000000 12.01000000\r\n"
+                                         "    Pen (1,2,0)\r\n"
+                                         "   \r\n");
+  EXPECT_EQ(page.file("gps_Pt.mif"), kHeader +
+                                         "Point 76.00000000 12.00000000\r\nSymbol (35,16711935,12)\r\n"
+                                         "Point 76.00100000 12.00000000\r\nSymbol (35,16711935,12)\r\n"
+                                         "Point 76.01000000 12.01000000\r\nSymbol (35,16711935,12)\r\n"
+                                         "Point 76.01000000 12.01000000\r\nSymbol (35,16711935,12)\r\n");
+  EXPECT_EQ(page.file("gps_pt.mid"), "\"SET-1\",\"A\"\r\n\"SET-2\",\"B\"\r\n\"SET-3\",\"C\"\r\n\"\",\"\"\r\n");
+  EXPECT_EQ(page.file("gps_Pt.csv"),
+            "1   SET-1\",\"A\"      ,76.00000000,12.00000000\r\n"
+            "2   SET-2\",\"B\"      ,76.00100000,12.00000000\r\n"
+            "3   SET-3\",\"C\"      ,76.01000000,12.01000000\r\n"
+            "4   \",\"\"            ,76.01000000,12.01000000\r\n");
+  // k, PosX, PosY, CalcX, CalcY, FixTag, LegDist, LegAngle. The leg of line 2 shows on entry 3;
+  // bearing 90 is DegToRad(0), which is 2 pi.
+  EXPECT_EQ(page.file("err.txt"),
+            "    1 76.000000 12.000000 76.000000 12.000000 1.00E+00   0.00   0.00\r\n"
+            "    2 76.001000 12.000000 76.001000 12.000000 0.00E+00   0.00   0.00\r\n"
+            "    3 76.010000 12.010000 76.010000 12.010000 2.00E+00 110.00   6.28\r\n"
+            "    4 76.010000 12.010000  0.000000  0.000000 0.00E+00   0.00   0.00\r\n");
+
+  // The preview: two fixes (magenta), the end of the leg (blue), the final stations (lime) and the
+  // legs between stations that have positions. The closing station, marked where the reading left
+  // it at (0, 0), lies thousands of image widths away and is not drawn.
+  EXPECT_EQ(page.markers(40), (std::vector<std::pair<int, int>>{{1000, 800}, {0, 0}}));
+  EXPECT_EQ(page.markers(30), (std::vector<std::pair<int, int>>{{900, 800}}));
+  EXPECT_EQ(page.markers(70), (std::vector<std::pair<int, int>>{{1000, 800}, {900, 800}, {0, 0}}));
+  EXPECT_EQ(page.canvas.of(Kind::Line).size(), 2u);
+}
+
+TEST(ExportToMapInfo, FixesOnlyRepeatTheLastAtTheEnd) {
+  Page page;
+  page.exportLines({"P1, 12~0~0, 76~0~0, A,0,0", "P2, 12~1~0, 76~2~0, B,0,0", "P3, 12~3~0, 76~1~0, C,0,0",
+                    "P4, 12~2~0, 76~3~0, D,0,0"});
+  EXPECT_EQ(page.fileLines("gps_ln.mif"),
+            (Lines{"Version 300", "Charset \"WindowsLatin1\"", "Delimiter \",\" ", "CoordSys Earth Projection 1, 41",
+                   "Columns 2", "    Ser Char(30)", "    Detail Char(30)", "Data", "   ", "Pline 5",
+                   "76.00000000 12.00000000", "76.03333333 12.01666667", "76.01666667 12.05000000",
+                   "76.05000000 12.03333333", "76.05000000 12.03333333", "    Pen (1,2,0)", "   "}));
+  EXPECT_EQ(page.fileLines("gps_Pt.mif").size(), 9u + 2 * 5);
+  EXPECT_EQ(page.fileLines("gps_pt.mid").size(), 5u);
+  EXPECT_EQ(page.fileLines("gps_Pt.csv").size(), 5u);
+  const Lines log = page.fileLines("err.txt");
+  ASSERT_EQ(log.size(), 5u);
+  EXPECT_EQ(log[3].substr(45, 9), " 4.00E+00");  // the fourth fix
+  EXPECT_EQ(log[4].substr(45, 9), " 0.00E+00");
+  EXPECT_EQ(page.canvas.of(Kind::Line).size(), 3u);  // no leg to the closing station
+}
+
+TEST(ExportToMapInfo, LegsOnTheirOwnAndAfterAFix) {
+  Page page;
+  // A fix with a leg 110 m due north: the entry holds the end of the leg; the fix shows only as
+  // its magenta marker. Bearing 0 is DegToRad(90), one turn above pi/2.
+  page.exportLines({"A, 12~0~0, 76~0~0, fix,0,0", "B, 12~0~36, 76~0~36, fix and leg,0,110", "C, , , leg,270,220"});
+  const Lines log = page.fileLines("err.txt");
+  ASSERT_EQ(log.size(), 4u);
+  EXPECT_EQ(log[1], "    2 76.010000 12.011000 76.010000 12.011000 2.00E+00   0.00   0.00");
+  EXPECT_EQ(log[2], "    3 76.008000 12.011000 76.008000 12.011000 0.00E+00 110.00   7.85");
+  // Bearing 270 is DegToRad(-180), which is pi.
+  EXPECT_EQ(log[3], "    4 76.008000 12.011000  0.000000  0.000000 0.00E+00 220.00   3.14");
+  EXPECT_EQ(page.markers(40).size(), 2u);
+  EXPECT_EQ(page.markers(30).size(), 2u);
+  EXPECT_EQ(page.fileLines("gps_pt.mid")[1], "\"B\",\"fix and leg\"");
+  EXPECT_NEAR(page.gps.traverse.x, 76.008, 1e-12);
+  EXPECT_NEAR(page.gps.traverse.y, 12.011, 1e-12);
+}
+
+TEST(ExportToMapInfo, BlankAndPositionlessLinesRepeatTheStationBefore) {
+  Page page;
+  page.exportLines({"", "A, 12~0~0, 76~0~0, first,0,0", "", "note without position", "B, 12~0~36, 76~0~36, last,0,0"});
+  const Lines mif = page.fileLines("gps_ln.mif");
+  const Lines vertices(mif.begin() + 10, mif.end() - 2);
+  EXPECT_EQ(vertices, (Lines{" 0.00000000  0.00000000", "76.00000000 12.00000000", "76.00000000 12.00000000",
+                             "76.00000000 12.00000000", "76.01000000 12.01000000", "76.01000000 12.01000000"}));
+  EXPECT_EQ(page.fileLines("gps_pt.mid"), (Lines{"\"\",\"\"", "\"A\",\"first\"", "\"\",\"\"",
+                                                 "\"note without position\",\"\"", "\"B\",\"last\"", "\"\",\"\""}));
+  EXPECT_EQ(page.fileLines("gps_Pt.csv")[0], "1   \",\"\"            , 0.00000000, 0.00000000");
+  // Legs end only at stations that have positions of their own: the first fix (from the blank
+  // line's (0, 0), cut off near the image) and the last.
+  EXPECT_EQ(page.canvas.of(Kind::Line).size(), 2u);
+}
+
+TEST(ExportToMapInfo, EmptyMemoWritesTheClosingStationAlone) {
+  Page page;
+  page.exportLines({});
+  EXPECT_EQ(page.host.texts("warningYes"), Lines{"=x-x,y-y=   9999.0000  -9999.0000   9999.0000  -9999.0000"});
+  EXPECT_EQ(page.host.texts("information"), Lines{"Waiting..."});
+  EXPECT_EQ(page.file("gps1.csv"), "");
+  EXPECT_EQ(page.file("gps_ln.mif"), kHeader + "Pline 1\r\n 0.00000000  0.00000000\r\n    Pen (1,2,0)\r\n   \r\n");
+  EXPECT_EQ(page.file("gps_Pt.mif"), kHeader + "Point  0.00000000  0.00000000\r\nSymbol (35,16711935,12)\r\n");
+  EXPECT_EQ(page.file("gps_pt.mid"), "\"\",\"\"\r\n");
+  EXPECT_EQ(page.file("gps_Pt.csv"), "1   \",\"\"            , 0.00000000, 0.00000000\r\n");
+  EXPECT_EQ(page.file("err.txt"), "    1  0.000000  0.000000  0.000000  0.000000 0.00E+00   0.00   0.00\r\n");
+  EXPECT_EQ(page.markers(70), (std::vector<std::pair<int, int>>{{500, 400}}));  // the centre
+}
+
+TEST(ExportToMapInfo, SingleFixAndSharedCoordinatesAreExported) {
+  struct Case {
+    const char* what;
+    Lines memo;
+    std::size_t stations;
+  };
+  const std::vector<Case> cases = {
+      {"single fix", {"SET-1, 12~0~0, 76~0~0, Well,0,0"}, 2},
+      {"single fix with legs", {"SET-1, 12~0~0, 76~0~0, Well,90,110", "SET-2, , , leg,0,55"}, 3},
+      {"one X", {"a, 12~0~0, 76~0~0, a,0,0", "b, 12~1~0, 76~0~0, b,0,0"}, 3},
+      {"one Y", {"a, 12~0~0, 76~0~0, a,0,0", "b, 12~0~0, 76~1~0, b,0,0"}, 3},
+      {"same fix twice", {"a, 12~0~0, 76~0~0, a,0,0", "b, 12~0~0, 76~0~0, b,0,0"}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Page page;
+    page.exportLines(c.memo);
+    EXPECT_TRUE(page.host.texts("error").empty());
+    EXPECT_EQ(page.fileLines("gps_pt.mid").size(), c.stations);
+    EXPECT_EQ(page.fileLines("gps_Pt.csv").size(), c.stations);
+    EXPECT_EQ(page.fileLines("gps_ln.mif")[9], "Pline " + std::to_string(c.stations));
+    // The first fix is drawn inside the image.
+    ASSERT_FALSE(page.markers(40).empty());
+    const auto [x, y] = page.markers(40).front();
+    EXPECT_TRUE(x >= 0 && x <= 1000 && y >= 0 && y <= 800) << x << " " << y;
+  }
+  Page single;
+  single.exportLines({"SET-1, 12~0~0, 76~0~0, Well,0,0"});
+  EXPECT_EQ(single.markers(40), (std::vector<std::pair<int, int>>{{500, 400}}));
+  EXPECT_EQ(single.file("gps_Pt.csv"),
+            "1   SET-1\",\"Well\"   ,76.00000000,12.00000000\r\n"
+            "2   \",\"\"            ,76.00000000,12.00000000\r\n");
+}
+
+TEST(ExportToMapInfo, FixesAFewMetresApartStillWriteEverything) {
+  // The closing station is first marked at (0, 0), millions of image widths from fixes this
+  // close together; it is left off the preview and the files are complete.
+  Page page;
+  page.exportLines({"a, 12~0~0, 76~0~0, a,0,0", "b, 12~0~0.036, 76~0~0.036, b,0,0", ""});
+  EXPECT_EQ(page.fileLines("gps_pt.mid").size(), 4u);
+  EXPECT_EQ(page.fileLines("gps_ln.mif").back(), "   ");
+  EXPECT_EQ(page.markers(70).size(), 2u);
+}
+
+TEST(ExportToMapInfo, LongPointNameKeepsItsClosingQuote) {
+  Page page;
+  page.exportLines({"SET-12, 12~0~0, 76~0~0, Point name with many words,0,0", "SET-13, 12~0~1, 76~0~1, a \"quoted\" name,0,0"});
+  EXPECT_EQ(page.fileLines("gps_pt.mid"), (Lines{"\"SET-12\",\"Point name with many w\"", "\"SET-13\",\"a 'quoted' name\"", "\"\",\"\""}));
+  EXPECT_EQ(page.fileLines("gps_Pt.csv")[0], "1   SET-12\",\"Point name with many w\",76.00000000,12.00000000");
+}
+
+TEST(ExportToMapInfo, AbsurdNumbersNeitherStopTheExportNorReachTheCanvas) {
+  // Typing slips the memo does not refuse: huge coordinates and legs, a leg that overflows to
+  // infinity, an extent made of the largest doubles.
+  Page page;
+  page.exportLines({"a, 12~0~0, 76~0~0, a,0,0", "b, 1e308~1e308, 1e308~1e308, huge fix,0,0",
+                    "c, , , huge leg,45,1e308", "d, -1e308, 1e-300, tiny,1e308,1e-300", "e, 12, 76, back,0,0"});
+  EXPECT_TRUE(page.host.texts("error").empty());
+  EXPECT_EQ(page.fileLines("gps_pt.mid").size(), 6u);
+  EXPECT_EQ(page.fileLines("gps_Pt.mif").size(), 9u + 2 * 6);
+  EXPECT_EQ(page.fileLines("gps_ln.mif").back(), "   ");
+  EXPECT_EQ(page.fileLines("err.txt").size(), 6u);
+  for (const auto& c : page.canvas.calls) {
+    for (int v : {c.x1, c.y1, c.x2, c.y2}) EXPECT_LE(std::abs(v), 3 * 1000) << "a coordinate far off the image";
+  }
+}
+
+Lines manyLines(int n) {
+  Lines memo;
+  for (int i = 1; i <= n; ++i) memo.push_back("P" + std::to_string(i) + ", 12~0~" + std::to_string(i % 60) + ", 76~" +
+                                              std::to_string(i / 60) + "~0, p,0,0");
+  return memo;
+}
+
+TEST(ExportToMapInfo, At999LinesAndAbove) {
+  Page page;
+  page.exportLines(manyLines(999));
+  EXPECT_EQ(page.fileLines("gps_pt.mid").size(), 1000u);
+  EXPECT_EQ(page.fileLines("gps_ln.mif")[9], "Pline 1000");
+  EXPECT_EQ(page.fileLines("err.txt").size(), 1000u);
+  EXPECT_EQ(page.fileLines("err.txt")[998].substr(0, 5), "  999");
+
+  // One line more: "Exceeds 1000", and none of the four files nor the log changes.
+  const std::vector<std::string> names = {"gps_ln.mif", "gps_pt.mid", "gps_Pt.mif", "gps_Pt.csv", "err.txt"};
+  std::vector<std::string> before;
+  for (const auto& n : names) before.push_back(page.file(n));
+  page.host.clear();
+  page.canvas.calls.clear();
+  page.exportLines(manyLines(1000));
+  EXPECT_EQ(page.host.texts("information"), Lines{"Exceeds 1000..."});
+  for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(page.file(names[i]), before[i]) << names[i];
+  EXPECT_EQ(page.markers(40).size(), 999u);  // the markers of the reading stay
+  EXPECT_TRUE(page.markers(70).empty());
+
+  Page fresh;
+  fresh.exportLines(manyLines(1000));
+  for (const auto& n : {"gps_ln.mif", "gps_pt.mid", "gps_Pt.mif", "gps_Pt.csv"}) {
+    EXPECT_FALSE(fresh.drives.exists(std::string("c/temp/") + n)) << n;
+  }
+  EXPECT_EQ(fresh.file("err.txt"), "");
+}
+
+TEST(ExportToMapInfo, TraverseGoesOnFromThePreviousExport) {
+  Page page;
+  page.exportLines({"A, 12~0~0, 76~0~0, fix,90,110"});
+  page.exportLines({"B, , , leg,90,110", "C, , , leg,0,110"});
+  EXPECT_EQ(page.fileLines("gps_Pt.csv")[0].substr(20), ",76.00200000,12.00000000");
+  EXPECT_EQ(page.fileLines("gps_Pt.csv")[1].substr(20), ",76.00200000,12.00100000");
+}
+
+TEST(ExportToMapInfo, FailuresLeaveNoHalfWrittenFile) {
+  {
+    // ErrLog not open (the start could not create it): the first diagnostic line fails.
+    Page page;
+    page.state.errLog.close();
+    try {
+      page.exportLines({"A, 12~0~0, 76~0~0, fix,0,0"});
+      ADD_FAILURE() << "no error";
+    } catch (const RunError& e) {
+      EXPECT_STREQ(e.what(), "I/O error 103");
+    }
+    for (const auto& n : {"gps_ln.mif", "gps_pt.mid", "gps_Pt.mif", "gps_Pt.csv"}) {
+      EXPECT_FALSE(page.drives.exists(std::string("c/temp/") + n)) << n;
+    }
+    EXPECT_EQ(page.state.currentFile, "c:\\temp\\gps1.csv");
+  }
+  {
+    // A read-only station list: the export fails on it, and every file is either the old one or
+    // a complete new one.
+    Page page;
+    page.exportLines({"A, 12~0~0, 76~0~0, old,0,0"});
+    files::setReadOnly(page.drives.temp() / "gps_Pt.csv", true);
+    EXPECT_THROW(page.exportLines({"A, 12~0~0, 76~0~0, new,0,0", "B, 12~0~1, 76~0~1, new,0,0"}), RunError);
+    EXPECT_EQ(page.fileLines("gps_ln.mif").back(), "   ");
+    EXPECT_EQ(page.fileLines("gps_Pt.csv").size(), 2u);
+  }
+  {
+    // No c:\temp at all: saving the memo fails first, before any box.
+    Page page;
+    std::filesystem::remove_all(page.drives.root() / "c" / "temp");
+    EXPECT_THROW(page.exportLines({"A, 12~0~0, 76~0~0, fix,0,0"}), RunError);
+    EXPECT_TRUE(page.host.events.empty());
+  }
+}
+
+}  // namespace
+}  // namespace parvell

@@ -1,0 +1,136 @@
+#include "gps/station_preview.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/recording_canvas.h"
+
+namespace parvell {
+namespace {
+
+using Kind = RecordingCanvas::Kind;
+
+// The fixes of a small set: X from 76 to 76.01, Y from 12 to 12.01.
+const FixExtent kExtent{76.0, 76.01, 12.0, 12.01};
+
+struct Surface {
+  RecordingCanvas canvas;
+  GpsPreview preview;
+  explicit Surface(bool labels = false) {
+    preview.canvas = &canvas;
+    preview.width = 1000;
+    preview.height = 800;
+    preview.labels = labels;
+  }
+};
+
+TEST(PreviewPoint, MirroredEastWestNorthUpAndFlatDirections) {
+  struct Case {
+    const char* what;
+    FixExtent extent;
+    double x, y, fx, fy;
+  };
+  const std::vector<Case> cases = {
+      {"largest X at the left, largest Y at the top", kExtent, 76.01, 12.01, 0, 0},
+      {"smallest X at the right, smallest Y at the bottom", kExtent, 76, 12, 1, 1},
+      {"centre", kExtent, 76.005, 12.005, 0.5, 0.5},
+      // With no fix the inverted start extent puts (0, 0) at the centre.
+      {"no fix", FixExtent{}, 0, 0, 0.5, 0.5},
+      // One fix: centred, and 0.01 degree across each way.
+      {"single fix", FixExtent{76, 76, 12, 12}, 76, 12, 0.5, 0.5},
+      {"single fix, a leg east", FixExtent{76, 76, 12, 12}, 76.001, 12.002, 0.4, 0.3},
+      // Fixes along a meridian: X borrows the 0.02 degree of Y.
+      {"one X", FixExtent{76, 76, 12, 12.02}, 76.005, 12.01, 0.25, 0.5},
+      {"one Y", FixExtent{76, 76.04, 12, 12}, 76.03, 11.99, 0.25, 0.75},
+  };
+  for (const Case& c : cases) {
+    const PreviewPoint p = previewPoint(c.extent, c.x, c.y);
+    EXPECT_NEAR(p.fx, c.fx, 1e-9) << c.what;
+    EXPECT_NEAR(p.fy, c.fy, 1e-9) << c.what;
+  }
+}
+
+TEST(PlotStation, MarkerAndLabel) {
+  Surface plain;
+  plotStation(plain.preview, kExtent, kFixColour, "SET-1\",\"Well\"", 76.005, 12.005);
+  ASSERT_EQ(plain.canvas.calls.size(), 1u);  // no label unless asked for
+  const auto& box = plain.canvas.calls[0];
+  EXPECT_EQ(box.kind, Kind::Rectangle);
+  EXPECT_EQ((std::vector<int>{box.x1, box.y1, box.x2, box.y2}), (std::vector<int>{495, 394, 505, 406}));
+  EXPECT_EQ(box.brush, (Brush{colourOf(40), BrushStyle::Solid}));
+  EXPECT_EQ(box.pen.colour, colourOf(40));
+
+  Surface labelled(true);
+  const std::string label = "SET-1\",\"" + std::string(40, 'x');
+  plotStation(labelled.preview, kExtent, kLegColour, label, 76.005, 12.005);
+  const auto texts = labelled.canvas.of(Kind::Text);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].text, label.substr(0, 32));
+  EXPECT_EQ(texts[0].x1, 505);  // just right of and below the marker's top left corner
+  EXPECT_EQ(texts[0].y1, 402);
+  EXPECT_EQ(texts[0].font.name, "Arial");
+  EXPECT_EQ(texts[0].font.height, 16);  // 2 % of the shorter side
+  EXPECT_EQ(texts[0].font.colour, kBlack);
+  EXPECT_EQ(texts[0].brush, (Brush{kWhite, BrushStyle::Solid}));
+  EXPECT_EQ(labelled.canvas.of(Kind::Rectangle)[0].brush.colour, colourOf(30));
+}
+
+TEST(PlotStation, EdgesOfTheExtent) {
+  Surface s(true);
+  plotStation(s.preview, kExtent, kFixColour, "east", 76.01, 12.005);   // easternmost: left edge
+  plotStation(s.preview, kExtent, kFixColour, "south", 76.005, 12.0);   // southernmost: bottom edge
+  const auto boxes = s.canvas.of(Kind::Rectangle);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].x1, -5);  // half the marker lies outside the image
+  EXPECT_EQ(boxes[0].x2, 5);
+  EXPECT_EQ(boxes[1].y1, 794);
+  EXPECT_EQ(boxes[1].y2, 806);
+  // The southernmost label's height fraction is 1.0025, which the kit reads as a turn of one
+  // degree at 0.0025 of the height.
+  const auto texts = s.canvas.of(Kind::Text);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0].font.angle, 0);
+  EXPECT_EQ(texts[1].font.angle, 1);
+  EXPECT_EQ(texts[1].y1, 2);
+}
+
+TEST(PlotStation, FarOutsideTheImageIsNotDrawn) {
+  Surface s(true);
+  // The closing station of a set whose fixes lie a few metres apart is marked at (0, 0): millions
+  // of image widths away, beyond any 32-bit pixel coordinate.
+  const FixExtent tiny{76.0, 76.00002, 12.0, 12.00002};
+  plotStation(s.preview, tiny, kFinalColour, "3", 0, 0);
+  plotStation(s.preview, kExtent, kFinalColour, "4", 76.05, 12.005);  // four image widths away
+  plotStation(s.preview, kExtent, kFinalColour, "5", 1e308, -1e308);
+  EXPECT_TRUE(s.canvas.calls.empty());
+  // One image size around the image is still drawn (half of such a label may reach in).
+  plotStation(s.preview, kExtent, kFinalColour, "6", 76.0195, 12.005);
+  EXPECT_EQ(s.canvas.of(Kind::Rectangle).size(), 1u);
+
+  GpsPreview none;  // the command line: nothing to draw on
+  plotStation(none, kExtent, kFixColour, "x", 76, 12);
+  plotLeg(none, kExtent, 76, 12, 76.01, 12.01);
+}
+
+TEST(PlotLeg, ThinBlackLineClippedNearTheImage) {
+  Surface s;
+  plotLeg(s.preview, kExtent, 76.01, 12.01, 76.0, 12.0);  // corner to corner
+  // Towards a station a hundred image widths to the right: cut where it leaves the window.
+  plotLeg(s.preview, kExtent, 76.005, 12.005, 75.005, 12.005);
+  // Wholly outside: nothing.
+  plotLeg(s.preview, kExtent, 0, 0, 1, 1);
+  plotLeg(s.preview, kExtent, 0, 12.005, 1, 12.005);
+  const auto lines = s.canvas.of(Kind::Line);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(s.canvas.calls.size(), 2u);
+  EXPECT_EQ((std::vector<int>{lines[0].x1, lines[0].y1, lines[0].x2, lines[0].y2}), (std::vector<int>{0, 0, 1000, 800}));
+  EXPECT_EQ((std::vector<int>{lines[1].x1, lines[1].y1, lines[1].x2, lines[1].y2}), (std::vector<int>{500, 400, 2000, 400}));
+  for (const auto& l : lines) {
+    EXPECT_EQ(l.pen, (Pen{kBlack, 0, PenStyle::Solid}));
+  }
+}
+
+}  // namespace
+}  // namespace parvell
