@@ -3,16 +3,17 @@
 // image line is four records, band 1 to band 4) split into four band rasters, each row the first
 // `pixels` bytes of its record.
 //
-// Lines are read many at a time into one buffer of about a megabyte and a half (small enough to
-// stay in the processor's cache, large enough for few system calls), and each band's rows go out
-// as one gathered write that points into that buffer, so no byte is copied in memory on the way.
-// Memory stays the same whatever the scene size.
+// Lines are read many at a time into one buffer of about two megabytes (small enough to stay in
+// the processor's cache, large enough for few system calls), and each band's rows go out as one
+// gathered write that points into that buffer, so no byte is copied in memory on the way. Memory
+// stays the same whatever the scene size.
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/io_buffer.h"
 
 namespace parvell {
 
@@ -37,7 +38,7 @@ class BandSplitter {
   std::int32_t pixels_;
   std::array<files::FileWriter*, 4> bands_;
   std::int64_t linesPerChunk_;
-  std::vector<char> buffer_;
+  files::IoBuffer buffer_;
   std::vector<files::ByteSpan> pieces_;
 };
 
