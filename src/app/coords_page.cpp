@@ -66,8 +66,8 @@ void installCoordsPage(AppContext& ctx) {
 
   auto* diflbl = new QLabel(QStringLiteral("..."), panel);
   diflbl->setObjectName(QStringLiteral("Diflbl"));
-  // Below CONVERT rather than under the sheet-lookup box, which would hide most of it.
-  diflbl->setGeometry(8, 212, 150, 16);
+  // Below the sheet-lookup controls rather than under their box, which would hide most of it.
+  diflbl->setGeometry(108, 224, 180, 16);
   diflbl->setStyleSheet(QStringLiteral("color: blue;"));
   diflbl->setFont(QFont(QStringLiteral("Courier New"), 9));
 
