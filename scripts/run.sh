@@ -11,7 +11,7 @@ mkdir -p "$drives/c/temp" "$drives/c/yy"
 echo "Drives folder: $drives (c:\\temp\\ is $drives/c/temp)"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display found: run it under Xvfb with: xvfb-run -a -s '-screen 0 1280x1024x24' scripts/run.sh" >&2
+  echo "No display found: run it under Xvfb with: xvfb-run -a -s '-screen 0 1280x1024x24' bash scripts/run.sh" >&2
   exit 1
 fi
 exec "$PARVELL_ROOT/build/src/app/parvell" "$@"

@@ -49,6 +49,8 @@ gps mif | c/temp/gps1.csv=SET-1, 12~30~15, 76~45~10, Well,45,100\r\nSET-2, 12~30
 view 'c:\temp\big.txt' --page 1 | c/temp/big.txt=Line one\r\nLine two with\ttab\r\n\x00\x01\x7f\x80\xff binary bytes\r\n
 view 'c:\temp\big.txt' --page 2 | c/temp/big.txt=0123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789ABCDEFGHIJ
 keyval 'c:\temp\kv.txt' | c/temp/kv.txt=Name=Value\r\nA=1\r\n\r\nno key\r\n
+fileout 'c:\temp\rec.dat' --header 3 --line-size 10 --lines 4 | c/temp/rec.dat=HDR0123456789abcdefghij\r\nKLMNOPQRSTUVWXYZ\x00\xff
+fileout
 tabwld | c/yy/Bkg24.cs=\x00\x01\x02\x41\x42\x43\xfe\xff\r\n
 TABLE
 )
@@ -87,8 +89,9 @@ run_gtest() {  # label exe
   "$WINE" "$exe" --gtest_brief=1 </dev/null >"$log" 2>&1 || status=$?
   grep -v '^\[  PASSED  \]\|^\[==========\]\|^Running main() from\|^$' "$log" || true
   local passed failed_n
-  passed=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\..*/\1/p' "$log")
-  failed_n=$(sed -n 's/^\[  FAILED  \] \([0-9]*\) tests\{0,1\}, listed below.*/\1/p' "$log")
+  passed=$(tr -d '\r' <"$log" | sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\..*/\1/p')
+  # Brief output lists each failed test on a line of its own, with its time.
+  failed_n=$(tr -d '\r' <"$log" | grep -c '^\[  FAILED  \] .* ([0-9]* ms)$' || true)
   echo "windows: $label under Wine: ${passed:-0} tests passed, ${failed_n:-0} failed (exit status $status)"
   if [ "$status" -ne 0 ] || [ -z "$passed" ] || [ "${failed_n:-0}" != 0 ]; then failed=1; fi
 }

@@ -19,7 +19,9 @@ QLineEdit* makeField(QWidget* parent, const QString& name, const QString& text, 
   e->setObjectName(name);
   e->setMaxLength(32);
   e->setGeometry(left, top, width, 24);
-  QFont f(QStringLiteral("Courier New"), 12);
+  // 10 points rather than the layout's 12: with these widths every result of CONVERT and of the
+  // sheet lookup then shows in full.
+  QFont f(QStringLiteral("Courier New"), 10);
   f.setBold(true);
   e->setFont(f);
   e->setStyleSheet(QStringLiteral("background: %1;").arg(QLatin1String(colour)));
@@ -35,8 +37,8 @@ void installCoordsPage(AppContext& ctx) {
 
   const std::array<const char*, 4> heads = {"Deg", "Min", "Sec", "Decimal"};
   const std::array<const char*, 4> headNames = {"Label1", "Label2", "Label4", "Label3"};
-  const std::array<int, 4> lefts = {7, 50, 111, 170};
-  const std::array<int, 4> widths = {40, 61, 55, 130};
+  const std::array<int, 4> lefts = {7, 50, 125, 172};
+  const std::array<int, 4> widths = {40, 72, 44, 130};
   for (std::size_t i = 0; i < 4; ++i) {
     auto* l = new QLabel(QString::fromLatin1(heads[i]), panel);
     l->setObjectName(QString::fromLatin1(headNames[i]));
@@ -57,15 +59,15 @@ void installCoordsPage(AppContext& ctx) {
   for (std::size_t r = 0; r < 4; ++r) {
     const char* colour = r < 2 ? "yellow" : "aqua";
     (*rows)[r].deg = makeField(panel, QString::fromLatin1(names[r][0]), QString::fromLatin1(degTexts[r]), 7, tops[r], 40, colour);
-    (*rows)[r].min = makeField(panel, QString::fromLatin1(names[r][1]), QString(), 50, tops[r], 61, colour);
-    (*rows)[r].sec = makeField(panel, QString::fromLatin1(names[r][2]), QString(), 111, tops[r], 55, "white");
-    // Wider than the 100 pixels of the layout so that all 12 characters of a result show.
-    (*rows)[r].dec = makeField(panel, QString::fromLatin1(names[r][3]), QString(), 170, tops[r], 130, colour);
+    (*rows)[r].min = makeField(panel, QString::fromLatin1(names[r][1]), QString(), 50, tops[r], 72, colour);
+    (*rows)[r].sec = makeField(panel, QString::fromLatin1(names[r][2]), QString(), 125, tops[r], 44, "white");
+    (*rows)[r].dec = makeField(panel, QString::fromLatin1(names[r][3]), QString(), 172, tops[r], 130, colour);
   }
 
   auto* diflbl = new QLabel(QStringLiteral("..."), panel);
   diflbl->setObjectName(QStringLiteral("Diflbl"));
-  diflbl->setGeometry(61, 147, 140, 16);
+  // Below the sheet-lookup controls rather than under their box, which would hide most of it.
+  diflbl->setGeometry(108, 224, 180, 16);
   diflbl->setStyleSheet(QStringLiteral("color: blue;"));
   diflbl->setFont(QFont(QStringLiteral("Courier New"), 9));
 

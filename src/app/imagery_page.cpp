@@ -1,7 +1,177 @@
+// The satellite imagery tools on "Page4": the LISS-II box Boxirs2 and the LISS-III box Boxirs3,
+// each with its two file names, a gauge and a Convert button.
+//
+// An import runs on the user-interface thread, as every tool here does; the gauge repaints the
+// windows each time it moves (the host's repaint paints without taking user input), so the user
+// sees progress and cannot start a second run meanwhile.
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPalette>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <memory>
+
 #include "app_context.h"
+#include "imagery/liss_three.h"
+#include "imagery/liss_two.h"
+#include "picture_box.h"
+#include "platform/gauge.h"
+#include "qimage_canvas.h"
+#include "util/text.h"
 
 namespace parvell::gui {
 
-void installImageryPage(AppContext& /*ctx*/) {}
+namespace {
+
+// A box's gauge as the imports see it.
+class BarGauge final : public Gauge {
+ public:
+  BarGauge(QProgressBar* bar, Host& host) : bar_(bar), host_(host) {}
+  void setProgress(int percent) override {
+    bar_->setValue(clampProgress(percent));
+    host_.repaint();
+  }
+
+ private:
+  QProgressBar* bar_;
+  Host& host_;
+};
+
+struct ImageryBox {
+  QGroupBox* box = nullptr;
+  QLineEdit* imagery = nullptr;
+  QLineEdit* leader = nullptr;
+  QProgressBar* gauge = nullptr;
+  QPushButton* convert = nullptr;
+};
+
+struct BoxDesign {
+  const char* box;
+  int top;
+  const char* imagery;
+  const char* leader;
+  const char* gauge;
+  const char* label;
+  const char* convert;
+  const char* imageryText;
+  const char* leaderText;
+};
+
+QString latin1(const char* text) { return QString::fromLatin1(text); }
+
+// A file name as typed: single-byte text, its first 255 characters, blanks removed at both ends.
+std::string fileName(const QLineEdit* field) {
+  const QByteArray bytes = field->text().toLatin1();
+  return trimBlanks(str255(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
+}
+
+QLineEdit* makeNameField(QGroupBox* box, const char* name, const char* text, int top) {
+  auto* e = new QLineEdit(latin1(text), box);
+  e->setObjectName(latin1(name));
+  e->setGeometry(24, top, 257, 30);
+  QFont f(QStringLiteral("Courier New"));
+  f.setPixelSize(19);
+  f.setBold(true);
+  e->setFont(f);
+  e->setStyleSheet(QStringLiteral("color: navy;"));
+  return e;
+}
+
+// The frame's box in its design place, with the controls of one import.
+ImageryBox fillBox(QWidget* page, const BoxDesign& d) {
+  ImageryBox out;
+  out.box = page ? page->findChild<QGroupBox*>(latin1(d.box)) : nullptr;
+  if (!out.box) return out;
+  QGroupBox* box = out.box;
+  box->setTitle(QString());
+  box->setGeometry(32, d.top, 329, 185);
+  box->setStyleSheet(QStringLiteral("QGroupBox#%1 { background: silver; }").arg(latin1(d.box)));
+
+  out.imagery = makeNameField(box, d.imagery, d.imageryText, 40);
+  out.leader = makeNameField(box, d.leader, d.leaderText, 80);
+
+  // Black on white, the percentage written across the bar (white where the bar has reached).
+  out.gauge = new QProgressBar(box);
+  out.gauge->setObjectName(latin1(d.gauge));
+  out.gauge->setGeometry(79, 128, 141, 13);
+  out.gauge->setOrientation(Qt::Horizontal);
+  out.gauge->setRange(0, 100);
+  out.gauge->setValue(0);
+  out.gauge->setTextVisible(true);
+  out.gauge->setAlignment(Qt::AlignCenter);
+  QPalette pal = out.gauge->palette();
+  pal.setColor(QPalette::Base, Qt::white);
+  pal.setColor(QPalette::Window, Qt::white);
+  pal.setColor(QPalette::Highlight, Qt::black);
+  pal.setColor(QPalette::Text, Qt::black);
+  pal.setColor(QPalette::WindowText, Qt::black);
+  pal.setColor(QPalette::HighlightedText, Qt::white);
+  out.gauge->setPalette(pal);
+
+  auto* label = new QLabel(QStringLiteral("..."), box);
+  label->setObjectName(latin1(d.label));
+  label->setGeometry(76, 144, 15, 24);
+  QFont lf = label->font();
+  lf.setPixelSize(19);
+  label->setFont(lf);
+  label->setStyleSheet(QStringLiteral("color: blue;"));
+
+  out.convert = new QPushButton(QStringLiteral("Convert"), box);
+  out.convert->setObjectName(latin1(d.convert));
+  out.convert->setGeometry(188, 148, 85, 25);
+  return out;
+}
+
+void enableEntry(AppContext& ctx, const char* name) {
+  if (auto* entry = ctx.scr->findChild<QAction*>(latin1(name))) entry->setEnabled(true);
+}
+
+}  // namespace
+
+void installImageryPage(AppContext& ctx) {
+  QWidget* page4 = ctx.scr2->findChild<QWidget*>(QStringLiteral("page_Page4"));
+  const ImageryBox irs2 = fillBox(page4, {"Boxirs2", 56, "edirs2a", "edirs2b", "Gaugeirs2", "Lblirs2prog", "Butirs2",
+                                          kLissTwoImagery, kLissTwoLeader});
+  const ImageryBox irs3 = fillBox(page4, {"Boxirs3", 272, "edirs3a", "edirs3b", "Gaugeirs3", "Label33", "Butirs3",
+                                          kLissThreeImagery, kLissThreeLeader});
+
+  if (irs2.box) {
+    QObject::connect(irs2.convert, &QPushButton::clicked, [&ctx, irs2] {  // Butirs2Click
+      ctx.run([&] {
+        BarGauge gauge(irs2.gauge, ctx.host);
+        importLissTwo(ctx.state, ctx.host, gauge, fileName(irs2.imagery), fileName(irs2.leader));
+        irs2.box->hide();
+        ctx.switchPage(ctx.tnb, QStringLiteral("Page1"));
+      });
+    });
+    enableEntry(ctx, "Lis2Idri321");
+  }
+
+  if (irs3.box) {
+    QObject::connect(irs3.convert, &QPushButton::clicked, [&ctx, irs3] {  // Butirs3Click
+      ctx.run([&] {
+        BarGauge gauge(irs3.gauge, ctx.host);
+        // The import closes with a picture on the GPS page's image, seen when that page is next shown.
+        auto* img = ctx.scr2->findChild<PictureBox*>(QStringLiteral("IMG"));
+        std::unique_ptr<QImageCanvas> canvas;
+        PictureTarget picture;
+        if (img) {
+          QImage& image = img->image();
+          canvas = std::make_unique<QImageCanvas>(image, img);
+          picture = {canvas.get(), image.width(), image.height()};
+        }
+        convertLissThree(ctx.state, ctx.host, gauge, fileName(irs3.imagery), fileName(irs3.leader), picture);
+        irs3.box->hide();
+        ctx.switchPage(ctx.tnb, QStringLiteral("Page1"));
+      });
+    });
+    enableEntry(ctx, "Lis3idri321");
+  }
+}
 
 }  // namespace parvell::gui

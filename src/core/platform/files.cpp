@@ -273,6 +273,19 @@ void FileWriter::write(const void* data, std::size_t n) {
   buffer_.insert(buffer_.end(), in, in + n);
 }
 
+void FileWriter::writeGathered(const ByteSpan* pieces, std::size_t count) {
+  if (committed_ || !file_) throwIo(io::NotOpen);
+  std::size_t total = 0;
+  for (std::size_t i = 0; i < count; ++i) total += pieces[i].size;
+  // Small gathers are cheaper copied than handed to the system on their own.
+  if (total <= (buffer_.capacity() >> 4)) {
+    for (std::size_t i = 0; i < count; ++i) write(pieces[i].data, pieces[i].size);
+    return;
+  }
+  flush();
+  file_->writeAllGathered(pieces, count);
+}
+
 void FileWriter::writeLine(std::string_view text) {
   write(text);
   write("\r\n", 2);

@@ -52,6 +52,12 @@ int ioCodeFromErrno(int err, bool parentMissing);
 
 class NativeFile;
 
+// One piece of a gathered write: size bytes from data.
+struct ByteSpan {
+  const void* data;
+  std::size_t size;
+};
+
 // Marks a native path that is not to be mapped or matched again.
 struct NativePath {
   std::filesystem::path path;
@@ -97,6 +103,9 @@ class FileWriter {
   void write(std::string_view text) { write(text.data(), text.size()); }
   // The text followed by CR LF.
   void writeLine(std::string_view text);
+  // The pieces one after another. Large gathers go to the system in one call where it allows
+  // (writev), so rows cut out of a bigger buffer reach the file without being copied first.
+  void writeGathered(const ByteSpan* pieces, std::size_t count);
   // Flushes, then puts the file in place of the target ("File access denied" when the target is
   // read-only). Later writes are errors.
   void commit();

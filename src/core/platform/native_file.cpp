@@ -16,7 +16,9 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 #endif
 
@@ -135,6 +137,11 @@ void NativeFile::writeAll(const void* data, std::size_t n) {
   }
 }
 
+void NativeFile::writeAllGathered(const ByteSpan* pieces, std::size_t count) {
+  // The C runtime has no gathered write on plain file handles; piece by piece keeps the order.
+  for (std::size_t i = 0; i < count; ++i) writeAll(pieces[i].data, pieces[i].size);
+}
+
 void NativeFile::close() {
   if (fd_ >= 0) {
     const int r = _close(fd_);
@@ -236,6 +243,43 @@ void NativeFile::writeAll(const void* data, std::size_t n) {
     if (put == 0) throwIo(io::DiskFull);
     in += put;
     n -= static_cast<std::size_t>(put);
+  }
+}
+
+void NativeFile::writeAllGathered(const ByteSpan* pieces, std::size_t count) {
+#ifdef IOV_MAX
+  constexpr std::size_t kMaxIov = IOV_MAX;
+#else
+  constexpr std::size_t kMaxIov = 1024;
+#endif
+  iovec iov[kMaxIov < 1024 ? kMaxIov : 1024];
+  constexpr std::size_t kBatch = sizeof iov / sizeof iov[0];
+  std::size_t next = 0;      // the first piece not yet in iov
+  std::size_t skip = 0;      // bytes of pieces[next] already written
+  while (next < count) {
+    std::size_t n = 0;
+    for (std::size_t i = next; i < count && n < kBatch; ++i) {
+      const std::size_t off = i == next ? skip : 0;
+      if (pieces[i].size == off) continue;
+      iov[n].iov_base = const_cast<char*>(static_cast<const char*>(pieces[i].data)) + off;
+      iov[n].iov_len = pieces[i].size - off;
+      ++n;
+    }
+    if (n == 0) return;
+    const ssize_t put = ::writev(fd_, iov, static_cast<int>(n));
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      throwIo(ioCodeFromErrno(errno, false));
+    }
+    if (put == 0) throwIo(io::DiskFull);
+    // Move past what was written; a short write leaves the rest of a piece for the next call.
+    std::size_t left = static_cast<std::size_t>(put);
+    while (next < count && left >= pieces[next].size - skip) {
+      left -= pieces[next].size - skip;
+      skip = 0;
+      ++next;
+    }
+    skip += left;
   }
 }
 

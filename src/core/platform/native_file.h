@@ -8,6 +8,8 @@
 
 namespace parvell::files {
 
+struct ByteSpan;
+
 class NativeFile {
  public:
   enum class Mode { Read, CreateNew, CreateOrTruncate };
@@ -19,6 +21,8 @@ class NativeFile {
   std::int64_t size() const;
   std::size_t readAt(std::int64_t offset, void* buffer, std::size_t n) const;
   void writeAll(const void* data, std::size_t n);
+  // Every byte of the pieces, in order.
+  void writeAllGathered(const ByteSpan* pieces, std::size_t count);
   void close();
 
  private:

@@ -23,6 +23,9 @@ struct ProgramState {
   // Kept for the tools that set it; inputs are always opened read-only whatever it says, so a
   // read-only file copied from a CD is read like any other.
   BinaryOpenMode binaryOpenMode = BinaryOpenMode::ReadWrite;
+  // The title built from the leader of the last satellite scene imported; it goes into the title
+  // line of that import's RDC files and stays until the next import.
+  std::string sceneTitle;
   // The tools window's client area when its GPS and viewer pages were laid out (once, at start).
   std::int32_t toolsClientWidth = 0;
   std::int32_t toolsClientHeight = 0;

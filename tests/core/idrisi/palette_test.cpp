@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -63,7 +64,13 @@ TEST(WriteStandardPalettes, ReplacesFilesWhateverTheirLetterCase) {
   drives.put("c/temp/GREY256.SMP", "old");
   writeStandardPalettes("c:\\temp\\");
   EXPECT_EQ(drives.get("c/temp/GREY256.SMP").size(), 786u);
-  EXPECT_FALSE(drives.exists("c/temp/Grey256.smp"));
+  // Replaced in place: still one file of that name, spelled as the user had it.
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(drives.temp())) {
+    const std::string name = e.path().filename().string();
+    if (name.size() == 11 && (name[0] == 'g' || name[0] == 'G')) names.push_back(name);
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"GREY256.SMP"});
 }
 
 TEST(WriteStandardPalettes, StopsAtTheFirstFileThatFails) {

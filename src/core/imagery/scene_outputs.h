@@ -1,0 +1,34 @@
+#pragma once
+// The eight files a satellite import leaves in the working folder: the band rasters B1..B4 and
+// their documentation files B1.rdc..B4.rdc, written so that an import that fails part-way leaves
+// the previous scene's files as they were.
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "idrisi/rdc.h"
+#include "platform/files.h"
+
+namespace parvell {
+
+class SceneOutputs {
+ public:
+  // Refuses with "File access denied" when any of the eight files exists read-only, before
+  // anything is written (a copy of several hundred megabytes would otherwise be thrown away at
+  // the end), then starts the four band files folder + "B1" + extension, ... as new files.
+  SceneOutputs(const std::string& folder, std::string_view extension);
+
+  std::array<files::FileWriter*, 4> bands();
+
+  // Writes the documentation files, band numbers in the order given, each with the same values
+  // and title, then puts the complete band files in place of the old ones.
+  void finish(const RdcInfo& info, std::string_view title, std::array<int, 4> rdcOrder);
+
+ private:
+  std::string folder_;
+  std::array<std::unique_ptr<files::FileWriter>, 4> bands_;
+};
+
+}  // namespace parvell
