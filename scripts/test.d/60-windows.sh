@@ -124,10 +124,10 @@ known() { [[ "$1" == -* || "$1" == no-such-command ]] || grep -qxF -- "$1" <<<"$
 prepare() {  # input specs...
   rm -rf "$DRIVE_C/temp" "$DRIVE_C/yy"
   mkdir -p "$DRIVE_C/temp" "$DRIVE_C/yy"
-  local spec
-  for spec in "$@"; do
-    mkdir -p "$(dirname "$SMOKE/drives/${spec%%=*}")"
-    printf '%b' "${spec#*=}" >"$SMOKE/drives/${spec%%=*}"
+  local input
+  for input in "$@"; do
+    mkdir -p "$(dirname "$SMOKE/drives/${input%%=*}")"
+    printf '%b' "${input#*=}" >"$SMOKE/drives/${input%%=*}"
   done
 }
 collect() {  # dest
