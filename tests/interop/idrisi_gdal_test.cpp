@@ -9,6 +9,7 @@
 #include "idrisi/palette.h"
 #include "idrisi/rdc.h"
 #include "platform/files.h"
+#include "shell_run.h"
 #include "temp_drives.h"
 
 namespace parvell {
@@ -18,20 +19,13 @@ using testing::TempDrives;
 
 // Runs a shell command and returns what it wrote on stdout; fails the test on a non-zero status.
 std::string capture(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
-  if (pipe == nullptr) {
-    ADD_FAILURE() << "cannot run " << command;
-    return out;
-  }
-  char buf[4096];
-  std::size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-  EXPECT_EQ(pclose(pipe), 0) << command;
+  int status = 0;
+  std::string out = testing::runShell(command + " 2>/dev/null", status);
+  EXPECT_EQ(status, 0) << command;
   return out;
 }
 
-std::string quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+std::string quoted(const std::filesystem::path& p) { return testing::shellQuoted(p); }
 
 // GDAL may leave statistics beside the files it reads; they must not feed a later comparison.
 void removeAuxFiles(const std::filesystem::path& folder) {

@@ -9,6 +9,7 @@
 
 #include "../core/imagery/imagery_scenes.h"
 #include "cli_run.h"
+#include "shell_run.h"
 #include "temp_drives.h"
 
 namespace parvell {
@@ -17,20 +18,13 @@ namespace {
 using testing::TempDrives;
 
 std::string capture(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) {
-    ADD_FAILURE() << "cannot run " << command;
-    return out;
-  }
-  char buf[4096];
-  std::size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-  EXPECT_EQ(pclose(pipe), 0) << command << "\n" << out;
+  int status = 0;
+  std::string out = testing::runShell(command + " 2>&1", status);
+  EXPECT_EQ(status, 0) << command << "\n" << out;
   return out;
 }
 
-std::string quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+std::string quoted(const std::filesystem::path& p) { return testing::shellQuoted(p); }
 
 TEST(GdalImagery, LissTwoBandsMatchGdalsDeinterleaveAndOpenAsIdrisiRasters) {
   ASSERT_EQ(std::system("gdal_translate --version >/dev/null 2>&1"), 0) << "gdal-bin is not installed";

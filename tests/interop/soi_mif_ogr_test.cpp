@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli_run.h"
+#include "shell_run.h"
 #include "temp_drives.h"
 
 namespace parvell {
@@ -17,17 +18,7 @@ namespace {
 
 // Runs a shell command and returns its standard output; the status goes to status.
 std::string capture(const std::string& command, int& status) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) {
-    status = -1;
-    return out;
-  }
-  char buf[4096];
-  std::size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-  status = pclose(pipe);
-  return out;
+  return testing::runShell(command, status);
 }
 
 struct Box {
