@@ -6,6 +6,7 @@
 #include "platform/console_host.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "parvell/version.h"
 
 namespace parvell::cli {
 
@@ -33,7 +34,8 @@ void printHelp(const CommandTable& table, std::ostream& out) {
          "\n"
          "Options:\n"
          "  --drives DIR   the folder that holds one folder per drive letter (c, d, ...)\n"
-         "  --help         this text\n";
+         "  --help         this text\n"
+         "  --version      the program's version, one line\n";
   if (!table.empty()) {
     out << "\nCommands:\n";
     std::size_t width = 0;
@@ -55,6 +57,10 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   while (i < args.size()) {
     if (args[i] == "--help" || args[i] == "-h") {
       printHelp(table, out);
+      return 0;
+    }
+    if (args[i] == "--version") {
+      out << "parvell-cli " << kVersion << '\n';
       return 0;
     }
     if (args[i] == "--drives") {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli_run.h"
+#include "parvell/version.h"
 
 namespace parvell::cli {
 namespace {
@@ -25,6 +26,21 @@ TEST(Cli, HelpAndUsageErrors) {
 
   EXPECT_EQ(run({}).status, 2);
   EXPECT_EQ(run({"--drives"}).status, 2);
+}
+
+TEST(Cli, VersionIsOneLineOfTheProjectVersion) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--version"},
+      {"--drives", "/no/such/folder", "--version"},
+      {"--version", "no-such-command"},
+  };
+  for (const auto& args : cases) {
+    const CliRun v = run(args);
+    EXPECT_EQ(v.status, 0) << args.back();
+    EXPECT_EQ(v.out, std::string("parvell-cli ") + kVersion + "\n") << args.back();
+    EXPECT_EQ(v.err, "") << args.back();
+  }
+  EXPECT_NE(run({"--help"}).out.find("\n  --version "), std::string::npos);
 }
 
 }  // namespace
