@@ -25,6 +25,45 @@ std::vector<std::string> withDrives(const TempDrives& d, std::vector<std::string
   return args;
 }
 
+TEST(CliSheetAt, EveryLevelThenTheOpenSeriesSheets) {
+  const std::string expected =
+      "58A 76 12 77 11\n"
+      "58A/5 76.25 12 76.5 11.75\n"
+      "58A/5/2 76.25 11.916666667 76.333333333 11.833333333\n"
+      "58A/5/NW 76.25 12 76.375 11.875\n"
+      "58A/5/NW6 76.291666667 11.916666667 76.333333333 11.875\n"
+      "C43E 76 12 77 11\n"
+      "C43E5 76.25 12 76.5 11.75\n";
+  // The same point in decimal degrees and as DMS texts, with and without hemisphere letters.
+  for (const auto& [lat, lon] : std::vector<std::pair<std::string, std::string>>{
+           {"11.9", "76.3"}, {"11~54", "76/18"}, {"11:54:00N", "E76/18"}, {"11\xc2\xb0" "54'", "76\xb0" "18'E"}}) {
+    SCOPED_TRACE(lat + " " + lon);
+    const CliRun r = runCli({"sheet-at", lat, lon});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, expected);
+  }
+}
+
+TEST(CliSheetAt, OutsideTheIndexAndUsage) {
+  const CliRun outside = runCli({"sheet-at", "10", "70"});
+  EXPECT_EQ(outside.status, 1);
+  EXPECT_EQ(outside.out, "");
+  EXPECT_NE(outside.err.find("outside the sheet index"), std::string::npos) << outside.err;
+  EXPECT_EQ(runCli({"sheet-at", "12"}).status, 2);
+}
+
+TEST(CliSheet, OpenSeriesNumbersInEverySpelling) {
+  const CliRun r = runCli({"sheet", "C43X15", "c 43 x 15", "58H/15", "C43E", "C43E1", "C43"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out,
+            "77.75 8.5 78 8.25\n"
+            "77.75 8.5 78 8.25\n"
+            "77.75 8.5 78 8.25\n"
+            "76 12 77 11\n"
+            "76 12 76.25 11.75\n"
+            "72 12 78 8\n");
+}
+
 TEST(CliSheet, OneLinePerCode) {
   const CliRun r = runCli({"sheet", "58A/1", "58a", " 58", "58", "58A/1/1", "87H/3"});
   EXPECT_EQ(r.status, 0);

@@ -1,6 +1,9 @@
 #include "sheets/sheet_extent.h"
 
+#include <cmath>
+
 #include "platform/errors.h"
+#include "sheets/osm_number.h"
 #include "sheets/sheet_code.h"
 #include "util/text.h"
 
@@ -50,10 +53,24 @@ std::optional<SeriesCorner> seriesOrigin(int series) {
   return std::nullopt;
 }
 
+std::optional<int> seriesAt(double longitude, double latitude) {
+  for (const SeriesColumn& c : kColumns) {
+    if (!(longitude >= c.west && longitude < c.west + 4)) continue;
+    const double south = c.north - 4.0 * (c.last - c.first + 1);
+    if (!(latitude >= south && latitude < c.north)) return std::nullopt;
+    // Whole-degree edges: the subtraction is exact, so the boundary rule holds exactly.
+    return c.first + static_cast<int>(std::ceil((c.north - latitude) / 4.0)) - 1;
+  }
+  return std::nullopt;
+}
+
 SheetExtent sheetExtentOf(std::string_view code) {
   code = code.substr(0, kStr255);
   // Letter case does not change the length, so the length test needs no upper-cased copy.
   if (code.size() < 3) return {};
+  // A degree sheet code always starts with a digit (or a blank or "0" before one), an OSM
+  // number with a letter: such texts read as no sheet before, so the two never collide.
+  if (const std::optional<SheetExtent> osm = osmExtentOf(code)) return *osm;
   const SheetCodeParts parts = parseSheetCode(code);
   if (parts.series < 2) return {};
   const std::optional<SeriesCorner> origin = seriesOrigin(parts.series);

@@ -31,10 +31,15 @@ struct SeriesCorner {
 // (the index holds 40..88 and 91..92).
 std::optional<SeriesCorner> seriesOrigin(int series);
 
+// The series sheet that holds a point (a sheet's west and south edges are its own); empty when
+// no series of the index holds it.
+std::optional<int> seriesAt(double longitude, double latitude);
+
 // The extent of the sheet a code names. Only the first 255 characters count; the caller trims
 // (the parser itself drops one leading blank or "0"). A code shorter than 3 characters, or one
 // that names no series (its series reads 0 or 1, as "A58" or "!Nil"), gives 0, 0, 0, 0.
-// A series number outside the index raises "Range check error".
+// A series number outside the index raises "Range check error". An Open Series Map number
+// (C43X15, C 43X15, C43X, C43) is read as such; see sheets/osm_number.h.
 // Levels are not checked against their grid: letter "Q" is the 1 degree sheet east of "M".
 SheetExtent sheetExtentOf(std::string_view code);
 

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdio>
 
 #include "platform/errors.h"
+#include "util/text.h"
 
 namespace parvell {
 
@@ -30,6 +32,23 @@ std::string viewerRow(std::int64_t k, std::string_view bytes) {
   return row;
 }
 
+ViewerTarget parseViewerTarget(std::string_view text) {
+  const std::string t = trimBlanks(text);
+  ViewerTarget target;
+  std::size_t i = 0;
+  if (!t.empty() && t[0] == '@') {
+    target.isOffset = true;
+    i = 1;
+  }
+  const auto* first = t.data() + i;
+  const auto* last = t.data() + t.size();
+  const auto [end, ec] = std::from_chars(first, last, target.value);
+  if (first == last || ec != std::errc() || end != last) {
+    throw RunError(Fault::Convert, 0, "'" + t + "' is not a row number or an @offset");
+  }
+  return target;
+}
+
 std::optional<std::string> BigFileViewer::load(ProgramState& state, const ViewerFileChooser& chooser) {
   ViewerOpenDialog dialog;
   dialog.initialFolder = files::resolve(state.workFolder).string();
@@ -47,16 +66,19 @@ void BigFileViewer::open(std::string_view name) {
   file_.emplace(name);
   rows_ = 0;
   pos_ = 0;
+  shown_ = 0;
 }
 
 void BigFileViewer::close() {
   file_.reset();
   rows_ = 0;
   pos_ = 0;
+  shown_ = 0;
 }
 
 std::string BigFileViewer::next() {
   if (!file_) throwIo(io::NotOpen);
+  shown_ = rows_;
   // One read for the whole page plus one byte, which tells whether the file ends with the page.
   std::array<unsigned char, kViewerPageBytes + 1> buffer;
   const std::size_t got = file_->readAt(pos_, buffer.data(), buffer.size());
@@ -91,6 +113,44 @@ std::string BigFileViewer::top() {
   pos_ = 0;
   rows_ = 0;
   return next();
+}
+
+std::string BigFileViewer::pageAfterRows(std::int64_t rowsBefore) {
+  rows_ = rowsBefore;
+  pos_ = rowsBefore * kViewerRowBytes;
+  return next();
+}
+
+std::string BigFileViewer::previous() {
+  if (!file_) throwIo(io::NotOpen);
+  return pageAfterRows(std::max<std::int64_t>(shown_ - kViewerPageRows, 0));
+}
+
+namespace {
+
+// Rows before the page NEXT stops on: the page that holds the file's last byte.
+std::int64_t rowsBeforeLastPage(std::int64_t size) {
+  if (size <= 0) return 0;
+  return (size - 1) / kViewerPageBytes * kViewerPageRows;
+}
+
+}  // namespace
+
+std::string BigFileViewer::goToRow(std::int64_t row) {
+  if (!file_) throwIo(io::NotOpen);
+  const std::int64_t size = file_->size();
+  const std::int64_t rowsInFile = size / kViewerRowBytes + (size % kViewerRowBytes != 0 ? 1 : 0);
+  if (row < 1) row = 1;
+  if (row > rowsInFile) return pageAfterRows(rowsBeforeLastPage(size));
+  return pageAfterRows(row - 1);
+}
+
+std::string BigFileViewer::goToOffset(std::int64_t offset) {
+  if (!file_) throwIo(io::NotOpen);
+  const std::int64_t size = file_->size();
+  if (offset < 0) offset = 0;
+  if (offset >= size) return pageAfterRows(rowsBeforeLastPage(size));
+  return pageAfterRows(offset / kViewerRowBytes);
 }
 
 void BigFileViewer::skipPages(std::int64_t count) {

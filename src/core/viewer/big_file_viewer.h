@@ -45,6 +45,17 @@ struct ViewerOpenDialog {
   std::string defaultExt = "*";
 };
 
+// What the go-to field asks for: a row number as the rows are numbered ("1500"), or a byte
+// offset written behind "@" ("@1500000000").
+struct ViewerTarget {
+  bool isOffset = false;
+  std::int64_t value = 0;
+};
+
+// Reads the go-to field (blanks around it ignored). A text that is neither raises a conversion
+// fault whose message names the text.
+ViewerTarget parseViewerTarget(std::string_view text);
+
 // Shows the dialog and returns the chosen name, or nothing when the user cancels.
 using ViewerFileChooser = std::function<std::optional<std::string>(const ViewerOpenDialog&)>;
 
@@ -70,6 +81,19 @@ class BigFileViewer {
   std::string next();
   // TOP: back to the start of the file and its first page. "I/O error 103" when no file is open.
   std::string top();
+  // PREV: the page before the one shown last; the first page stays where it is.
+  // "I/O error 103" when no file is open.
+  std::string previous();
+  // Go to: the page that starts at row `row` (rows numbered from 1, as shown), with its rulers
+  // and numbers as NEXT shows them. A row past the file's last gives the last page, the one NEXT
+  // would stop on; a row below 1 counts as row 1. One read, wherever the row lies.
+  std::string goToRow(std::int64_t row);
+  // The page that starts at the row holding byte `offset` (from 0); past the end, the last page.
+  std::string goToOffset(std::int64_t offset);
+  std::string goTo(const ViewerTarget& target) {
+    return target.isOffset ? goToOffset(target.value) : goToRow(target.value);
+  }
+
   // The state count NEXTs would leave, without reading or building their pages.
   void skipPages(std::int64_t count);
 
@@ -80,8 +104,12 @@ class BigFileViewer {
 
  private:
   std::optional<files::ByteReader> file_;
+  // Shows the page whose first row follows `rowsBefore` rows.
+  std::string pageAfterRows(std::int64_t rowsBefore);
+
   std::int64_t rows_ = 0;
   std::int64_t pos_ = 0;
+  std::int64_t shown_ = 0;  // rows before the page shown last
 };
 
 }  // namespace parvell

@@ -103,7 +103,9 @@ TEST(SheetExtentOf, CornerOfEverySeriesColumn) {
 }
 
 TEST(SheetExtentOf, CodesWithoutASeriesGiveZeros) {
-  const std::vector<std::string> codes = {"",    "58",   "5",   "  ",  "   ", "A58",
+  // (A58 alone is the Open Series Map zone of that name; with a sheet number behind a slash it is
+  // neither kind of code.)
+  const std::vector<std::string> codes = {"",    "58",   "5",   "  ",  "   ", "A58/1",
                                           "1A/1", "!Nil", "/58A", "!Nil58A", "ABC"};
   for (const auto& code : codes) EXPECT_EQ(sheetExtentOf(code), SheetExtent{}) << "'" << code << "'";
 }

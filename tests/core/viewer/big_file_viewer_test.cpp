@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -224,6 +225,94 @@ TEST(BigFileViewer, TenGigabyteFileUses64BitOffsets) {
   EXPECT_EQ(v.rowsBefore(), 99'999'900);
   EXPECT_EQ(v.position(), size);
   EXPECT_EQ(linesOf(v.next()), (std::vector<std::string>{"", std::string(kViewerRuler), blankRow(99'999'901)}));
+}
+
+// Go to and PREV on a file of 251 rows (the last holds 50 bytes): every page as NEXT would
+// show it from its first row, with rulers before rows 1, 21, 41, ...
+TEST(BigFileViewer, GoToRowOrOffsetAndPrevious) {
+  TempDrives d;
+  const std::string bytes = patternBytes(25050);
+  d.put("c/temp/g.bin", bytes);
+  BigFileViewer v;
+  v.open("c:\\temp\\g.bin");
+  const auto lastPage = expectedPage(bytes, 201, 51, 20000);
+  struct Case {
+    std::string target;
+    std::vector<std::string> page;
+  };
+  const std::vector<Case> cases = {
+      {"1", expectedPage(bytes, 1, 100, 0)},
+      {"150", expectedPage(bytes, 150, 100, 14900)},  // a page that does not start on a ruler
+      {"251", expectedPage(bytes, 251, 1, 25000)},    // the row of the last byte
+      {"252", lastPage},                              // past the end: the page NEXT stops on
+      {"9223372036854775807", lastPage},
+      {"0", expectedPage(bytes, 1, 100, 0)},
+      {"-5", expectedPage(bytes, 1, 100, 0)},
+      {"@0", expectedPage(bytes, 1, 100, 0)},
+      {"@14999", expectedPage(bytes, 150, 100, 14900)},  // the row holding that byte
+      {" @25049 ", expectedPage(bytes, 251, 1, 25000)},
+      {"@25050", lastPage},
+      {"@9223372036854775807", lastPage},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("go to '" + c.target + "'");
+    EXPECT_EQ(linesOf(v.goTo(parseViewerTarget(c.target))), c.page);
+  }
+
+  // NEXT goes on from a page reached by go to; PREV goes back a page at a time and stays on the
+  // first page.
+  v.goToRow(150);
+  EXPECT_EQ(linesOf(v.next()), expectedPage(bytes, 250, 2, 24900));
+  EXPECT_EQ(linesOf(v.previous()), expectedPage(bytes, 150, 100, 14900));
+  EXPECT_EQ(linesOf(v.previous()), expectedPage(bytes, 50, 100, 4900));
+  EXPECT_EQ(linesOf(v.previous()), expectedPage(bytes, 1, 100, 0));
+  EXPECT_EQ(linesOf(v.previous()), expectedPage(bytes, 1, 100, 0));
+  v.top();
+  v.next();
+  v.next();
+  EXPECT_EQ(linesOf(v.previous()), expectedPage(bytes, 101, 100, 10000));
+  EXPECT_EQ(linesOf(v.next()), expectedPage(bytes, 201, 51, 20000));
+}
+
+TEST(BigFileViewer, GoToAndPreviousNeedAFileAndATarget) {
+  BigFileViewer v;
+  for (const auto& run : std::vector<std::function<void()>>{[&] { v.previous(); }, [&] { v.goToRow(1); },
+                                                           [&] { v.goToOffset(0); }}) {
+    try {
+      run();
+      ADD_FAILURE() << "no error";
+    } catch (const RunError& e) {
+      EXPECT_EQ(std::string(e.what()), "I/O error 103");
+    }
+  }
+  for (const char* text : {"", "@", "abc", "12a", "@ 5", "1.5", "+5", "99999999999999999999"}) {
+    SCOPED_TRACE(std::string("'") + text + "'");
+    EXPECT_THROW(parseViewerTarget(text), RunError);
+  }
+}
+
+TEST(BigFileViewer, GoToDeepInATenGigabyteFile) {
+  TempDrives d;
+  const auto path = d.temp() / "huge.bin";
+  std::ofstream(path, std::ios::binary).close();
+  constexpr std::int64_t size = 10'000'000'000;
+  std::error_code ec;
+  std::filesystem::resize_file(path, size, ec);
+  if (ec) GTEST_SKIP() << "no sparse 10 GB file here: " << ec.message();
+  {
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(7'654'321'000);
+    f << "deep";
+  }
+  BigFileViewer v;
+  v.open(path.string());
+  std::vector<std::string> page = linesOf(v.goToOffset(7'654'321'050));
+  EXPECT_EQ(page[0].substr(0, 16), "76543211 |deep..");  // no ruler: 76543211 is not 1 after 20s
+  page = linesOf(v.goToRow(76'543'211));
+  EXPECT_EQ(page[0].substr(0, 16), "76543211 |deep..");
+  page = linesOf(v.goToRow(200'000'000));
+  EXPECT_EQ(page[2].substr(0, 11), "99999901 |.");
+  EXPECT_EQ(page.back().substr(0, 11), "100000000 |");
 }
 
 }  // namespace

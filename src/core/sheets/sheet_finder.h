@@ -1,0 +1,24 @@
+#pragma once
+// Which sheet am I on? The codes of the sheets that hold a point, at every level of the degree
+// sheet grid, and the point's Open Series Map numbers: the inverse of sheetExtentOf.
+
+#include <array>
+#include <string>
+
+namespace parvell {
+
+struct SheetsAtPoint {
+  // Coarsest first: the 1 degree sheet (58A), the 15 minute sheet (58A/1), its 5 minute cell
+  // (58A/1/1), its 7.5 minute quadrant (58A/1/NW) and the quadrant's 2.5 minute cell
+  // (58A/1/NW1). sheetExtentOf of each gives back a box that holds the point.
+  std::array<std::string, 5> codes;
+  std::string osmDegree;  // the OSM one-degree sheet, compact (C43E)
+  std::string osm15;      // the OSM 15 minute sheet, compact (C43E1)
+};
+
+// A point on a sheet boundary belongs to the sheet east of a meridian and north of a parallel.
+// A point that no series sheet of the index holds raises a range fault whose message says it
+// is "outside the sheet index".
+SheetsAtPoint sheetsAt(double longitude, double latitude);
+
+}  // namespace parvell
