@@ -10,7 +10,7 @@
 #include "calc/calculator.h"
 #include "calc/strip_name.h"
 #include "platform/errors.h"
-#include "platform/scripted_host.h"
+#include "scripted_host.h"
 
 namespace parvell {
 namespace {

@@ -10,8 +10,8 @@
 #include "gps/point_set_file.h"
 #include "platform/errors.h"
 #include "platform/files.h"
-#include "platform/recording_canvas.h"
-#include "platform/scripted_host.h"
+#include "recording_canvas.h"
+#include "scripted_host.h"
 #include "temp_drives.h"
 
 namespace parvell {
