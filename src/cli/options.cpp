@@ -39,10 +39,11 @@ std::int64_t parseWhole(const std::string& option, const std::string& text, std:
   std::int64_t value = 0;
   for (; i < text.size(); ++i) {
     if (text[i] < '0' || text[i] > '9') throw UsageError(option + " needs a whole number, not '" + text + "'");
-    if (value > (std::numeric_limits<std::int64_t>::max() - 9) / 10) {
+    const int digit = text[i] - '0';
+    if (value > (std::numeric_limits<std::int64_t>::max() - digit) / 10) {
       throw UsageError(option + " is out of range: " + text);
     }
-    value = value * 10 + (text[i] - '0');
+    value = value * 10 + digit;
   }
   if (negative) value = -value;
   if (value < lo || value > hi) throw UsageError(option + " is out of range: " + text);

@@ -20,8 +20,8 @@ struct Options {
 // lone "--" is a plain word.
 Options parseOptions(const std::vector<std::string>& args, const std::vector<std::string>& known);
 
-// text as a whole decimal number (an optional sign, then digits only) within [lo, hi]; otherwise
-// a usage error naming option.
+// text as a whole decimal number (an optional sign, then digits only, at most 2^63 - 1 in
+// magnitude) within [lo, hi]; otherwise a usage error naming option.
 std::int64_t parseWhole(const std::string& option, const std::string& text, std::int64_t lo, std::int64_t hi);
 
 }  // namespace parvell::cli

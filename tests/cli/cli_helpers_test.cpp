@@ -80,7 +80,6 @@ TEST(CliOptions, NamedOptionsAndPlainWords) {
 
 TEST(CliOptions, WholeNumbersWithinTheirRange) {
   constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
-  constexpr std::int64_t kNearMax = 922337203685477579;  // digits of kMax but its last
   struct Case {
     std::string text;
     std::int64_t lo, hi;
@@ -92,7 +91,7 @@ TEST(CliOptions, WholeNumbersWithinTheirRange) {
       {"+7", 0, 10, 7, ""},
       {"-3", -5, 10, -3, ""},
       {"007", 0, 10, 7, ""},
-      {"922337203685477579", 1, kMax, kNearMax, ""},
+      {"9223372036854775807", 1, kMax, kMax, ""},
       {"9223372036854775808", 1, kMax, 0, "--n is out of range: 9223372036854775808"},
       {"11", 0, 10, 0, "--n is out of range: 11"},
       {"-1", 0, 10, 0, "--n is out of range: -1"},
