@@ -5,10 +5,11 @@
 # inputs and compares everything they print and write, byte for byte.
 #
 # Add a command to the smoke test by adding a row to SMOKE_CASES below.
-set -euo pipefail
-cd "$(dirname "${BASH_SOURCE[0]}")/../.."
-ROOT="$PWD"
-JOBS="$(nproc 2>/dev/null || echo 2)"
+source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+cd "$PARVELL_ROOT"
+ROOT="$PARVELL_ROOT"
+# The cross build's folder and settings are the "windows" configure preset's (CMakePresets.json);
+# GoogleTest is built here with the same toolchain file.
 BUILD="$ROOT/build-win"
 TOOLCHAIN="$ROOT/cmake/toolchain-mingw-w64.cmake"
 GTEST_SRC=/usr/src/googletest
@@ -25,7 +26,8 @@ fi
 # files as " | PATH=TEXT", PATH under the drives folder (c/temp/..., c/yy/...), TEXT in printf's
 # %b form (\r\n, \xHH). Each case starts from empty c:\temp and c:\yy folders holding only its
 # inputs. What is compared: stdout, stderr, the exit status and every file in c:\temp and c:\yy
-# afterwards. Rows whose command the CLI does not have yet are skipped, and run once it lands.
+# afterwards. A row whose command parvell-cli does not have fails the stage: a renamed or lost
+# command must not quietly drop its comparison.
 SMOKE_CASES=$(cat <<'TABLE'
 --help
 no-such-command
@@ -64,10 +66,7 @@ if [ ! -f "$BUILD/gtest/lib/cmake/GTest/GTestConfig.cmake" ]; then
   cmake --build "$BUILD/googletest" -j "$JOBS" >/dev/null
   cmake --install "$BUILD/googletest" >/dev/null
 fi
-# -O2 as in the Linux build, without the debug information that makes static links slow.
-cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
-  -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-  -DPARVELL_BUILD_GUI=OFF -DGTest_DIR="$BUILD/gtest/lib/cmake/GTest" >/dev/null
+cmake --preset windows >/dev/null
 cmake --build "$BUILD" -j "$JOBS"
 
 # ---- Wine -------------------------------------------------------------------------------------
@@ -135,7 +134,7 @@ collect() {  # dest
   cp -a "$DRIVE_C/temp" "$DRIVE_C/yy" "$1/"
 }
 
-ran=0 skipped=() differ=()
+ran=0 unknown=() differ=()
 n=0
 while IFS= read -r row; do
   [ -n "${row// }" ] || continue
@@ -146,7 +145,8 @@ while IFS= read -r row; do
   for f in "${fields[@]:1}"; do inputs+=("$(sed 's/^ *//; s/ *$//' <<<"$f")"); done
   eval "args=($cmdline)"
   if ! known "${args[0]}"; then
-    skipped+=("${args[0]}")
+    unknown+=("$cmdline")
+    echo "windows: smoke '$cmdline': parvell-cli has no command '${args[0]}'"
     continue
   fi
   dir="$SMOKE/case$n"
@@ -175,11 +175,8 @@ while IFS= read -r row; do
   fi
 done <<<"$SMOKE_CASES"
 
-if [ "${#skipped[@]}" -gt 0 ]; then
-  echo "windows: smoke rows waiting for their command: $(printf '%s\n' "${skipped[@]}" | sort -u | tr '\n' ' ')"
-fi
-echo "windows: smoke test: $ran command lines run on both systems, ${#differ[@]} differ"
-[ "${#differ[@]}" -eq 0 ] || failed=1
+echo "windows: smoke test: $ran command lines run on both systems, ${#differ[@]} differ, ${#unknown[@]} with no such command"
+[ "${#differ[@]}" -eq 0 ] && [ "${#unknown[@]}" -eq 0 ] || failed=1
 
 if [ "$failed" -ne 0 ]; then
   echo "windows: FAILED"

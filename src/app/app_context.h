@@ -42,13 +42,16 @@ struct AppContext {
   std::function<void()> layOutToolPages;     // tools window creation, before the palettes
   std::function<void()> writeStandardPalettes;  // tools window creation, before ErrLog opens
 
-  // Runs a tool's body: a run-time error ends it with the error box, and the program goes on.
+  // Runs a tool's body: a run-time error ends it with the error box, and the program goes on; so
+  // does any other failure (running out of memory among them), which must not end the program.
   template <typename F>
   void run(F&& body) {
     try {
       body();
     } catch (const RunError& e) {
       host.error(e.what());
+    } catch (const std::exception& e) {
+      host.error(unexpectedErrorMessage(e));
     }
   }
 };

@@ -4,7 +4,6 @@
 
 #include "commands.h"
 #include "platform/console_host.h"
-#include "platform/errors.h"
 #include "platform/files.h"
 #include "parvell/version.h"
 
@@ -95,16 +94,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     out << "usage: parvell-cli [--drives DIR] " << it->usage << "\n  " << it->summary << '\n';
     return 0;
   }
-  try {
-    return it->run(ctx);
-  } catch (const UsageError& e) {
-    err << "parvell-cli " << name << ": " << e.what() << "\nusage: parvell-cli [--drives DIR] " << it->usage << '\n';
-    return 2;
-  } catch (const RunError& e) {
-    out.flush();
-    err << e.what() << '\n';
-    return 1;
-  }
+  return runCommand(*it, ctx);
 }
 
 }  // namespace parvell::cli

@@ -18,15 +18,13 @@ void addGpsCommands(CommandTable& table) {
            return 0;
          }
          if (what == "mif") {
-           // The point-set file is the memo here: it is read as it stands, not written again.
+           // As the tools window does at its start, ErrLog begins empty.
            ProgramState state;
            state.errLog.open(kErrLogName);
-           state.currentFile = kPointSetName;
            GpsState gps;
            GpsPreview noPreview;
-           gps.fixExtent = readFixExtent(ctx.host, state.currentFile);
            // A set too long to export has written nothing: that is no success.
-           return exportPointSet(ctx.host, state, gps, noPreview, state.currentFile) ? 0 : 1;
+           return exportPointSetFile(ctx.host, state, gps, noPreview) ? 0 : 1;
          }
          throw UsageError("unknown gps command '" + what + "': use xy or mif");
        }});

@@ -43,13 +43,9 @@ void addSheetCommands(CommandTable& table) {
                      }
                      return 0;
                    }});
-  table.push_back({"soi2mif", "soi2mif",
-                   "sheet outlines: the codes of c:\\temp\\soi.txt to rectangles in c:\\temp\\soi.MIF",
-                   [](CommandContext& ctx) {
-                     if (!ctx.args.empty()) throw UsageError("takes no arguments");
-                     writeSheetOutlines(ctx.host);
-                     return 0;
-                   }});
+  table.push_back(toolCommand(
+      "soi2mif", "sheet outlines: the codes of c:\\temp\\soi.txt to rectangles in c:\\temp\\soi.MIF",
+      writeSheetOutlines));
 }
 
 }  // namespace parvell::cli

@@ -4,13 +4,9 @@
 namespace parvell::cli {
 
 void addTabWldCommands(CommandTable& table) {
-  table.push_back({"tabwld", "tabwld",
-                   "lists c:\\yy\\Bkg24.cs byte by byte in c:\\yy\\out.txt and writes c:\\yy\\aa.cs",
-                   [](CommandContext& ctx) {
-                     if (!ctx.args.empty()) throw UsageError("tabwld takes no arguments");
-                     tabToWld(ctx.host);
-                     return 0;
-                   }});
+  table.push_back(toolCommand("tabwld",
+                              "lists c:\\yy\\Bkg24.cs byte by byte in c:\\yy\\out.txt and writes c:\\yy\\aa.cs",
+                              tabToWld, "tabwld takes no arguments"));
 }
 
 }  // namespace parvell::cli

@@ -1,13 +1,11 @@
 // view, fileout, keyval: the large-file viewer's tools on the command line.
 
-#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "commands.h"
+#include "options.h"
 #include "platform/files.h"
 #include "viewer/big_file_viewer.h"
 #include "viewer/key_values.h"
@@ -16,55 +14,6 @@
 namespace parvell::cli {
 
 namespace {
-
-// A whole decimal number within [lo, hi], or a usage error naming the option.
-std::int64_t parseWhole(const std::string& option, const std::string& text, std::int64_t lo, std::int64_t hi) {
-  std::size_t i = 0;
-  bool negative = false;
-  if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
-    negative = text[0] == '-';
-    i = 1;
-  }
-  if (i >= text.size()) throw UsageError(option + " needs a whole number, not '" + text + "'");
-  std::int64_t value = 0;
-  for (; i < text.size(); ++i) {
-    if (text[i] < '0' || text[i] > '9') throw UsageError(option + " needs a whole number, not '" + text + "'");
-    if (value > (std::numeric_limits<std::int64_t>::max() - 9) / 10) {
-      throw UsageError(option + " is out of range: " + text);
-    }
-    value = value * 10 + (text[i] - '0');
-  }
-  if (negative) value = -value;
-  if (value < lo || value > hi) throw UsageError(option + " is out of range: " + text);
-  return value;
-}
-
-// Splits "--name VALUE" and "--name=VALUE" options from plain words.
-struct Options {
-  std::vector<std::string> words;
-  std::vector<std::pair<std::string, std::string>> named;
-};
-
-Options parseOptions(const std::vector<std::string>& args, const std::vector<std::string>& known) {
-  Options o;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a.size() > 2 && a.rfind("--", 0) == 0) {
-      const std::size_t eq = a.find('=');
-      const std::string name = a.substr(0, eq);
-      if (std::find(known.begin(), known.end(), name) == known.end()) throw UsageError("unknown option " + name);
-      if (eq != std::string::npos) {
-        o.named.emplace_back(name, a.substr(eq + 1));
-      } else {
-        if (i + 1 >= args.size()) throw UsageError(name + " needs a value");
-        o.named.emplace_back(name, args[++i]);
-      }
-    } else {
-      o.words.push_back(a);
-    }
-  }
-  return o;
-}
 
 int runView(CommandContext& ctx) {
   const Options o = parseOptions(ctx.args, {"--page"});

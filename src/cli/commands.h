@@ -33,6 +33,16 @@ struct Command {
 
 using CommandTable = std::vector<Command>;
 
+// Runs one command with the words after its name in ctx.args: its status, 2 after a UsageError
+// (the message and the command's usage line on err), 1 after a RunError or any other exception
+// (the message on err, after everything printed on out).
+int runCommand(const Command& command, CommandContext& ctx);
+
+// A command that takes no arguments and runs one tool on the command line's host; given any, it
+// ends with the usage error noArguments.
+Command toolCommand(std::string name, std::string summary, void (*tool)(Host& host),
+                    std::string noArguments = "takes no arguments");
+
 void addCoordCommands(CommandTable& table);
 void addSheetCommands(CommandTable& table);
 void addIdrisiCommands(CommandTable& table);

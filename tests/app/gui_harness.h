@@ -15,7 +15,7 @@
 #include <memory>
 
 #include "app_context.h"
-#include "platform/scripted_host.h"
+#include "scripted_host.h"
 #include "program.h"
 #include "temp_drives.h"
 

@@ -8,8 +8,8 @@
 namespace parvell {
 namespace {
 
-// The operation name of an operator or function button is its control name without "Button".
-std::string opName(const CalcButton& button) { return stripName("Button", button.name); }
+// The operation of an operator or function button is named by its control name without "Button".
+CalcOp opOf(const CalcButton& button) { return calcOpNamed(stripName("Button", button.name)); }
 
 }  // namespace
 
@@ -24,8 +24,8 @@ void clickCalcButton(Calculator& calc, const CalcButton& button) {
   switch (button.kind) {
     case CalcKeyKind::Digit: calc.digitKey(button.caption); break;
     case CalcKeyKind::Separator: calc.separatorKey(); break;
-    case CalcKeyKind::Operator: calc.operatorKey(opName(button)); break;
-    case CalcKeyKind::Function: calc.functionKey(opName(button)); break;
+    case CalcKeyKind::Operator: calc.operatorKey(opOf(button)); break;
+    case CalcKeyKind::Function: calc.functionKey(opOf(button)); break;
     case CalcKeyKind::Percent: calc.percentKey(); break;
     case CalcKeyKind::ClearEntry: calc.clearEntry(); break;
     case CalcKeyKind::ClearAll: calc.clearAll(); break;
@@ -60,7 +60,7 @@ bool calcKeyDown(Calculator& calc, int virtualKey) {
     case vk::Decimal: calc.separatorKey(); return true;
     default: return false;
   }
-  calc.keyboardOperatorKey(opName(calcButton(op)));
+  calc.keyboardOperatorKey(opOf(calcButton(op)));
   return true;
 }
 

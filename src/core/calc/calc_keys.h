@@ -13,8 +13,8 @@ namespace parvell {
 enum class CalcKeyKind {
   Digit,     // digit key with the button's caption
   Separator,
-  Operator,  // on-screen operator; the name is the control name without "Button"
-  Function,  // "Root" / "Adverse", named the same way
+  Operator,  // on-screen operator; its CalcOp is named by the control name without "Button"
+  Function,  // Root / Adverse, named the same way
   Percent,
   ClearEntry,
   ClearAll,

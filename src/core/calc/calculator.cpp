@@ -1,6 +1,9 @@
 #include "calc/calculator.h"
 
+#include <array>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 #include "calc/calc_number.h"
 #include "platform/errors.h"
@@ -17,7 +20,19 @@ long double checked(long double result) {
   return result;
 }
 
+constexpr std::array<std::string_view, 9> kCalcOpNames = {
+    "Num", "Plus", "Minus", "Multiply", "Divide", "Equal", "Root", "Adverse", "Percent"};
+
 }  // namespace
+
+std::string_view calcOpName(CalcOp op) { return kCalcOpNames.at(static_cast<std::size_t>(op)); }
+
+CalcOp calcOpNamed(std::string_view name) {
+  for (std::size_t i = 0; i < kCalcOpNames.size(); ++i) {
+    if (kCalcOpNames[i] == name) return static_cast<CalcOp>(i);
+  }
+  throw std::invalid_argument("no calculator operation " + std::string(name));
+}
 
 template <typename Steps>
 void Calculator::asKey(Steps&& steps) {
@@ -54,34 +69,45 @@ void Calculator::enterDigit(std::string_view t) {
 }
 
 void Calculator::applyPendingOp() {
-  const std::string& op = s_.pendingOp;
   long double& acc = s_.accumulator;
-  if (op == "Num" || op == "Plus") {
-    acc = checked(acc + x());
-  } else if (op == "Minus") {
-    acc = checked(acc - x());
-  } else if (op == "Multiply") {
-    acc = checked(acc * x());
-  } else if (op == "Divide" || op == "Adverse") {
-    const long double dividend = op == "Divide" ? acc : 1.0L;
-    const long double divisor = x();
-    if (divisor == 0 && dividend != 0) {
-      acc = 0;
-      host_.information("Division by Zero");
-      host_.beep();
-    } else if (divisor == 0) {
-      throwFault(Fault::InvalidFloat);  // 0 / 0
-    } else {
-      acc = checked(dividend / divisor);
+  switch (s_.pendingOp) {
+    case CalcOp::Num:
+    case CalcOp::Plus:
+      acc = checked(acc + x());
+      break;
+    case CalcOp::Minus:
+      acc = checked(acc - x());
+      break;
+    case CalcOp::Multiply:
+      acc = checked(acc * x());
+      break;
+    case CalcOp::Divide:
+    case CalcOp::Adverse: {
+      const long double dividend = s_.pendingOp == CalcOp::Divide ? acc : 1.0L;
+      const long double divisor = x();
+      if (divisor == 0 && dividend != 0) {
+        acc = 0;
+        host_.information("Division by Zero");
+        host_.beep();
+      } else if (divisor == 0) {
+        throwFault(Fault::InvalidFloat);  // 0 / 0
+      } else {
+        acc = checked(dividend / divisor);
+      }
+      break;
     }
-  } else if (op == "Root") {
-    const long double value = x();
-    if (value < 0) throwFault(Fault::InvalidFloat);
-    acc = std::sqrt(value);
-  } else if (op == "Equal") {
-    acc = x();
+    case CalcOp::Root: {
+      const long double value = x();
+      if (value < 0) throwFault(Fault::InvalidFloat);
+      acc = std::sqrt(value);
+      break;
+    }
+    case CalcOp::Equal:
+      acc = x();
+      break;
+    case CalcOp::Percent:
+      break;  // the accumulator stays; it is shown all the same
   }
-  // "Percent" (and any other name) leaves the accumulator as it is; it is shown all the same.
   show(acc);
 }
 
@@ -99,7 +125,7 @@ void Calculator::separatorKey() {
   enterDigit(std::string(1, separator_));
 }
 
-void Calculator::operatorKey(std::string_view name) {
+void Calculator::operatorKey(CalcOp op) {
   if (s_.nothingEntered) {
     host_.beep();
     return;
@@ -107,11 +133,11 @@ void Calculator::operatorKey(std::string_view name) {
   asKey([&] {
     if (s_.entryState != EntryState::Replace) applyPendingOp();
     s_.entryState = EntryState::Replace;
-    s_.pendingOp = name;
+    s_.pendingOp = op;
   });
 }
 
-void Calculator::keyboardOperatorKey(std::string_view name) {
+void Calculator::keyboardOperatorKey(CalcOp op) {
   if (s_.nothingEntered) {
     host_.beep();
     return;
@@ -119,19 +145,19 @@ void Calculator::keyboardOperatorKey(std::string_view name) {
   asKey([&] {
     s_.entryState = EntryState::Replace;
     applyPendingOp();
-    s_.pendingOp = name;
+    s_.pendingOp = op;
   });
 }
 
-void Calculator::functionKey(std::string_view name) {
+void Calculator::functionKey(CalcOp op) {
   asKey([&] {
     if (!s_.nothingEntered) {
       s_.entryState = EntryState::Replace;
-      s_.pendingOp = name;
+      s_.pendingOp = op;
       applyPendingOp();
     }
     s_.entryState = EntryState::Append;
-    s_.pendingOp = "Equal";
+    s_.pendingOp = CalcOp::Equal;
   });
 }
 
@@ -143,7 +169,7 @@ void Calculator::percentKey() {
   asKey([&] {
     applyPendingOp();
     s_.entryState = EntryState::Replace;
-    s_.pendingOp = "Percent";
+    s_.pendingOp = CalcOp::Percent;
     s_.accumulator /= 100;
     show(s_.accumulator);
   });
@@ -152,7 +178,7 @@ void Calculator::percentKey() {
 void Calculator::clearEntry() {
   s_.entryState = EntryState::Append;
   s_.accumulator = 0;
-  s_.pendingOp = "Num";
+  s_.pendingOp = CalcOp::Num;
   s_.nothingEntered = true;
   s_.display = "0";
 }
@@ -202,7 +228,7 @@ void Calculator::memoryAdd() {
 
 void Calculator::mainWindowCreated() {
   s_.entryState = EntryState::Append;
-  s_.pendingOp = "Num";
+  s_.pendingOp = CalcOp::Num;
   s_.nothingEntered = true;
   s_.memory = 0;
 }
@@ -210,7 +236,7 @@ void Calculator::mainWindowCreated() {
 void Calculator::mainWindowClosed() {
   s_.accumulator = 0;
   s_.entryState = EntryState::Append;
-  s_.pendingOp = "Num";
+  s_.pendingOp = CalcOp::Num;
 }
 
 }  // namespace parvell

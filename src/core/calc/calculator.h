@@ -24,12 +24,32 @@ enum class EntryState {
   AfterPoint = 2,  // appended after an accepted separator
 };
 
+// The operations a key can leave pending. The keypad names them after its controls
+// ("PlusButton" -> "Plus", see calc_keys.h); the names are the enumerators' own.
+enum class CalcOp {
+  Num,       // after clearing: adds the entered number to the accumulator
+  Plus,
+  Minus,
+  Multiply,
+  Divide,
+  Equal,     // takes the entered number
+  Root,      // square root of the entered number
+  Adverse,   // 1 / the entered number
+  Percent,   // leaves the accumulator as it is
+};
+
+// The operation's name: "Num", "Plus", ... "Percent".
+std::string_view calcOpName(CalcOp op);
+// The operation of that name, letter case as in calcOpName; throws std::invalid_argument for any
+// other text, so a control whose name gives no operation is found at once rather than doing
+// nothing.
+CalcOp calcOpNamed(std::string_view name);
+
 struct CalcState {
   long double accumulator = 0;
   long double memory = 0;
-  // The operation the next operator key applies: "Num" (after clearing), "Plus", "Minus",
-  // "Multiply", "Divide", "Equal", "Root", "Adverse", "Percent".
-  std::string pendingOp = "Num";
+  // The operation the next operator key applies.
+  CalcOp pendingOp = CalcOp::Num;
   EntryState entryState = EntryState::Append;
   // Set by clearing; while set, operator and percent keys only beep and function keys compute
   // nothing.
@@ -59,12 +79,12 @@ class Calculator {
   void separatorKey();
   // The on-screen operator buttons: apply the pending operation only when a number has been
   // entered since the last operator, so pressing two operators in a row just changes PendingOp.
-  void operatorKey(std::string_view name);
+  void operatorKey(CalcOp op);
   // The keyboard's operator keys: apply the pending operation on every press (2 + + shows 4).
-  void keyboardOperatorKey(std::string_view name);
-  // "Root" or "Adverse": computes on the displayed number, drops any pending two-operand
-  // operation and continues as after "=".
-  void functionKey(std::string_view name);
+  void keyboardOperatorKey(CalcOp op);
+  // Root or Adverse: computes on the displayed number, drops any pending two-operand operation
+  // and continues as after "=".
+  void functionKey(CalcOp op);
   void percentKey();
   void clearEntry();
   void clearAll();

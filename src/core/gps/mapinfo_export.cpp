@@ -201,12 +201,18 @@ bool exportPointSet(Host& host, ProgramState& state, GpsState& gps, GpsPreview& 
   return true;
 }
 
-bool exportToMapInfo(Host& host, ProgramState& state, GpsState& gps, GpsPreview& preview,
-                     const std::vector<std::string>& memoLines) {
+bool exportPointSetFile(Host& host, ProgramState& state, GpsState& gps, GpsPreview& preview) {
   state.currentFile = kPointSetName;
-  writePointSetFile(memoLines);
   gps.fixExtent = readFixExtent(host, state.currentFile);
   return exportPointSet(host, state, gps, preview, state.currentFile);
+}
+
+bool exportToMapInfo(Host& host, ProgramState& state, GpsState& gps, GpsPreview& preview,
+                     const std::vector<std::string>& memoLines) {
+  // CurrentFile names the point-set file even when writing it fails.
+  state.currentFile = kPointSetName;
+  writePointSetFile(memoLines);
+  return exportPointSetFile(host, state, gps, preview);
 }
 
 }  // namespace parvell

@@ -64,8 +64,13 @@ FixExtent readFixExtent(Host& host, std::string_view fileName);
 bool exportPointSet(Host& host, ProgramState& state, GpsState& gps, GpsPreview& preview,
                     std::string_view fileName);
 
-// The whole of "Save as MIF" on the memo's lines: CurrentFile := c:\temp\gps1.csv, the lines
-// written to it, the extent shown, the export. False when the set was too long to export.
+// "Save as MIF" on the point-set file as it stands (the command line's memo is that file):
+// CurrentFile := c:\temp\gps1.csv, the extent of its fixes shown, the export. The file is only
+// read. False when the set was too long to export.
+bool exportPointSetFile(Host& host, ProgramState& state, GpsState& gps, GpsPreview& preview);
+
+// The whole of "Save as MIF" on the memo's lines: the lines written to c:\temp\gps1.csv, then
+// exportPointSetFile. False when the set was too long to export.
 bool exportToMapInfo(Host& host, ProgramState& state, GpsState& gps, GpsPreview& preview,
                      const std::vector<std::string>& memoLines);
 

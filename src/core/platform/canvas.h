@@ -3,7 +3,7 @@
 // and a handful of primitives that draw with whatever is set at the time of the call. The
 // proportional drawing kit (draw/drawing_kit.h) does all the pixel arithmetic in core; a canvas
 // only puts pixels where it is told. The GUI implements it with QPainter on a QImage, tests with
-// RecordingCanvas (platform/recording_canvas.h).
+// RecordingCanvas (tests/support/recording_canvas.h).
 //
 // Coordinates are whole pixels, x to the right and y downwards from the top left corner.
 

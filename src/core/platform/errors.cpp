@@ -1,5 +1,7 @@
 #include "platform/errors.h"
 
+#include <new>
+
 namespace parvell {
 
 std::string ioErrorMessage(int code) {
@@ -26,6 +28,11 @@ std::string faultMessage(Fault fault) {
     case Fault::Io: break;
   }
   return "I/O error 0";
+}
+
+std::string unexpectedErrorMessage(const std::exception& e) {
+  if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr) return "Out of memory";
+  return e.what();
 }
 
 void throwIo(int code) { throw RunError(Fault::Io, code, ioErrorMessage(code)); }

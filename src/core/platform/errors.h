@@ -2,6 +2,7 @@
 // The one error type of the system. A failed file operation or an out-of-range value ends the
 // running tool; the GUI shows the message in a box and goes on, the CLI prints it and exits 1.
 
+#include <exception>
 #include <stdexcept>
 #include <string>
 
@@ -45,6 +46,11 @@ class RunError : public std::runtime_error {
 std::string ioErrorMessage(int code);
 // The message of a non-file fault.
 std::string faultMessage(Fault fault);
+
+// The message for a failure that is not a RunError, which ends the running tool all the same (a
+// box in the GUI, status 1 in the CLI) rather than the program: "Out of memory" when memory ran
+// out, else the exception's own text.
+std::string unexpectedErrorMessage(const std::exception& e);
 
 [[noreturn]] void throwIo(int code);
 [[noreturn]] void throwFault(Fault fault);

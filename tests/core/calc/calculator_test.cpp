@@ -10,7 +10,7 @@
 #include "calc/calculator.h"
 #include "calc/strip_name.h"
 #include "platform/errors.h"
-#include "platform/scripted_host.h"
+#include "scripted_host.h"
 
 namespace parvell {
 namespace {
@@ -185,7 +185,7 @@ TEST(Calculator, KeySequences) {
     p.press(c.keys);
     EXPECT_EQ(p.calc.display(), c.display) << c.keys;
     if (!c.pendingOp.empty()) {
-      EXPECT_EQ(p.calc.state().pendingOp, c.pendingOp) << c.keys;
+      EXPECT_EQ(calcOpName(p.calc.state().pendingOp), c.pendingOp) << c.keys;
     }
     EXPECT_EQ(p.events(), c.events) << c.keys;
   }
@@ -271,7 +271,7 @@ TEST(Calculator, MainWindowLifecycle) {
   p.press("5 + 3 = MR 7 *");
   p.calc.mainWindowClosed();
   EXPECT_EQ(p.calc.state().accumulator, 0.0L);
-  EXPECT_EQ(p.calc.state().pendingOp, "Num");
+  EXPECT_EQ(calcOpName(p.calc.state().pendingOp), "Num");
   EXPECT_EQ(p.calc.state().entryState, EntryState::Append);
   EXPECT_EQ(p.calc.state().memory, 8.0L) << "closing keeps the memory";
   EXPECT_EQ(p.calc.display(), "7");
@@ -310,6 +310,17 @@ TEST(CalcKeys, ButtonNamesGiveTheOperationNames) {
   }
   EXPECT_EQ(names, (std::vector<std::string>{"Divide", "Root", "Multiply", "Minus", "Adverse", "Plus", "Equal"}));
   EXPECT_THROW(calcButton("NoSuchButton"), std::out_of_range);
+}
+
+TEST(Calculator, OperationNamesReadBackAndNothingElseIsAnOperation) {
+  for (const char* name : {"Num", "Plus", "Minus", "Multiply", "Divide", "Equal", "Root", "Adverse", "Percent"}) {
+    EXPECT_EQ(calcOpName(calcOpNamed(name)), name);
+  }
+  // The names are the controls' spelling: a different case or an unknown name is no operation,
+  // rather than an operator key that silently does nothing.
+  for (const char* name : {"plus", "PLUS", "", "Num ", "Sqrt", "Comma", "Percentage"}) {
+    EXPECT_THROW(calcOpNamed(name), std::invalid_argument) << name;
+  }
 }
 
 }  // namespace

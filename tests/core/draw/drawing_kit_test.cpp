@@ -8,7 +8,7 @@
 
 #include "draw/drawing_kit.h"
 #include "platform/errors.h"
-#include "platform/recording_canvas.h"
+#include "recording_canvas.h"
 
 namespace parvell {
 namespace {

@@ -10,8 +10,8 @@
 #include "gps/point_set_file.h"
 #include "platform/errors.h"
 #include "platform/files.h"
-#include "platform/recording_canvas.h"
-#include "platform/scripted_host.h"
+#include "recording_canvas.h"
+#include "scripted_host.h"
 #include "temp_drives.h"
 
 namespace parvell {
@@ -164,6 +164,29 @@ TEST(ExportToMapInfo, FixLegFixByteForByte) {
   EXPECT_EQ(page.markers(30), (std::vector<std::pair<int, int>>{{900, 800}}));
   EXPECT_EQ(page.markers(70), (std::vector<std::pair<int, int>>{{1000, 800}, {900, 800}, {0, 0}}));
   EXPECT_EQ(page.canvas.of(Kind::Line).size(), 2u);
+}
+
+// The command line's export reads the point-set file as the user left it (any line ends, no
+// final one) and never writes it, yet exports what the page exports from the same lines.
+TEST(ExportPointSetFile, ReadsTheFileAsItStandsAndExportsAsThePageDoes) {
+  const Lines memo = {"SET-1, 12~0~0, 76~0~0, A,0,0", "SET-2, ~~, ~~, B,90,110", "SET-3, 12~0~36, 76~0~36, C,0,0"};
+  const Lines outputs = {"gps_ln.mif", "gps_Pt.mif", "gps_pt.mid", "gps_Pt.csv", "err.txt"};
+  Lines expected;
+  std::vector<ScriptedHost::Event> expectedBoxes;
+  {
+    Page page;
+    page.exportLines(memo);
+    for (const auto& name : outputs) expected.push_back(page.file(name));
+    expectedBoxes = page.host.events;
+  }
+  Page page;
+  const std::string asLeft = memo[0] + "\n" + memo[1] + "\r" + memo[2];
+  page.drives.put("c/temp/Gps1.csv", asLeft);
+  EXPECT_TRUE(exportPointSetFile(page.host, page.state, page.gps, page.preview));
+  EXPECT_EQ(page.file("Gps1.csv"), asLeft);
+  EXPECT_EQ(page.state.currentFile, "c:\\temp\\gps1.csv");
+  for (std::size_t i = 0; i < outputs.size(); ++i) EXPECT_EQ(page.file(outputs[i]), expected[i]) << outputs[i];
+  EXPECT_EQ(page.host.events, expectedBoxes);
 }
 
 TEST(ExportToMapInfo, FixesOnlyRepeatTheLastAtTheEnd) {

@@ -7,7 +7,7 @@
 
 #include "platform/errors.h"
 #include "platform/files.h"
-#include "platform/scripted_host.h"
+#include "scripted_host.h"
 #include "temp_drives.h"
 
 namespace parvell {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/recording_canvas.h"
+#include "recording_canvas.h"
 
 namespace parvell {
 namespace {

@@ -5,7 +5,7 @@
 #include "idrisi/cor.h"
 #include "idrisi/rdc.h"
 #include "platform/errors.h"
-#include "platform/scripted_host.h"
+#include "scripted_host.h"
 #include "temp_drives.h"
 
 namespace parvell {

@@ -10,8 +10,8 @@
 #include "imagery_scenes.h"
 #include "platform/errors.h"
 #include "platform/files.h"
-#include "platform/recording_canvas.h"
-#include "platform/scripted_host.h"
+#include "recording_canvas.h"
+#include "scripted_host.h"
 #include "shell/program_state.h"
 #include "temp_drives.h"
 

@@ -8,7 +8,7 @@
 #include "imagery/liss_two.h"
 #include "imagery_scenes.h"
 #include "platform/errors.h"
-#include "platform/scripted_host.h"
+#include "scripted_host.h"
 #include "shell/program_state.h"
 #include "temp_drives.h"
 

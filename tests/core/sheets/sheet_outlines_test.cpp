@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/errors.h"
-#include "platform/scripted_host.h"
+#include "scripted_host.h"
 #include "sheets/sheet_outlines.h"
 #include "temp_drives.h"
 

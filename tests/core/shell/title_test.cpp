@@ -5,7 +5,7 @@
 
 #include "draw/colour_codes.h"
 #include "draw/drawing_kit.h"
-#include "platform/recording_canvas.h"
+#include "recording_canvas.h"
 #include "shell/title.h"
 
 namespace parvell {

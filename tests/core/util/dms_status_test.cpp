@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scripted_host.h"
+#include "scripted_host.h"
 #include "util/dms.h"
 #include "util/status.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/errors.h"
-#include "platform/scripted_host.h"
+#include "scripted_host.h"
 #include "temp_drives.h"
 
 namespace parvell {

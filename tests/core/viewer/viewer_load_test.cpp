@@ -8,7 +8,7 @@
 
 #include "platform/errors.h"
 #include "platform/files.h"
-#include "platform/scripted_host.h"
+#include "scripted_host.h"
 #include "shell/program_state.h"
 #include "temp_drives.h"
 #include "viewer/big_file_viewer.h"
