@@ -39,7 +39,6 @@ struct AppContext {
   std::function<void()> mainCreate;          // main window creation: calculator start values
   std::function<void()> drawTitle;           // main window creation: the title screen
   std::function<void()> mainClose;           // main window close: calculator reset
-  std::function<void()> layOutToolPages;     // tools window creation, before the palettes
   std::function<void()> writeStandardPalettes;  // tools window creation, before ErrLog opens
 
   // Runs a tool's body: a run-time error ends it with the error box, and the program goes on.

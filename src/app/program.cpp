@@ -18,6 +18,7 @@
 #include "app_context.h"
 #include "picture_box.h"
 #include "shell/program_state.h"
+#include "tool_page_layout.h"
 
 namespace parvell::gui {
 
@@ -390,7 +391,7 @@ void Program::Impl::toolsFormCreate() {
   // A missing c:\temp surfaces here as one error box; the rest of the start is skipped and the
   // tools window stays up, as the user then has to fix the folder.
   ctx.run([this] {
-    if (ctx.layOutToolPages) ctx.layOutToolPages();
+    applyToolLayout(ctx);
     if (ctx.writeStandardPalettes) ctx.writeStandardPalettes();
     state.errLog.open(kErrLogName);
     scr2->showMinimized();

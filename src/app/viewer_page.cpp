@@ -1,13 +1,9 @@
 // "Page7": the large-file viewer in BoxBIGF, the line extractor in Boxtoolf, the key-value
-// listing, and the "Tab to Wld" menu entry. Also the tools window's start-up layout of the
-// viewer and GPS pages.
+// listing, and the "Tab to Wld" menu entry.
 
 #include "viewer_page.h"
 
 #include <QAction>
-#include <QCoreApplication>
-#include <QScreen>
-#include <QWindow>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -18,7 +14,6 @@
 #include <memory>
 
 #include "app_context.h"
-#include "gps/tool_layout.h"
 #include "platform/files.h"
 #include "tabwld/tab_to_wld.h"
 #include "util/status.h"
@@ -71,21 +66,6 @@ QLineEdit* makeToolField(QGroupBox* box, const char* name, const char* label, co
   return e;
 }
 
-// The client area of a window that has just been asked to show maximised. Most window systems
-// deliver the new size asynchronously: let it arrive, and where it still has not (a window
-// manager that answers late), take the screen's work area less the window's frame.
-QSize maximisedClientSize(QWidget* window) {
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  QSize size = window->size();
-  if (window->isMaximized() && size == window->normalGeometry().size()) {
-    if (QScreen* screen = window->screen()) {
-      const QMargins frame = window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
-      size = screen->availableGeometry().size().shrunkBy(frame);
-    }
-  }
-  return size;
-}
-
 }  // namespace
 
 ViewerFileChooser& viewerFileChooser() {
@@ -108,34 +88,6 @@ QString displayText(std::string_view bytes) {
     }
   }
   return out;
-}
-
-void applyToolLayout(AppContext& ctx) {
-  const QSize client = maximisedClientSize(ctx.scr2);
-  const ToolLayout layout = layOutToolPages(client.width(), client.height());
-  ctx.state.toolsClientWidth = layout.clientWidth;
-  ctx.state.toolsClientHeight = layout.clientHeight;
-  // Controls the layout lists but no page has built are simply skipped.
-  auto place = [&](const ToolPlacement& p) {
-    auto* w = ctx.scr2->findChild<QWidget*>(QString::fromLatin1(p.name.data(), static_cast<qsizetype>(p.name.size())));
-    if (!w) return;
-    if (p.label) {
-      w->move(p.place.left, p.place.top);
-    } else {
-      w->setGeometry(p.place.left, p.place.top, p.place.width, p.place.height);
-    }
-  };
-  // The viewer page and the GPS containers, then the GPS instructions, then the rest, as the
-  // start-up always did it.
-  std::size_t i = 0;
-  for (; i < layout.placements.size() && layout.placements[i].name != "Edset"; ++i) place(layout.placements[i]);
-  for (const ToolLabelText& t : layout.labelTexts) {
-    if (auto* l = ctx.scr2->findChild<QLabel*>(QString::fromLatin1(t.name.data(), static_cast<qsizetype>(t.name.size())))) {
-      l->setText(QString::fromLatin1(t.text.data(), static_cast<qsizetype>(t.text.size())));
-      l->adjustSize();
-    }
-  }
-  for (; i < layout.placements.size(); ++i) place(layout.placements[i]);
 }
 
 void installViewerPage(AppContext& ctx) {
@@ -250,12 +202,6 @@ void installViewerPage(AppContext& ctx) {
     QObject::connect(entry, &QAction::triggered, [&ctx] { ctx.run([&] { tabToWld(ctx.host); }); });
   }
 
-  // The start-up layout places the viewer page's controls and the GPS page's (whichever exist),
-  // then runs whatever the GPS page's own code hooked in before.
-  ctx.layOutToolPages = [&ctx, gpsHook = ctx.layOutToolPages] {
-    applyToolLayout(ctx);
-    if (gpsHook) gpsHook();
-  };
 }
 
 }  // namespace parvell::gui

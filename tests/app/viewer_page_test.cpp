@@ -8,10 +8,11 @@
 #include <QTimer>
 #include <deque>
 
-#include "gps/tool_layout.h"
+#include "shell/tool_layout.h"
 #include "gui_harness.h"
 #include "platform/files.h"
 #include "viewer/big_file_viewer.h"
+#include "tool_page_layout.h"
 #include "viewer_page.h"
 
 namespace parvell::testing {

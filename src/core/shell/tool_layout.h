@@ -1,5 +1,6 @@
 #pragma once
-// The proportional layout of the tools window's GPS page and large-file viewer page.
+// The proportional layout of the tools window's GPS page and large-file viewer page, laid out
+// together, as one step of the tools window's start.
 //
 // The tools window is shown maximised once, at start; its client area (W x H) is measured then
 // and every listed control is placed at fixed fractions of W (left, width) and H (top, height).
@@ -9,6 +10,7 @@
 //
 // Everything here is a pure function of W and H; the windows apply the result by control name.
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -76,9 +78,12 @@ struct ToolLayout {
   std::int32_t clientHeight = 0;  // the H that was laid out
   // In placing order; see toolPageControls().
   std::vector<ToolPlacement> placements;
-  // The GPS page's instruction labels LBL1..LBL4 with their texts, to be written after the GPS
-  // containers are placed. "Instructions" (Label31) keeps its design caption and is not listed.
+  // The GPS page's instruction labels LBL1..LBL4 with their texts. "Instructions" (Label31) keeps
+  // its design caption and is not listed.
   std::vector<ToolLabelText> labelTexts;
+  // The texts are written once this many placements are made: after the viewer's controls and
+  // the GPS containers, before the controls inside the entry and button boxes.
+  std::size_t textsAfter = 0;
 
   // The placement of a control by name, or nullptr when the layout does not place it.
   const ToolPlacement* find(std::string_view name) const;

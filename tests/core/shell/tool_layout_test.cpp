@@ -1,4 +1,4 @@
-#include "gps/tool_layout.h"
+#include "shell/tool_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +166,10 @@ TEST(LayOutToolPages, OrderPagesLabelsAndTexts) {
       "Butopenfile", "Butsavexy", "Butloadcsv", "Butsavemif", "Butloadfile", "Butmifline",
       "Buthelp1", "Butgpsclose"};
   EXPECT_EQ(names, order);
+  // The instruction texts are written between the GPS containers and the entry box's controls.
+  ASSERT_LT(layout.textsAfter, layout.placements.size());
+  EXPECT_EQ(layout.placements[layout.textsAfter - 1].name, "IMG");
+  EXPECT_EQ(layout.placements[layout.textsAfter].name, "Edset");
 
   const std::set<std::string> labels = {"Lbldtl", "LblNN", "LblEE", "lblangle", "Lbldist"};
   for (std::size_t i = 0; i < layout.placements.size(); ++i) {
