@@ -22,6 +22,7 @@
 #include "picture_box.h"
 #include "platform/gauge.h"
 #include "qimage_canvas.h"
+#include "qt_glue.h"
 #include "util/text.h"
 
 namespace parvell::gui {
@@ -64,20 +65,13 @@ struct BoxDesign {
 
 QString latin1(const char* text) { return QString::fromLatin1(text); }
 
-// A file name as typed: single-byte text, its first 255 characters, blanks removed at both ends.
-std::string fileName(const QLineEdit* field) {
-  const QByteArray bytes = field->text().toLatin1();
-  return trimBlanks(str255(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
-}
+// A file name as typed: its first 255 characters, blanks removed at both ends.
+std::string fileName(const QLineEdit* field) { return trimBlanks(str255(fileNameFromQt(field->text()))); }
 
 QLineEdit* makeNameField(QGroupBox* box, const char* name, const char* text, int top) {
-  auto* e = new QLineEdit(latin1(text), box);
-  e->setObjectName(latin1(name));
+  auto* e = makeField(box, latin1(name), latin1(text));
   e->setGeometry(24, top, 257, 30);
-  QFont f(QStringLiteral("Courier New"));
-  f.setPixelSize(19);
-  f.setBold(true);
-  e->setFont(f);
+  e->setFont(pixelFont(QStringLiteral("Courier New"), 19, true));
   e->setStyleSheet(QStringLiteral("color: navy;"));
   return e;
 }
@@ -113,16 +107,14 @@ ImageryBox fillBox(QWidget* page, const BoxDesign& d) {
   pal.setColor(QPalette::HighlightedText, Qt::white);
   out.gauge->setPalette(pal);
 
-  auto* label = new QLabel(QStringLiteral("..."), box);
-  label->setObjectName(latin1(d.label));
+  auto* label = makeLabel(box, latin1(d.label), QStringLiteral("..."));
   label->setGeometry(76, 144, 15, 24);
   QFont lf = label->font();
   lf.setPixelSize(19);
   label->setFont(lf);
   label->setStyleSheet(QStringLiteral("color: blue;"));
 
-  out.convert = new QPushButton(QStringLiteral("Convert"), box);
-  out.convert->setObjectName(latin1(d.convert));
+  out.convert = makeButton(box, latin1(d.convert), QStringLiteral("Convert"));
   out.convert->setGeometry(188, 148, 85, 25);
   return out;
 }

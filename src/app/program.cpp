@@ -17,6 +17,7 @@
 
 #include "app_context.h"
 #include "picture_box.h"
+#include "qt_glue.h"
 #include "shell/program_state.h"
 #include "tool_page_layout.h"
 
@@ -58,24 +59,12 @@ QString helpTopics() {
   return out;
 }
 
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, int left, int top, int w, int h) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(QString::fromLatin1(name));
+// A button at its design place.
+QPushButton* placedButton(QWidget* parent, const QString& name, const QString& caption, int left, int top, int w,
+                          int h) {
+  QPushButton* b = makeButton(parent, name, caption);
   b->setGeometry(left, top, w, h);
   return b;
-}
-
-QGroupBox* makeBox(QWidget* parent, const char* name, const QString& caption) {
-  auto* box = new QGroupBox(caption, parent);
-  box->setObjectName(QString::fromLatin1(name));
-  return box;
-}
-
-// A page that one widget fills.
-void fillWith(QWidget* page, QWidget* child) {
-  auto* layout = new QVBoxLayout(page);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(child);
 }
 
 QWidget* addPage(QTabWidget* notebook, const QString& caption) {
@@ -163,8 +152,7 @@ void Program::Impl::buildMainWindow() {
   title->setObjectName(QStringLiteral("IMGTit"));
   title->setGeometry(0, 0, 400, 300);
 
-  auto* butexit = new QPushButton(QStringLiteral("EXIT"), client);
-  butexit->setObjectName(QStringLiteral("Butexit"));
+  auto* butexit = makeButton(client, QStringLiteral("Butexit"), QStringLiteral("EXIT"));
   QFont exitFont(QStringLiteral("Arial"), 9);
   exitFont.setBold(true);
   butexit->setFont(exitFont);
@@ -176,18 +164,18 @@ void Program::Impl::buildMainWindow() {
   ctx.tnbc = tnbc;
 
   QWidget* first = addPage(tnbc, QStringLiteral("_________"));
-  auto* button1 = makeButton(first, "Button1", QStringLiteral("CALC"), 124, 148, 61, 25);
-  auto* button2 = makeButton(first, "Button2", QStringLiteral("CO-ORD"), 188, 148, 61, 25);
-  makeButton(first, "Button3", QStringLiteral("NUMERIC"), 124, 176, 61, 25);  // does nothing
-  auto* button4 = makeButton(first, "Button4", QStringLiteral("EXIT"), 256, 176, 61, 25);
-  makeButton(first, "Button5", QStringLiteral("File DMS"), 256, 148, 61, 25);
-  auto* button6 = makeButton(first, "Button6", QStringLiteral("..."), 188, 176, 61, 25);
+  auto* button1 = placedButton(first, "Button1", QStringLiteral("CALC"), 124, 148, 61, 25);
+  auto* button2 = placedButton(first, "Button2", QStringLiteral("CO-ORD"), 188, 148, 61, 25);
+  placedButton(first, "Button3", QStringLiteral("NUMERIC"), 124, 176, 61, 25);  // does nothing
+  auto* button4 = placedButton(first, "Button4", QStringLiteral("EXIT"), 256, 176, 61, 25);
+  placedButton(first, "Button5", QStringLiteral("File DMS"), 256, 148, 61, 25);
+  auto* button6 = placedButton(first, "Button6", QStringLiteral("..."), 188, 176, 61, 25);
 
   addPage(tnbc, QStringLiteral("____Calculator____"));
   QWidget* coords = addPage(tnbc, QStringLiteral("Coords"));
   auto* panel3 = new QWidget;
   panel3->setObjectName(QStringLiteral("Panel3"));
-  fillWith(coords, panel3);
+  fillPage(coords, panel3);
   QWidget* numerics = addPage(tnbc, QStringLiteral("Numerics"));
   makeBox(numerics, "Boxfdms", QString())->setGeometry(4, 12, 265, 117);
   tnbc->setCurrentIndex(2);
@@ -274,7 +262,7 @@ void Program::Impl::buildToolsWindow() {
   ctx.tnb = tnb;
 
   QWidget* defaultPage = addPage(tnb, QStringLiteral("Default"));
-  auto* buttc = makeButton(defaultPage, "Buttc", QStringLiteral("Close"), 534, 308, 75, 25);
+  auto* buttc = placedButton(defaultPage, "Buttc", QStringLiteral("Close"), 534, 308, 75, 25);
   for (const char* caption : {"Page1", "Page2", "Page3"}) addPage(tnb, QString::fromLatin1(caption));
 
   QWidget* page4 = addPage(tnb, QStringLiteral("Page4"));
@@ -289,24 +277,24 @@ void Program::Impl::buildToolsWindow() {
 
   QWidget* page6 = addPage(tnb, QStringLiteral("Page6"));
   QGroupBox* group1 = makeBox(nullptr, "GroupBox1", QStringLiteral("GroupBox1"));
-  fillWith(page6, group1);
+  fillPage(page6, group1);
   auto* img = new PictureBox(group1);
   img->setObjectName(QStringLiteral("IMG"));
   img->setGeometry(180, 16, 520, 500);
   QGroupBox* gps = makeBox(group1, "Boxgps", QString());
   gps->setGeometry(0, 16, 180, 500);
   gps->setStyleSheet(QStringLiteral("QGroupBox#Boxgps { background: silver; }"));
-  auto* gpsClose = makeButton(gps, "Butgpsclose", QStringLiteral("CLOSE"), 100, 460, 75, 24);
+  auto* gpsClose = placedButton(gps, "Butgpsclose", QStringLiteral("CLOSE"), 100, 460, 75, 24);
   gps->hide();
 
   QWidget* page7 = addPage(tnb, QStringLiteral("Page7"));
   QGroupBox* bigf = makeBox(nullptr, "BoxBIGF", QStringLiteral("BoxBIGF"));
   bigf->setStyleSheet(QStringLiteral("QGroupBox#BoxBIGF { background: silver; }"));
-  fillWith(page7, bigf);
-  auto* bigfClose = makeButton(bigf, "Butbigfclose", QStringLiteral("Close"), 600, 520, 75, 25);
+  fillPage(page7, bigf);
+  auto* bigfClose = placedButton(bigf, "Butbigfclose", QStringLiteral("Close"), 600, 520, 75, 25);
   QGroupBox* toolf = makeBox(bigf, "Boxtoolf", QStringLiteral("File out"));
   toolf->setGeometry(460, 196, 297, 189);
-  auto* button12 = makeButton(toolf, "Button12", QStringLiteral("Close"), 210, 156, 75, 25);
+  auto* button12 = placedButton(toolf, "Button12", QStringLiteral("Close"), 210, 156, 75, 25);
   toolf->hide();
   bigf->hide();
 
@@ -329,14 +317,14 @@ void Program::Impl::buildToolsWindow() {
   memhelpall->setStyleSheet(QStringLiteral("background: yellow;"));
   memhelpall->setPlainText(QString::fromLatin1(kHelpText));
   memhelpall->hide();
-  auto* helpClose = makeButton(page0, "Buthelpclose", QStringLiteral("CLOSE"), 460, 448, 65, 25);
+  auto* helpClose = placedButton(page0, "Buthelpclose", QStringLiteral("CLOSE"), 460, 448, 65, 25);
 
   tnb->setCurrentIndex(6);
   lastToolsPage = 6;
   // The help page remembers the page from which it was reached, so its CLOSE goes back there.
   QObject::connect(tnb, &QTabWidget::currentChanged, [this](int index) {
     if (ctx.tnb->tabText(index) == QLatin1String("Page0") && lastToolsPage >= 0 && lastToolsPage != index) {
-      state.returnPage = ctx.tnb->tabText(lastToolsPage).toStdString();
+      state.returnPage = textFromQt(ctx.tnb->tabText(lastToolsPage));
     }
     lastToolsPage = index;
   });
@@ -347,7 +335,7 @@ void Program::Impl::buildToolsWindow() {
     ctx.switchPage(ctx.tnb, QStringLiteral("Page1"));
   });
   QObject::connect(helpClose, &QPushButton::clicked, [this] {
-    if (!state.returnPage.empty()) ctx.switchPage(ctx.tnb, QString::fromStdString(state.returnPage));
+    if (!state.returnPage.empty()) ctx.switchPage(ctx.tnb, textToQt(state.returnPage));
   });
   scr2->onClose = [this] { ctx.closeTools(); };
 }

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "app_context.h"
+#include "qt_glue.h"
 #include "platform/files.h"
 #include "tabwld/tab_to_wld.h"
 #include "util/status.h"
@@ -24,43 +25,28 @@ namespace parvell::gui {
 
 namespace {
 
-QString latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
-std::string bytesOf(const QString& s) { return s.toLatin1().toStdString(); }
-
 std::optional<std::string> chooseWithDialog(QWidget* parent, const ViewerOpenDialog& setup) {
-  QFileDialog dialog(parent, latin1(setup.title), latin1(setup.initialFolder));
+  QFileDialog dialog(parent, textToQt(setup.title), fileNameToQt(setup.initialFolder));
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   // "*.*" means every file, as on the users' systems: names without a dot included.
-  dialog.setNameFilter(latin1(setup.filter) + QStringLiteral(" (*)"));
+  dialog.setNameFilter(textToQt(setup.filter) + QStringLiteral(" (*)"));
   // The default extension "*" is not applied: appending ".*" to a name typed without an
   // extension would only make an existing file unopenable.
-  dialog.selectFile(latin1(setup.fileName));
+  dialog.selectFile(fileNameToQt(setup.fileName));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return bytesOf(dialog.selectedFiles().constFirst());
+  return fileNameFromQt(dialog.selectedFiles().constFirst());
 }
 
-QPushButton* makeButton(QWidget* parent, const char* name, const char* caption) {
-  auto* b = new QPushButton(QString::fromLatin1(caption), parent);
-  b->setObjectName(QString::fromLatin1(name));
-  return b;
-}
-
-QLineEdit* makeToolField(QGroupBox* box, const char* name, const char* label, const char* labelName,
-                         const char* text, int top, int width) {
-  auto* l = new QLabel(QString::fromLatin1(label), box);
-  l->setObjectName(QString::fromLatin1(labelName));
-  QFont lf(QStringLiteral("Arial"), 10);
-  lf.setBold(true);
-  l->setFont(lf);
+QLineEdit* makeToolField(QGroupBox* box, const QString& name, const QString& label, const QString& labelName,
+                         const QString& text, int top, int width) {
+  QLabel* l = makeLabel(box, labelName, label);
+  l->setFont(pointFont(QStringLiteral("Arial"), 10, true));
   l->setStyleSheet(QStringLiteral("color: navy;"));
   l->setGeometry(6, top + 6, 72, 20);
 
-  auto* e = new QLineEdit(QString::fromLatin1(text), box);
-  e->setObjectName(QString::fromLatin1(name));
-  QFont ef(QStringLiteral("Courier New"), 14);
-  ef.setBold(true);
-  e->setFont(ef);
+  QLineEdit* e = makeField(box, name, text);
+  e->setFont(pointFont(QStringLiteral("Courier New"), 14, true));
   e->setGeometry(80, top, width, 30);
   e->setStyleSheet(QStringLiteral("color: navy;"));
   return e;
@@ -108,7 +94,7 @@ void installViewerPage(AppContext& ctx) {
   rebigf->setLineWrapMode(QPlainTextEdit::NoWrap);
   rebigf->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   rebigf->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  rebigf->setPlainText(latin1(std::string(kViewerWelcome)));
+  rebigf->setPlainText(textToQt(kViewerWelcome));
   // Design places until the tools window's start lays the page out.
   rebigf->setGeometry(0, 16, 700, 480);
 
@@ -132,8 +118,7 @@ void installViewerPage(AppContext& ctx) {
   auto* edth = makeToolField(toolf, "Edth", "Hdr remove", "Lbltoolfhdr", "0", 52, 157);
   auto* edtls = makeToolField(toolf, "edtls", "Line size", "Lbltoolfsize", "100", 88, 157);
   auto* edtnl = makeToolField(toolf, "edtnl", "Lines", "Lbltoolflines", "10000", 124, 157);
-  auto* out = new QLabel(QStringLiteral("OUT:File.out"), toolf);
-  out->setObjectName(QStringLiteral("Lbltoolfout"));
+  auto* out = makeLabel(toolf, QStringLiteral("Lbltoolfout"), QStringLiteral("OUT:File.out"));
   out->setGeometry(6, 164, 130, 18);
   auto* run = makeButton(toolf, "Button11", "Run");
   run->setGeometry(216, 160, 75, 25);
@@ -178,15 +163,15 @@ void installViewerPage(AppContext& ctx) {
   QObject::connect(fileout, &QPushButton::clicked, [&ctx, toolf, edtfln] {
     toolf->show();
     toolf->raise();
-    edtfln->setText(latin1(ctx.state.currentFile));
+    edtfln->setText(fileNameToQt(ctx.state.currentFile));
   });
   QObject::connect(run, &QPushButton::clicked, [&ctx, edtfln, edth, edtls, edtnl] {
     ctx.run([&] {
       LineExtractorFields fields;
-      fields.file = bytesOf(edtfln->text());
-      fields.header = bytesOf(edth->text());
-      fields.lineSize = bytesOf(edtls->text());
-      fields.lines = bytesOf(edtnl->text());
+      fields.file = fileNameFromQt(edtfln->text());
+      fields.header = textFromQt(edth->text());
+      fields.lineSize = textFromQt(edtls->text());
+      fields.lines = textFromQt(edtnl->text());
       runLineExtractor(ctx.host, fields);
     });
   });
