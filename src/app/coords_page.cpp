@@ -29,7 +29,11 @@ QLineEdit* coordField(QWidget* parent, const QString& name, const QString& text,
 }  // namespace
 
 void installCoordsPage(AppContext& ctx) {
-  auto* panel = ctx.scr->findChild<QWidget*>(QStringLiteral("Panel3"));
+  QWidget* page = pageOfCaption(ctx.tnbc, QStringLiteral("Coords"));
+  if (!page) return;
+  // The page's one panel; the sheet lookup adds its controls to it as well.
+  auto* panel = named(new QWidget, QStringLiteral("Panel3"));
+  fillPage(page, panel);
 
   const std::array<const char*, 4> heads = {"Deg", "Min", "Sec", "Decimal"};
   const std::array<const char*, 4> headNames = {"Label1", "Label2", "Label4", "Label3"};

@@ -1,6 +1,6 @@
-// "Page6": the GPS page. The panel Boxgps (made by the frame) gets its instructions, the memo
-// Memgps that holds the point set, the entry box Boxinp and the button box Boxbut1; the image
-// IMG beside it shows the preview of the MapInfo export.
+// "Page6": the GPS page. GroupBox1 fills the page; in it the panel Boxgps holds the instructions,
+// the memo Memgps that holds the point set, the entry box Boxinp and the button box Boxbut1; the
+// image IMG beside it shows the preview of the MapInfo export.
 //
 // The controls are placed at start by the tools window's layout, which finds them by name; the
 // places given here are only where they stand before that.
@@ -60,11 +60,16 @@ QGroupBox* colouredBox(QWidget* parent, const QString& name, const QString& colo
 }  // namespace
 
 void installGpsPage(AppContext& ctx) {
-  QMainWindow* scr2 = ctx.scr2;
-  auto* boxgps = scr2->findChild<QGroupBox*>(QStringLiteral("Boxgps"));
-  auto* img = scr2->findChild<PictureBox*>(QStringLiteral("IMG"));
-  auto* close = scr2->findChild<QPushButton*>(QStringLiteral("Butgpsclose"));
-  if (!boxgps || !img) return;
+  QWidget* page6 = pageOfCaption(ctx.tnb, QStringLiteral("Page6"));
+  if (!page6) return;
+  QGroupBox* group1 = makeBox(nullptr, QStringLiteral("GroupBox1"), QStringLiteral("GroupBox1"));
+  fillPage(page6, group1);
+  auto* img = named(new PictureBox(group1), QStringLiteral("IMG"));
+  img->setGeometry(180, 16, 520, 500);
+  // Hidden until the menu entry shows it.
+  QGroupBox* boxgps = colouredBox(group1, QStringLiteral("Boxgps"), QStringLiteral("silver"));
+  boxgps->setGeometry(0, 16, 180, 500);
+  boxgps->hide();
 
   // Instructions.
   const QFont narrow = pixelFont("Arial Narrow", 16, true);
@@ -123,13 +128,10 @@ void installGpsPage(AppContext& ctx) {
   addButton(boxbut1, "Butloadfile", "Load file", false);
   auto* mifLine = addButton(boxbut1, "Butmifline", "Save as MIF", true);
   addButton(boxbut1, "Buthelp1", "HELP", false);
-  if (close) {
-    // The frame made CLOSE (and connected it); it belongs with the other buttons.
-    close->setParent(boxbut1);
-    close->setFont(pixelFont("Arial", 16, true));
-    close->setStyleSheet(QStringLiteral("QPushButton { background: silver; }"));
-    close->show();
-  }
+  auto* close = addButton(boxbut1, "Butgpsclose", "CLOSE", true);
+  close->setGeometry(100, 460, 75, 24);
+  close->setFont(pixelFont("Arial", 16, true));
+  close->setStyleSheet(QStringLiteral("QPushButton { background: silver; }"));
   auto* count = addLabel(boxbut1, "Lblcount", "...", pixelFont("Arial", 19, false), 180, 56);
   count->setStyleSheet(QStringLiteral("color: white;"));
   auto* labels = named(new QCheckBox(QStringLiteral("Labels"), boxbut1), "CBLabel");
@@ -163,6 +165,7 @@ void installGpsPage(AppContext& ctx) {
     edsl->setText(textToQt(added.nextSerial));
   });
 
+  QObject::connect(close, &QPushButton::clicked, [&ctx] { ctx.closeTools(); });
   QObject::connect(saveCsv, &QPushButton::clicked, [&ctx, memoLinesNow] {
     ctx.run([&] { savePointSet(ctx.host, memoLinesNow()); });
   });

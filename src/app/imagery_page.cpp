@@ -76,15 +76,13 @@ QLineEdit* makeNameField(QGroupBox* box, const char* name, const char* text, int
   return e;
 }
 
-// The frame's box in its design place, with the controls of one import.
-ImageryBox fillBox(QWidget* page, const BoxDesign& d) {
+// One import's box in its design place, hidden until its menu entry shows it, with its controls.
+ImageryBox makeImportBox(QWidget* page, const BoxDesign& d) {
   ImageryBox out;
-  out.box = page ? page->findChild<QGroupBox*>(latin1(d.box)) : nullptr;
-  if (!out.box) return out;
-  QGroupBox* box = out.box;
-  box->setTitle(QString());
+  QGroupBox* box = out.box = makeBox(page, latin1(d.box));
   box->setGeometry(32, d.top, 329, 185);
   box->setStyleSheet(QStringLiteral("QGroupBox#%1 { background: silver; }").arg(latin1(d.box)));
+  box->hide();
 
   out.imagery = makeNameField(box, d.imagery, d.imageryText, 40);
   out.leader = makeNameField(box, d.leader, d.leaderText, 80);
@@ -126,10 +124,11 @@ void enableEntry(AppContext& ctx, const char* name) {
 }  // namespace
 
 void installImageryPage(AppContext& ctx) {
-  QWidget* page4 = ctx.scr2->findChild<QWidget*>(QStringLiteral("page_Page4"));
-  const ImageryBox irs2 = fillBox(page4, {"Boxirs2", 56, "edirs2a", "edirs2b", "Gaugeirs2", "Lblirs2prog", "Butirs2",
+  QWidget* page4 = pageOfCaption(ctx.tnb, QStringLiteral("Page4"));
+  if (!page4) return;
+  const ImageryBox irs2 = makeImportBox(page4, {"Boxirs2", 56, "edirs2a", "edirs2b", "Gaugeirs2", "Lblirs2prog", "Butirs2",
                                           kLissTwoImagery, kLissTwoLeader});
-  const ImageryBox irs3 = fillBox(page4, {"Boxirs3", 272, "edirs3a", "edirs3b", "Gaugeirs3", "Label33", "Butirs3",
+  const ImageryBox irs3 = makeImportBox(page4, {"Boxirs3", 272, "edirs3a", "edirs3b", "Gaugeirs3", "Label33", "Butirs3",
                                           kLissThreeImagery, kLissThreeLeader});
 
   if (irs2.box) {

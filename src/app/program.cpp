@@ -172,12 +172,8 @@ void Program::Impl::buildMainWindow() {
   auto* button6 = placedButton(first, "Button6", QStringLiteral("..."), 188, 176, 61, 25);
 
   addPage(tnbc, QStringLiteral("____Calculator____"));
-  QWidget* coords = addPage(tnbc, QStringLiteral("Coords"));
-  auto* panel3 = new QWidget;
-  panel3->setObjectName(QStringLiteral("Panel3"));
-  fillPage(coords, panel3);
-  QWidget* numerics = addPage(tnbc, QStringLiteral("Numerics"));
-  makeBox(numerics, "Boxfdms", QString())->setGeometry(4, 12, 265, 117);
+  addPage(tnbc, QStringLiteral("Coords"));
+  addPage(tnbc, QStringLiteral("Numerics"));
   tnbc->setCurrentIndex(2);
   tnbc->hide();
 
@@ -263,42 +259,10 @@ void Program::Impl::buildToolsWindow() {
 
   QWidget* defaultPage = addPage(tnb, QStringLiteral("Default"));
   auto* buttc = placedButton(defaultPage, "Buttc", QStringLiteral("Close"), 534, 308, 75, 25);
-  for (const char* caption : {"Page1", "Page2", "Page3"}) addPage(tnb, QString::fromLatin1(caption));
-
-  QWidget* page4 = addPage(tnb, QStringLiteral("Page4"));
-  QGroupBox* irs2 = makeBox(page4, "Boxirs2", QStringLiteral("LISS-II to Idrisi"));
-  irs2->setGeometry(8, 8, 560, 220);
-  irs2->hide();
-  QGroupBox* irs3 = makeBox(page4, "Boxirs3", QStringLiteral("LISS-III to Idrisi"));
-  irs3->setGeometry(8, 236, 560, 220);
-  irs3->hide();
-
-  addPage(tnb, QStringLiteral("Page5"));
-
-  QWidget* page6 = addPage(tnb, QStringLiteral("Page6"));
-  QGroupBox* group1 = makeBox(nullptr, "GroupBox1", QStringLiteral("GroupBox1"));
-  fillPage(page6, group1);
-  auto* img = new PictureBox(group1);
-  img->setObjectName(QStringLiteral("IMG"));
-  img->setGeometry(180, 16, 520, 500);
-  QGroupBox* gps = makeBox(group1, "Boxgps", QString());
-  gps->setGeometry(0, 16, 180, 500);
-  gps->setStyleSheet(QStringLiteral("QGroupBox#Boxgps { background: silver; }"));
-  auto* gpsClose = placedButton(gps, "Butgpsclose", QStringLiteral("CLOSE"), 100, 460, 75, 24);
-  gps->hide();
-
-  QWidget* page7 = addPage(tnb, QStringLiteral("Page7"));
-  QGroupBox* bigf = makeBox(nullptr, "BoxBIGF", QStringLiteral("BoxBIGF"));
-  bigf->setStyleSheet(QStringLiteral("QGroupBox#BoxBIGF { background: silver; }"));
-  fillPage(page7, bigf);
-  auto* bigfClose = placedButton(bigf, "Butbigfclose", QStringLiteral("Close"), 600, 520, 75, 25);
-  QGroupBox* toolf = makeBox(bigf, "Boxtoolf", QStringLiteral("File out"));
-  toolf->setGeometry(460, 196, 297, 189);
-  auto* button12 = placedButton(toolf, "Button12", QStringLiteral("Close"), 210, 156, 75, 25);
-  toolf->hide();
-  bigf->hide();
-
-  addPage(tnb, QStringLiteral("Page8"));
+  // The tool pages; each tool's page code builds its controls.
+  for (const char* caption : {"Page1", "Page2", "Page3", "Page4", "Page5", "Page6", "Page7", "Page8"}) {
+    addPage(tnb, QString::fromLatin1(caption));
+  }
 
   QWidget* page0 = addPage(tnb, QStringLiteral("Page0"));
   auto* memhelp = new QPlainTextEdit(page0);
@@ -329,11 +293,7 @@ void Program::Impl::buildToolsWindow() {
     lastToolsPage = index;
   });
 
-  for (QPushButton* b : {buttc, bigfClose, gpsClose}) QObject::connect(b, &QPushButton::clicked, [this] { ctx.closeTools(); });
-  QObject::connect(button12, &QPushButton::clicked, [this] {
-    scr2->findChild<QWidget*>(QStringLiteral("Boxtoolf"))->hide();
-    ctx.switchPage(ctx.tnb, QStringLiteral("Page1"));
-  });
+  QObject::connect(buttc, &QPushButton::clicked, [this] { ctx.closeTools(); });
   QObject::connect(helpClose, &QPushButton::clicked, [this] {
     if (!state.returnPage.empty()) ctx.switchPage(ctx.tnb, textToQt(state.returnPage));
   });

@@ -105,8 +105,10 @@ void installSheetLookup(AppContext& ctx) {
 }
 
 void installNumerics(AppContext& ctx) {
-  // The page that holds the empty box Boxfdms.
-  QWidget* page = need<QGroupBox>(ctx.scr, "Boxfdms")->parentWidget();
+  QWidget* page = pageOfCaption(ctx.tnbc, QStringLiteral("Numerics"));
+  if (!page) return;
+  // An empty box above the numerics.
+  makeBox(page, QStringLiteral("Boxfdms"))->setGeometry(4, 12, 265, 117);
   auto* box = makeBox(page, QStringLiteral("GroupBox2"));
   box->setGeometry(4, 128, 273, 101);
 

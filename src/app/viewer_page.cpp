@@ -77,9 +77,21 @@ QString displayText(std::string_view bytes) {
 }
 
 void installViewerPage(AppContext& ctx) {
-  QMainWindow* scr2 = ctx.scr2;
-  auto* bigf = scr2->findChild<QGroupBox*>(QStringLiteral("BoxBIGF"));
-  auto* toolf = scr2->findChild<QGroupBox*>(QStringLiteral("Boxtoolf"));
+  QWidget* page7 = pageOfCaption(ctx.tnb, QStringLiteral("Page7"));
+  if (!page7) return;
+  // The viewer's box fills the page; the line extractor's box keeps its design place above the
+  // display. Both are hidden until their buttons show them.
+  QGroupBox* bigf = makeBox(nullptr, QStringLiteral("BoxBIGF"), QStringLiteral("BoxBIGF"));
+  bigf->setStyleSheet(QStringLiteral("QGroupBox#BoxBIGF { background: silver; }"));
+  fillPage(page7, bigf);
+  QPushButton* bigfClose = makeButton(bigf, QStringLiteral("Butbigfclose"), QStringLiteral("Close"));
+  bigfClose->setGeometry(600, 520, 75, 25);
+  QGroupBox* toolf = makeBox(bigf, QStringLiteral("Boxtoolf"), QStringLiteral("File out"));
+  toolf->setGeometry(460, 196, 297, 189);
+  QPushButton* button12 = makeButton(toolf, QStringLiteral("Button12"), QStringLiteral("Close"));
+  button12->setGeometry(140, 160, 75, 25);
+  toolf->hide();
+  bigf->hide();
 
   // The display: read-only, fixed pitch, no wrapping, so the rows' columns line up.
   auto* rebigf = new QPlainTextEdit(bigf);
@@ -110,8 +122,6 @@ void installViewerPage(AppContext& ctx) {
     left += 85;
   }
 
-  // The line extractor's box keeps its design place above the display.
-  toolf->setGeometry(460, 196, 297, 189);
   toolf->setStyleSheet(QStringLiteral("QGroupBox#Boxtoolf { background: silver; }"));
   auto* edtfln = makeToolField(toolf, "edtfln", "File", "Lbltoolffile", "c:\\temp\\zfile.inp", 16, 209);
   edtfln->setStyleSheet(QStringLiteral("color: navy; background: aqua;"));
@@ -122,7 +132,6 @@ void installViewerPage(AppContext& ctx) {
   out->setGeometry(6, 164, 130, 18);
   auto* run = makeButton(toolf, "Button11", "Run");
   run->setGeometry(216, 160, 75, 25);
-  if (auto* close = toolf->findChild<QPushButton*>(QStringLiteral("Button12"))) close->setGeometry(140, 160, 75, 25);
   toolf->raise();
 
   auto viewer = std::make_shared<BigFileViewer>();
@@ -140,6 +149,11 @@ void installViewerPage(AppContext& ctx) {
     ctx.host.repaint();
   };
 
+  QObject::connect(bigfClose, &QPushButton::clicked, [&ctx] { ctx.closeTools(); });
+  QObject::connect(button12, &QPushButton::clicked, [&ctx, toolf] {
+    toolf->hide();
+    ctx.switchPage(ctx.tnb, QStringLiteral("Page1"));
+  });
   QObject::connect(help, &QPushButton::clicked, [&ctx] { showStatus(ctx.host, "Help to be added", 0); });
   QObject::connect(load, &QPushButton::clicked, [&ctx, viewer, show, clearNow, rebigf] {
     ctx.run([&] {
