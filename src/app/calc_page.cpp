@@ -21,11 +21,10 @@
 #include "calc/calc_keys.h"
 #include "calc/calculator.h"
 #include "qt_glue.h"
+#include "shared_names.h"
 
 namespace parvell::gui {
 namespace {
-
-const QString kCalcPageCaption = QStringLiteral("____Calculator____");
 
 // The locale's decimal separator as the engine takes it: one single-byte character. A locale
 // whose separator is anything else (a few use a non-Latin sign) falls back to the point, which
@@ -200,7 +199,7 @@ class CalcPage : public QObject {
 }  // namespace
 
 void installCalculatorPage(AppContext& ctx) {
-  QWidget* page = pageOfCaption(ctx.tnbc, kCalcPageCaption);
+  QWidget* page = pageOfCaption(ctx.tnbc, kCalculatorPage);
   if (page == nullptr) return;
   QPointer<CalcPage> calcPage = new CalcPage(ctx, page);
 

@@ -9,6 +9,7 @@
 #include "app_context.h"
 #include "coords/coordinate_rows.h"
 #include "qt_glue.h"
+#include "shared_names.h"
 
 namespace parvell::gui {
 
@@ -29,10 +30,10 @@ QLineEdit* coordField(QWidget* parent, const QString& name, const QString& text,
 }  // namespace
 
 void installCoordsPage(AppContext& ctx) {
-  QWidget* page = pageOfCaption(ctx.tnbc, QStringLiteral("Coords"));
+  QWidget* page = pageOfCaption(ctx.tnbc, kCoordsPage);
   if (!page) return;
   // The page's one panel; the sheet lookup adds its controls to it as well.
-  auto* panel = named(new QWidget, QStringLiteral("Panel3"));
+  auto* panel = named(new QWidget, kPanel3);
   fillPage(page, panel);
 
   const std::array<const char*, 4> heads = {"Deg", "Min", "Sec", "Decimal"};

@@ -23,6 +23,7 @@
 #include "picture_box.h"
 #include "qimage_canvas.h"
 #include "qt_glue.h"
+#include "shared_names.h"
 
 namespace parvell::gui {
 
@@ -60,14 +61,14 @@ QGroupBox* colouredBox(QWidget* parent, const QString& name, const QString& colo
 }  // namespace
 
 void installGpsPage(AppContext& ctx) {
-  QWidget* page6 = pageOfCaption(ctx.tnb, QStringLiteral("Page6"));
+  QWidget* page6 = pageOfCaption(ctx.tnb, kPage6);
   if (!page6) return;
   QGroupBox* group1 = makeBox(nullptr, QStringLiteral("GroupBox1"), QStringLiteral("GroupBox1"));
   fillPage(page6, group1);
-  auto* img = named(new PictureBox(group1), QStringLiteral("IMG"));
+  auto* img = named(new PictureBox(group1), kIMG);
   img->setGeometry(180, 16, 520, 500);
   // Hidden until the menu entry shows it.
-  QGroupBox* boxgps = colouredBox(group1, QStringLiteral("Boxgps"), QStringLiteral("silver"));
+  QGroupBox* boxgps = colouredBox(group1, kBoxgps, QStringLiteral("silver"));
   boxgps->setGeometry(0, 16, 180, 500);
   boxgps->hide();
 
@@ -197,7 +198,7 @@ void installGpsPage(AppContext& ctx) {
   QObject::connect(mifLine, &QPushButton::clicked, exportToMif);
   QObject::connect(saveMif, &QPushButton::clicked, exportToMif);
 
-  if (auto* entry = ctx.scr->findChild<QAction*>(QStringLiteral("Gpstocsv1"))) entry->setEnabled(true);
+  if (auto* entry = ctx.scr->findChild<QAction*>(kGpstocsv1)) entry->setEnabled(true);
 }
 
 }  // namespace parvell::gui

@@ -10,6 +10,7 @@
 #include "idrisi/palette.h"
 #include "picture_box.h"
 #include "qimage_canvas.h"
+#include "shared_names.h"
 #include "shell/title.h"
 
 namespace parvell::gui {
@@ -19,8 +20,8 @@ void installIdrisiTools(AppContext& ctx) {
   ctx.writeStandardPalettes = [&ctx] { writeStandardPalettes(ctx.state.workFolder); };
 
   ctx.drawTitle = [&ctx] {
-    auto* title = ctx.scr->findChild<PictureBox*>(QStringLiteral("IMGTit"));
-    auto* butexit = ctx.scr->findChild<QPushButton*>(QStringLiteral("Butexit"));
+    auto* title = ctx.scr->findChild<PictureBox*>(kIMGTit);
+    auto* butexit = ctx.scr->findChild<QPushButton*>(kButexit);
     if (!title || !butexit) return;
     QWidget* client = title->parentWidget();
     const int w = client->width(), h = client->height();
@@ -34,7 +35,7 @@ void installIdrisiTools(AppContext& ctx) {
     });
   };
 
-  if (auto* cor = ctx.scr->findChild<QAction*>(QStringLiteral("CORforRDC1"))) {
+  if (auto* cor = ctx.scr->findChild<QAction*>(kCORforRDC1)) {
     cor->setEnabled(true);
     QObject::connect(cor, &QAction::triggered, [&ctx] {  // CORforRDC1Click
       ctx.run([&] { writeCorFromRdc(ctx.host, kCorRdcBase); });

@@ -23,6 +23,7 @@
 #include "platform/gauge.h"
 #include "qimage_canvas.h"
 #include "qt_glue.h"
+#include "shared_names.h"
 #include "util/text.h"
 
 namespace parvell::gui {
@@ -52,7 +53,7 @@ struct ImageryBox {
 };
 
 struct BoxDesign {
-  const char* box;
+  QLatin1StringView box;
   int top;
   const char* imagery;
   const char* leader;
@@ -79,9 +80,9 @@ QLineEdit* makeNameField(QGroupBox* box, const char* name, const char* text, int
 // One import's box in its design place, hidden until its menu entry shows it, with its controls.
 ImageryBox makeImportBox(QWidget* page, const BoxDesign& d) {
   ImageryBox out;
-  QGroupBox* box = out.box = makeBox(page, latin1(d.box));
+  QGroupBox* box = out.box = makeBox(page, d.box);
   box->setGeometry(32, d.top, 329, 185);
-  box->setStyleSheet(QStringLiteral("QGroupBox#%1 { background: silver; }").arg(latin1(d.box)));
+  box->setStyleSheet(QStringLiteral("QGroupBox#%1 { background: silver; }").arg(d.box));
   box->hide();
 
   out.imagery = makeNameField(box, d.imagery, d.imageryText, 40);
@@ -117,18 +118,18 @@ ImageryBox makeImportBox(QWidget* page, const BoxDesign& d) {
   return out;
 }
 
-void enableEntry(AppContext& ctx, const char* name) {
-  if (auto* entry = ctx.scr->findChild<QAction*>(latin1(name))) entry->setEnabled(true);
+void enableEntry(AppContext& ctx, QLatin1StringView name) {
+  if (auto* entry = ctx.scr->findChild<QAction*>(name)) entry->setEnabled(true);
 }
 
 }  // namespace
 
 void installImageryPage(AppContext& ctx) {
-  QWidget* page4 = pageOfCaption(ctx.tnb, QStringLiteral("Page4"));
+  QWidget* page4 = pageOfCaption(ctx.tnb, kPage4);
   if (!page4) return;
-  const ImageryBox irs2 = makeImportBox(page4, {"Boxirs2", 56, "edirs2a", "edirs2b", "Gaugeirs2", "Lblirs2prog", "Butirs2",
+  const ImageryBox irs2 = makeImportBox(page4, {kBoxirs2, 56, "edirs2a", "edirs2b", "Gaugeirs2", "Lblirs2prog", "Butirs2",
                                           kLissTwoImagery, kLissTwoLeader});
-  const ImageryBox irs3 = makeImportBox(page4, {"Boxirs3", 272, "edirs3a", "edirs3b", "Gaugeirs3", "Label33", "Butirs3",
+  const ImageryBox irs3 = makeImportBox(page4, {kBoxirs3, 272, "edirs3a", "edirs3b", "Gaugeirs3", "Label33", "Butirs3",
                                           kLissThreeImagery, kLissThreeLeader});
 
   if (irs2.box) {
@@ -137,10 +138,10 @@ void installImageryPage(AppContext& ctx) {
         BarGauge gauge(irs2.gauge, ctx.host);
         importLissTwo(ctx.state, ctx.host, gauge, fileName(irs2.imagery), fileName(irs2.leader));
         irs2.box->hide();
-        ctx.switchPage(ctx.tnb, QStringLiteral("Page1"));
+        ctx.switchPage(ctx.tnb, kPage1);
       });
     });
-    enableEntry(ctx, "Lis2Idri321");
+    enableEntry(ctx, kLis2Idri321);
   }
 
   if (irs3.box) {
@@ -148,7 +149,7 @@ void installImageryPage(AppContext& ctx) {
       ctx.run([&] {
         BarGauge gauge(irs3.gauge, ctx.host);
         // The import closes with a picture on the GPS page's image, seen when that page is next shown.
-        auto* img = ctx.scr2->findChild<PictureBox*>(QStringLiteral("IMG"));
+        auto* img = ctx.scr2->findChild<PictureBox*>(kIMG);
         std::unique_ptr<QImageCanvas> canvas;
         PictureTarget picture;
         if (img) {
@@ -158,10 +159,10 @@ void installImageryPage(AppContext& ctx) {
         }
         convertLissThree(ctx.state, ctx.host, gauge, fileName(irs3.imagery), fileName(irs3.leader), picture);
         irs3.box->hide();
-        ctx.switchPage(ctx.tnb, QStringLiteral("Page1"));
+        ctx.switchPage(ctx.tnb, kPage1);
       });
     });
-    enableEntry(ctx, "Lis3idri321");
+    enableEntry(ctx, kLis3idri321);
   }
 }
 

@@ -18,6 +18,7 @@
 #include "app_context.h"
 #include "picture_box.h"
 #include "qt_glue.h"
+#include "shared_names.h"
 #include "shell/program_state.h"
 #include "tool_page_layout.h"
 
@@ -149,10 +150,10 @@ void Program::Impl::buildMainWindow() {
   scr->setCentralWidget(client);
 
   auto* title = new PictureBox(client);
-  title->setObjectName(QStringLiteral("IMGTit"));
+  title->setObjectName(kIMGTit);
   title->setGeometry(0, 0, 400, 300);
 
-  auto* butexit = makeButton(client, QStringLiteral("Butexit"), QStringLiteral("EXIT"));
+  auto* butexit = makeButton(client, kButexit, QStringLiteral("EXIT"));
   QFont exitFont(QStringLiteral("Arial"), 9);
   exitFont.setBold(true);
   butexit->setFont(exitFont);
@@ -168,21 +169,21 @@ void Program::Impl::buildMainWindow() {
   auto* button2 = placedButton(first, "Button2", QStringLiteral("CO-ORD"), 188, 148, 61, 25);
   placedButton(first, "Button3", QStringLiteral("NUMERIC"), 124, 176, 61, 25);  // does nothing
   auto* button4 = placedButton(first, "Button4", QStringLiteral("EXIT"), 256, 176, 61, 25);
-  placedButton(first, "Button5", QStringLiteral("File DMS"), 256, 148, 61, 25);
+  placedButton(first, kButton5, QStringLiteral("File DMS"), 256, 148, 61, 25);
   auto* button6 = placedButton(first, "Button6", QStringLiteral("..."), 188, 176, 61, 25);
 
-  addPage(tnbc, QStringLiteral("____Calculator____"));
-  addPage(tnbc, QStringLiteral("Coords"));
-  addPage(tnbc, QStringLiteral("Numerics"));
+  addPage(tnbc, kCalculatorPage);
+  addPage(tnbc, kCoordsPage);
+  addPage(tnbc, kNumericsPage);
   tnbc->setCurrentIndex(2);
   tnbc->hide();
 
-  QObject::connect(button1, &QPushButton::clicked, [this] { ctx.switchPage(ctx.tnbc, QStringLiteral("____Calculator____")); });
-  QObject::connect(button2, &QPushButton::clicked, [this] { ctx.switchPage(ctx.tnbc, QStringLiteral("Coords")); });
+  QObject::connect(button1, &QPushButton::clicked, [this] { ctx.switchPage(ctx.tnbc, kCalculatorPage); });
+  QObject::connect(button2, &QPushButton::clicked, [this] { ctx.switchPage(ctx.tnbc, kCoordsPage); });
   auto backToTitle = [this] {
     ctx.tnbc->hide();
-    scr->findChild<QWidget*>(QStringLiteral("IMGTit"))->show();
-    scr->findChild<QWidget*>(QStringLiteral("Butexit"))->show();
+    scr->findChild<QWidget*>(kIMGTit)->show();
+    scr->findChild<QWidget*>(kButexit)->show();
   };
   QObject::connect(button4, &QPushButton::clicked, backToTitle);
   QObject::connect(button6, &QPushButton::clicked, backToTitle);
@@ -191,49 +192,42 @@ void Program::Impl::buildMainWindow() {
   // The menu. Entries whose tool is not installed stay disabled; each tool enables its own.
   QMenuBar* bar = scr->menuBar();
   bar->setObjectName(QStringLiteral("MainMenu1"));
-  auto addMenu = [&](const char* name, const QString& caption) {
-    QMenu* m = bar->addMenu(caption);
-    m->setObjectName(QString::fromLatin1(name));
-    return m;
-  };
-  auto addEntry = [&](QMenu* menu, const char* name, const QString& caption, bool enabled) {
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(QString::fromLatin1(name));
+  auto addMenu = [&](const QString& name, const QString& caption) { return named(bar->addMenu(caption), name); };
+  auto addEntry = [&](QMenu* menu, const QString& name, const QString& caption, bool enabled) {
+    QAction* a = named(menu->addAction(caption), name);
     a->setEnabled(enabled);
     return a;
   };
   QMenu* file = addMenu("File1", QStringLiteral("File"));
   QAction* calculator = addEntry(file, "Calculator1", QStringLiteral("Calculator"), true);
-  QAction* viewer = addEntry(file, "Test1", QStringLiteral("File Viewer"), false);
+  QAction* viewer = addEntry(file, kTest1, QStringLiteral("File Viewer"), false);
   QAction* exit = addEntry(file, "Exi1", QStringLiteral("Exit"), true);
   QMenu* irs = addMenu("IRS1", QStringLiteral("IRS"));
-  QAction* lis2 = addEntry(irs, "Lis2Idri321", QStringLiteral("Lis2 Idri32"), false);
-  QAction* lis3 = addEntry(irs, "Lis3idri321", QStringLiteral("Lis3 idri32"), false);
+  QAction* lis2 = addEntry(irs, kLis2Idri321, QStringLiteral("Lis2 Idri32"), false);
+  QAction* lis3 = addEntry(irs, kLis3idri321, QStringLiteral("Lis3 idri32"), false);
   QMenu* gps = addMenu("GPS1", QStringLiteral("GPS"));
-  QAction* gpsEntry = addEntry(gps, "Gpstocsv1", QStringLiteral("Gps to CSV MIF"), false);
+  QAction* gpsEntry = addEntry(gps, kGpstocsv1, QStringLiteral("Gps to CSV MIF"), false);
   QMenu* mapinfo = addMenu("Mapinfo1", QStringLiteral("Mapinfo"));
-  addEntry(mapinfo, "SOItoMIF1", QStringLiteral("SOI to MIF"), false);
-  addEntry(mapinfo, "TabtoWld1", QStringLiteral("Tab to Wld"), false);
+  addEntry(mapinfo, kSOItoMIF1, QStringLiteral("SOI to MIF"), false);
+  addEntry(mapinfo, kTabtoWld1, QStringLiteral("Tab to Wld"), false);
   QMenu* idrisi = addMenu("Idrisi1", QStringLiteral("Idrisi"));
-  addEntry(idrisi, "CORforRDC1", QStringLiteral("COR for RDC"), false);
+  addEntry(idrisi, kCORforRDC1, QStringLiteral("COR for RDC"), false);
 
   QObject::connect(calculator, &QAction::triggered, [this] {
-    scr->findChild<QWidget*>(QStringLiteral("IMGTit"))->hide();
-    scr->findChild<QWidget*>(QStringLiteral("Butexit"))->hide();
+    scr->findChild<QWidget*>(kIMGTit)->hide();
+    scr->findChild<QWidget*>(kButexit)->hide();
     ctx.tnbc->show();
-    ctx.switchPage(ctx.tnbc, QStringLiteral("____Calculator____"));
+    ctx.switchPage(ctx.tnbc, kCalculatorPage);
   });
   QObject::connect(exit, &QAction::triggered, [this] { scr->close(); });
   // The tool pages' boxes are found when the entry is chosen: the frame makes them below.
-  auto toTools = [this](const char* page, const char* box) {
-    return [this, page, box] {
-      switchToTools(QString::fromLatin1(page), scr2->findChild<QWidget*>(QString::fromLatin1(box)));
-    };
+  auto toTools = [this](QLatin1StringView page, QLatin1StringView box) {
+    return [this, page, box] { switchToTools(page, scr2->findChild<QWidget*>(box)); };
   };
-  QObject::connect(viewer, &QAction::triggered, toTools("Page7", "BoxBIGF"));
-  QObject::connect(lis2, &QAction::triggered, toTools("Page4", "Boxirs2"));
-  QObject::connect(lis3, &QAction::triggered, toTools("Page4", "Boxirs3"));
-  QObject::connect(gpsEntry, &QAction::triggered, toTools("Page6", "Boxgps"));
+  QObject::connect(viewer, &QAction::triggered, toTools(kPage7, kBoxBIGF));
+  QObject::connect(lis2, &QAction::triggered, toTools(kPage4, kBoxirs2));
+  QObject::connect(lis3, &QAction::triggered, toTools(kPage4, kBoxirs3));
+  QObject::connect(gpsEntry, &QAction::triggered, toTools(kPage6, kBoxgps));
 
   scr->onClose = [this] {
     if (ctx.mainClose) ctx.mainClose();
@@ -320,7 +314,7 @@ void Program::Impl::mainFormCreate() {
     return;
   }
   // Until the title card is installed: a plain card and the EXIT button where the card puts it.
-  auto* title = static_cast<PictureBox*>(scr->findChild<QWidget*>(QStringLiteral("IMGTit")));
+  auto* title = static_cast<PictureBox*>(scr->findChild<QWidget*>(kIMGTit));
   const int w = title->width(), h = title->height();
   title->image().fill(QColor(0, 255, 255));
   QPainter p(&title->image());
@@ -329,7 +323,7 @@ void Program::Impl::mainFormCreate() {
   p.setFont(f);
   p.setPen(Qt::red);
   p.drawText(QRect(0, 0, w, roundEven(0.6 * h)), Qt::AlignCenter, QStringLiteral("Parvell"));
-  scr->findChild<QWidget*>(QStringLiteral("Butexit"))
+  scr->findChild<QWidget*>(kButexit)
       ->setGeometry(roundEven(0.43 * w), roundEven(0.6 * h), roundEven(0.15 * w), roundEven(0.065 * h));
 }
 

@@ -14,8 +14,9 @@
 #include "coords/cell_size.h"
 #include "coords/coordinate_rows.h"
 #include "coords/dms_file.h"
-#include "sheets/sheet_lookup.h"
 #include "qt_glue.h"
+#include "shared_names.h"
+#include "sheets/sheet_lookup.h"
 #include "sheets/sheet_outlines.h"
 
 namespace parvell::gui {
@@ -50,13 +51,13 @@ QComboBox* makeCombo(QWidget* parent, const QString& name, const QFont& f, const
 }
 
 template <typename T>
-T* need(QWidget* window, const char* name) {
-  return window->findChild<T*>(QString::fromLatin1(name));
+T* need(QWidget* window, const QString& name) {
+  return window->findChild<T*>(name);
 }
 
 void installSheetLookup(AppContext& ctx) {
   QMainWindow* scr = ctx.scr;
-  auto* panel = need<QWidget>(scr, "Panel3");
+  auto* panel = need<QWidget>(scr, kPanel3);
   struct Rows {
     std::array<QLineEdit*, 4> dec, deg, min;
   };
@@ -105,7 +106,7 @@ void installSheetLookup(AppContext& ctx) {
 }
 
 void installNumerics(AppContext& ctx) {
-  QWidget* page = pageOfCaption(ctx.tnbc, QStringLiteral("Numerics"));
+  QWidget* page = pageOfCaption(ctx.tnbc, kNumericsPage);
   if (!page) return;
   // An empty box above the numerics.
   makeBox(page, QStringLiteral("Boxfdms"))->setGeometry(4, 12, 265, 117);
@@ -149,10 +150,10 @@ void installSheetTools(AppContext& ctx) {
   installSheetLookup(ctx);
   installNumerics(ctx);
 
-  auto* button5 = need<QPushButton>(ctx.scr, "Button5");
+  auto* button5 = need<QPushButton>(ctx.scr, kButton5);
   QObject::connect(button5, &QPushButton::clicked, [&ctx] { ctx.run([&] { convertDmsFile(ctx.host); }); });
 
-  auto* soiToMif = ctx.scr->findChild<QAction*>(QStringLiteral("SOItoMIF1"));
+  auto* soiToMif = ctx.scr->findChild<QAction*>(kSOItoMIF1);
   soiToMif->setEnabled(true);
   QObject::connect(soiToMif, &QAction::triggered, [&ctx] { ctx.run([&] { writeSheetOutlines(ctx.host); }); });
 }

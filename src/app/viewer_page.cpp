@@ -14,8 +14,9 @@
 #include <memory>
 
 #include "app_context.h"
-#include "qt_glue.h"
 #include "platform/files.h"
+#include "qt_glue.h"
+#include "shared_names.h"
 #include "tabwld/tab_to_wld.h"
 #include "util/status.h"
 #include "viewer/key_values.h"
@@ -77,11 +78,11 @@ QString displayText(std::string_view bytes) {
 }
 
 void installViewerPage(AppContext& ctx) {
-  QWidget* page7 = pageOfCaption(ctx.tnb, QStringLiteral("Page7"));
+  QWidget* page7 = pageOfCaption(ctx.tnb, kPage7);
   if (!page7) return;
   // The viewer's box fills the page; the line extractor's box keeps its design place above the
   // display. Both are hidden until their buttons show them.
-  QGroupBox* bigf = makeBox(nullptr, QStringLiteral("BoxBIGF"), QStringLiteral("BoxBIGF"));
+  QGroupBox* bigf = makeBox(nullptr, kBoxBIGF, kBoxBIGF);
   bigf->setStyleSheet(QStringLiteral("QGroupBox#BoxBIGF { background: silver; }"));
   fillPage(page7, bigf);
   QPushButton* bigfClose = makeButton(bigf, QStringLiteral("Butbigfclose"), QStringLiteral("Close"));
@@ -152,7 +153,7 @@ void installViewerPage(AppContext& ctx) {
   QObject::connect(bigfClose, &QPushButton::clicked, [&ctx] { ctx.closeTools(); });
   QObject::connect(button12, &QPushButton::clicked, [&ctx, toolf] {
     toolf->hide();
-    ctx.switchPage(ctx.tnb, QStringLiteral("Page1"));
+    ctx.switchPage(ctx.tnb, kPage1);
   });
   QObject::connect(help, &QPushButton::clicked, [&ctx] { showStatus(ctx.host, "Help to be added", 0); });
   QObject::connect(load, &QPushButton::clicked, [&ctx, viewer, show, clearNow, rebigf] {
@@ -195,8 +196,8 @@ void installViewerPage(AppContext& ctx) {
     });
   });
 
-  if (auto* entry = ctx.scr->findChild<QAction*>(QStringLiteral("Test1"))) entry->setEnabled(true);
-  if (auto* entry = ctx.scr->findChild<QAction*>(QStringLiteral("TabtoWld1"))) {
+  if (auto* entry = ctx.scr->findChild<QAction*>(kTest1)) entry->setEnabled(true);
+  if (auto* entry = ctx.scr->findChild<QAction*>(kTabtoWld1)) {
     entry->setEnabled(true);
     QObject::connect(entry, &QAction::triggered, [&ctx] { ctx.run([&] { tabToWld(ctx.host); }); });
   }
