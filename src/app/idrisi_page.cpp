@@ -26,7 +26,7 @@ void installIdrisiTools(AppContext& ctx) {
     QWidget* client = title->parentWidget();
     const int w = client->width(), h = client->height();
     ctx.run([&] {
-      const WidgetPlace b = exitButtonPlace(w, h);
+      const PixelRect b = exitButtonPlace(w, h);
       title->setGeometry(0, 0, w, h);
       butexit->setGeometry(b.left, b.top, b.width, b.height);
       QImageCanvas canvas(title->image());

@@ -13,13 +13,14 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <cmath>
+#include <algorithm>
 
 #include "app_context.h"
 #include "picture_box.h"
 #include "qt_glue.h"
 #include "shared_names.h"
 #include "shell/program_state.h"
+#include "shell/title.h"
 #include "tool_page_layout.h"
 
 namespace parvell::gui {
@@ -106,8 +107,6 @@ void installFontSubstitutes() {
   QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
   QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
 }
-
-int roundEven(double x) { return static_cast<int>(std::nearbyint(x)); }
 
 }  // namespace
 
@@ -316,15 +315,16 @@ void Program::Impl::mainFormCreate() {
   // Until the title card is installed: a plain card and the EXIT button where the card puts it.
   auto* title = static_cast<PictureBox*>(scr->findChild<QWidget*>(kIMGTit));
   const int w = title->width(), h = title->height();
+  const PixelRect exit = exitButtonPlace(w, h);
   title->image().fill(QColor(0, 255, 255));
   QPainter p(&title->image());
   QFont f(QStringLiteral("Arial"));
-  f.setPixelSize(roundEven(0.08 * std::min(w, h)));
+  f.setPixelSize(roundPixel(0.08 * std::min(w, h)));
   p.setFont(f);
   p.setPen(Qt::red);
-  p.drawText(QRect(0, 0, w, roundEven(0.6 * h)), Qt::AlignCenter, QStringLiteral("Parvell"));
-  scr->findChild<QWidget*>(kButexit)
-      ->setGeometry(roundEven(0.43 * w), roundEven(0.6 * h), roundEven(0.15 * w), roundEven(0.065 * h));
+  // The name above the button.
+  p.drawText(QRect(0, 0, w, exit.top), Qt::AlignCenter, QStringLiteral("Parvell"));
+  scr->findChild<QWidget*>(kButexit)->setGeometry(exit.left, exit.top, exit.width, exit.height);
 }
 
 void Program::Impl::toolsFormCreate() {

@@ -15,32 +15,20 @@
 #include <string_view>
 #include <vector>
 
+#include "draw/pixels.h"
+
 namespace parvell {
 
-// n x fraction rounded to a whole pixel: the product is formed with a 64-bit mantissa (the exact
-// product rounded once to 64 significant bits, nearest, ties to even) and that value is rounded
-// to the nearest integer, an exact half going to the even neighbour. The fraction is the double
-// nearest to the decimal written in the layout tables, so 980 x 0.025 is 25 (the double 0.025
-// lies a little above 0.025, and 64 bits keep that), where a product in plain double precision
-// would round to exactly 24.5 and then to 24.
-// Throws RunError "Range check error" when the result does not fit a 32-bit signed integer or
-// the fraction is not finite.
-std::int32_t scaleRounded(std::int32_t n, double fraction);
-
-struct ControlPlace {
-  std::int32_t left = 0, width = 0, top = 0, height = 0;
-  bool operator==(const ControlPlace&) const = default;
-};
 struct LabelPlace {
   std::int32_t left = 0, top = 0;
   bool operator==(const LabelPlace&) const = default;
 };
 
 // Left = W x leftF, width = W x widthF, top = H x topF, height = H x heightF, each rounded as
-// scaleRounded does and computed in that order. Edit fields, rich-text boxes, buttons, group
-// boxes, images and memos are all placed by it.
-ControlPlace placeControl(std::int32_t w, std::int32_t h, double leftF, double widthF, double topF,
-                          double heightF);
+// scaleRounded (draw/pixels.h) does and computed in that order. Edit fields, rich-text boxes,
+// buttons, group boxes, images and memos are all placed by it.
+PixelRect placeControl(std::int32_t w, std::int32_t h, double leftF, double widthF, double topF,
+                       double heightF);
 // Labels keep the size of their caption: only left and top are set.
 LabelPlace placeLabel(std::int32_t w, std::int32_t h, double leftF, double topF);
 
@@ -65,7 +53,7 @@ struct ToolPlacement {
   std::string_view name;
   ToolPage page;
   bool label;  // true: only left and top apply, the label keeps its own size
-  ControlPlace place;
+  PixelRect place;
 };
 
 struct ToolLabelText {
