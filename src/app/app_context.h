@@ -55,6 +55,7 @@ struct AppContext {
 
 // One install function per tool family; each finds its page by caption, makes its controls,
 // connects their handlers, enables its menu entries and sets its hooks.
+void installHelpPage(AppContext& ctx);        // "Page0" help topics
 void installCoordsPage(AppContext& ctx);      // CONVERT and COPY on "Coords"
 void installSheetTools(AppContext& ctx);      // sheet lookup, SOI to MIF, File DMS, Numerics
 void installIdrisiTools(AppContext& ctx);     // palettes at start, COR for RDC, title screen

@@ -4,15 +4,11 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFont>
-#include <QGroupBox>
-#include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QVBoxLayout>
 #include <algorithm>
 
 #include "app_context.h"
@@ -26,40 +22,6 @@
 namespace parvell::gui {
 
 namespace {
-
-// The stored help text; topics begin with a line that starts with "$".
-const char* const kHelpText =
-    "$HELP Parvell\n"
-    "Input and output files of the tools must be in the folder c:\\temp\\ (c/temp in the drives folder).\n"
-    "Tools are chosen from the menu only; the program then jumps to the tabbed page of the tool.\n"
-    "Common errors: the folder c:\\temp does not exist, or data files copied from a CD are still\n"
-    "marked read-only.\n"
-    "$FILE Display\n"
-    "The file viewer shows files of 100 MB and more in character mode, 100 bytes a row.\n"
-    "It loads text only as it is needed, marks line numbers and character positions,\n"
-    "and never saves changes to the file.\n"
-    "$DEM\n"
-    "Regions of ASCII elevation files can be cut out by latitude-longitude or by map-sheet code\n"
-    "with a separate tool; this toolbox does not include it.\n"
-    "$GPS\n"
-    "1\n2\n3\n4\n5\n"
-    "$END\n";
-
-// The help topics as the visible memo shows them: each marker line becomes a heading.
-QString helpTopics() {
-  QString out;
-  const QStringList lines = QString::fromLatin1(kHelpText).split('\n');
-  for (const QString& line : lines) {
-    if (line.startsWith('$')) {
-      if (line == QLatin1String("$END")) break;
-      if (!out.isEmpty()) out += '\n';
-      out += line.mid(1).toUpper() + '\n' + QString(line.size() - 1, '-') + '\n';
-    } else if (!line.isEmpty()) {
-      out += line + '\n';
-    }
-  }
-  return out;
-}
 
 // A button at its design place.
 QPushButton* placedButton(QWidget* parent, const QString& name, const QString& caption, int left, int top, int w,
@@ -99,18 +61,8 @@ class ToolsWindow : public QMainWindow {
   }
 };
 
-void installFontSubstitutes() {
-  // Debian's Liberation fonts are metric-compatible with the fonts the layouts were made for.
-  QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
-  QFont::insertSubstitution(QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow"));
-  QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
-  QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
-  QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-}
 
 }  // namespace
-
-QString currentPageCaption(const QTabWidget* notebook) { return notebook->tabText(notebook->currentIndex()); }
 
 struct Program::Impl {
   Host& host;
@@ -119,7 +71,6 @@ struct Program::Impl {
   ToolsWindow* scr2 = nullptr;
   AppContext ctx{host, state};
   bool ended = false;
-  int lastToolsPage = -1;
 
   explicit Impl(Host& h) : host(h) {}
   ~Impl() {
@@ -174,7 +125,7 @@ void Program::Impl::buildMainWindow() {
   addPage(tnbc, kCalculatorPage);
   addPage(tnbc, kCoordsPage);
   addPage(tnbc, kNumericsPage);
-  tnbc->setCurrentIndex(2);
+  ctx.switchPage(tnbc, kCoordsPage);
   tnbc->hide();
 
   QObject::connect(button1, &QPushButton::clicked, [this] { ctx.switchPage(ctx.tnbc, kCalculatorPage); });
@@ -257,39 +208,10 @@ void Program::Impl::buildToolsWindow() {
     addPage(tnb, QString::fromLatin1(caption));
   }
 
-  QWidget* page0 = addPage(tnb, QStringLiteral("Page0"));
-  auto* memhelp = new QPlainTextEdit(page0);
-  memhelp->setObjectName(QStringLiteral("Memhelp"));
-  memhelp->setGeometry(40, 20, 537, 309);
-  QFont helpFont(QStringLiteral("MS Sans Serif"), 12);
-  helpFont.setBold(true);
-  memhelp->setFont(helpFont);
-  memhelp->setStyleSheet(QStringLiteral("background: aqua;"));
-  memhelp->setReadOnly(true);
-  memhelp->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  memhelp->setPlainText(helpTopics());
-  auto* memhelpall = new QPlainTextEdit(page0);
-  memhelpall->setObjectName(QStringLiteral("memhelpall"));
-  memhelpall->setGeometry(16, 120, 569, 317);
-  memhelpall->setStyleSheet(QStringLiteral("background: yellow;"));
-  memhelpall->setPlainText(QString::fromLatin1(kHelpText));
-  memhelpall->hide();
-  auto* helpClose = placedButton(page0, "Buthelpclose", QStringLiteral("CLOSE"), 460, 448, 65, 25);
-
-  tnb->setCurrentIndex(6);
-  lastToolsPage = 6;
-  // The help page remembers the page from which it was reached, so its CLOSE goes back there.
-  QObject::connect(tnb, &QTabWidget::currentChanged, [this](int index) {
-    if (ctx.tnb->tabText(index) == QLatin1String("Page0") && lastToolsPage >= 0 && lastToolsPage != index) {
-      state.returnPage = textFromQt(ctx.tnb->tabText(lastToolsPage));
-    }
-    lastToolsPage = index;
-  });
+  addPage(tnb, kPage0);
+  ctx.switchPage(tnb, kPage6);
 
   QObject::connect(buttc, &QPushButton::clicked, [this] { ctx.closeTools(); });
-  QObject::connect(helpClose, &QPushButton::clicked, [this] {
-    if (!state.returnPage.empty()) ctx.switchPage(ctx.tnb, textToQt(state.returnPage));
-  });
   scr2->onClose = [this] { ctx.closeTools(); };
 }
 
@@ -344,12 +266,7 @@ Program::Program(Host& host) : d_(std::make_unique<Impl>(host)) {
   installFontSubstitutes();
   Impl& d = *d_;
   d.ctx.switchPage = [](QTabWidget* notebook, const QString& caption) {
-    for (int i = 0; i < notebook->count(); ++i) {
-      if (notebook->tabText(i) == caption) {
-        notebook->setCurrentIndex(i);
-        return;
-      }
-    }
+    if (QWidget* page = pageOfCaption(notebook, caption)) notebook->setCurrentWidget(page);
   };
   d.ctx.showTool = [&d](const QString& caption, QWidget* box) { d.switchToTools(caption, box); };
   d.ctx.closeTools = [&d] {
@@ -361,6 +278,7 @@ Program::Program(Host& host) : d_(std::make_unique<Impl>(host)) {
   d.ctx.scr = d.scr;
   d.ctx.scr2 = d.scr2;
 
+  installHelpPage(d.ctx);
   installCoordsPage(d.ctx);
   installSheetTools(d.ctx);
   installIdrisiTools(d.ctx);

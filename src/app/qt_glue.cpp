@@ -17,6 +17,14 @@ QString fileNameToQt(std::string_view name) { return textToQt(name); }
 
 std::string fileNameFromQt(const QString& name) { return textFromQt(name); }
 
+void installFontSubstitutes() {
+  QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+  QFont::insertSubstitution(QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow"));
+  QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
+  QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
+  QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+}
+
 QFont pointFont(const QString& family, int points, bool bold) {
   QFont f(family, points);
   f.setBold(bold);
@@ -51,6 +59,8 @@ void fillPage(QWidget* page, QWidget* child) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(child);
 }
+
+QString currentPageCaption(const QTabWidget* notebook) { return notebook->tabText(notebook->currentIndex()); }
 
 QWidget* pageOfCaption(const QTabWidget* notebook, const QString& caption) {
   if (notebook == nullptr) return nullptr;

@@ -17,6 +17,9 @@ class QWidget;
 
 namespace parvell::gui {
 
+// Debian's Liberation fonts stand in for the fonts the layouts were made for (metric-compatible).
+void installFontSubstitutes();
+
 // Texts are single-byte; Latin-1 keeps every byte a character of its own, both ways. A character
 // outside Latin-1 (typed or pasted) becomes "?".
 QString textToQt(std::string_view text);
@@ -50,5 +53,7 @@ void fillPage(QWidget* page, QWidget* child);
 
 // The page of a notebook with that caption, or nullptr (also for a null notebook).
 QWidget* pageOfCaption(const QTabWidget* notebook, const QString& caption);
+// The caption of the page a notebook shows.
+QString currentPageCaption(const QTabWidget* notebook);
 
 }  // namespace parvell::gui

@@ -17,6 +17,7 @@ inline constexpr QLatin1StringView kPage1("Page1");  // where several tools retu
 inline constexpr QLatin1StringView kPage4("Page4");  // LISS-II and LISS-III imports
 inline constexpr QLatin1StringView kPage6("Page6");  // GPS
 inline constexpr QLatin1StringView kPage7("Page7");  // large-file viewer
+inline constexpr QLatin1StringView kPage0("Page0");  // help
 
 // Controls.
 inline constexpr QLatin1StringView kIMGTit("IMGTit");    // the title card
