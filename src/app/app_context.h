@@ -1,8 +1,9 @@
 #pragma once
 // What the windows share with each tool's page code: the host, the program-wide state, the two
 // windows and their notebooks, navigation, and the hooks through which tools join the program
-// start. Each tool's page code lives in a file of its own and is installed by Program once the
-// windows and the controls of the frame exist.
+// start. The frame (Program) makes the windows, their notebooks and pages; each tool's page code
+// lives in a file of its own, is installed by Program once those exist, and makes and places the
+// controls of its page.
 
 #include <QString>
 #include <functional>
@@ -39,7 +40,6 @@ struct AppContext {
   std::function<void()> mainCreate;          // main window creation: calculator start values
   std::function<void()> drawTitle;           // main window creation: the title screen
   std::function<void()> mainClose;           // main window close: calculator reset
-  std::function<void()> layOutToolPages;     // tools window creation, before the palettes
   std::function<void()> writeStandardPalettes;  // tools window creation, before ErrLog opens
 
   // Runs a tool's body: a run-time error ends it with the error box, and the program goes on; so
@@ -56,13 +56,14 @@ struct AppContext {
   }
 };
 
-// One install function per tool family; each finds the frame's controls by objectName, adds its
-// own controls, connects handlers, enables its menu entries and sets its hooks.
+// One install function per tool family; each finds its page by caption, makes its controls,
+// connects their handlers, enables its menu entries and sets its hooks.
+void installHelpPage(AppContext& ctx);        // "Page0" help topics
 void installCoordsPage(AppContext& ctx);      // CONVERT and COPY on "Coords"
 void installSheetTools(AppContext& ctx);      // sheet lookup, SOI to MIF, File DMS, Numerics
 void installIdrisiTools(AppContext& ctx);     // palettes at start, COR for RDC, title screen
 void installImageryPage(AppContext& ctx);     // LISS-II and LISS-III on "Page4"
-void installGpsPage(AppContext& ctx);         // "Page6" layout and GPS tools
+void installGpsPage(AppContext& ctx);         // "Page6" GPS tools
 void installViewerPage(AppContext& ctx);      // "Page7" viewer, line extractor, key values, Tab to Wld
 void installCalculatorPage(AppContext& ctx);  // "____Calculator____"
 

@@ -20,11 +20,11 @@
 #include "app_context.h"
 #include "calc/calc_keys.h"
 #include "calc/calculator.h"
+#include "qt_glue.h"
+#include "shared_names.h"
 
 namespace parvell::gui {
 namespace {
-
-const QString kCalcPageCaption = QStringLiteral("____Calculator____");
 
 // The locale's decimal separator as the engine takes it: one single-byte character. A locale
 // whose separator is anything else (a few use a non-Latin sign) falls back to the point, which
@@ -100,14 +100,7 @@ constexpr ButtonLook kLooks[] = {
 };
 static_assert(std::size(kLooks) == kCalcButtons.size());
 
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-QFont boldFont(int points) {
-  QFont font(QStringLiteral("MS Sans Serif"));
-  font.setPointSize(points);
-  font.setBold(true);
-  return font;
-}
+QFont boldFont(int points) { return pointFont(QStringLiteral("MS Sans Serif"), points, true); }
 
 // Owns the engine and routes the page's events into it; a child of the page, so it lives as
 // long as the main window.
@@ -143,7 +136,7 @@ class CalcPage : public QObject {
     return false;
   }
 
-  void showDisplay() { calcEdit_->setText(QString::fromStdString(calc_.display())); }
+  void showDisplay() { calcEdit_->setText(textToQt(calc_.display())); }
 
  private:
   void buildControls(QWidget* page) {
@@ -158,16 +151,14 @@ class CalcPage : public QObject {
     panel1->setFrameShadow(QFrame::Raised);
     layout->addWidget(panel1);
 
-    calcEdit_ = new QLabel(QStringLiteral("0"), panel1);
-    calcEdit_->setObjectName(QStringLiteral("CalcEdit"));
+    calcEdit_ = makeLabel(panel1, QStringLiteral("CalcEdit"), QStringLiteral("0"));
     calcEdit_->setGeometry(16, 4, 241, 24);
     calcEdit_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     calcEdit_->setFont(boldFont(12));
     calcEdit_->setStyleSheet(QStringLiteral("QLabel { background: yellow; color: navy; }"));
 
     // Below the panel's 41 pixels, so it is never seen; it only takes the keyboard.
-    edit1_ = new QLineEdit(QStringLiteral("0"), panel1);
-    edit1_->setObjectName(QStringLiteral("Edit1"));
+    edit1_ = makeField(panel1, QStringLiteral("Edit1"), QStringLiteral("0"));
     edit1_->setGeometry(16, 48, 177, 28);
     edit1_->setFont(boldFont(12));
     edit1_->setStyleSheet(QStringLiteral("QLineEdit { background: aqua; }"));
@@ -181,8 +172,7 @@ class CalcPage : public QObject {
 
     for (const ButtonLook& look : kLooks) {
       const CalcButton& b = calcButton(look.name);
-      auto* button = new QPushButton(qs(b.caption), panel2);
-      button->setObjectName(qs(b.name));
+      auto* button = makeButton(panel2, textToQt(b.name), textToQt(b.caption));
       button->setGeometry(look.left, look.top, look.width, 25);
       button->setFlat(true);
       // Like the speed buttons they stand for, the keys never take the focus from Edit1.
@@ -206,18 +196,10 @@ class CalcPage : public QObject {
   QLineEdit* edit1_ = nullptr;
 };
 
-QWidget* pageOfCaption(QTabWidget* notebook, const QString& caption) {
-  if (notebook == nullptr) return nullptr;
-  for (int i = 0; i < notebook->count(); ++i) {
-    if (notebook->tabText(i) == caption) return notebook->widget(i);
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 void installCalculatorPage(AppContext& ctx) {
-  QWidget* page = pageOfCaption(ctx.tnbc, kCalcPageCaption);
+  QWidget* page = pageOfCaption(ctx.tnbc, kCalculatorPage);
   if (page == nullptr) return;
   QPointer<CalcPage> calcPage = new CalcPage(ctx, page);
 

@@ -8,40 +8,40 @@
 
 #include "app_context.h"
 #include "coords/coordinate_rows.h"
+#include "qt_glue.h"
+#include "shared_names.h"
 
 namespace parvell::gui {
 
 namespace {
 
-QLineEdit* makeField(QWidget* parent, const QString& name, const QString& text, int left, int top, int width,
-                     const char* colour) {
-  auto* e = new QLineEdit(text, parent);
-  e->setObjectName(name);
+QLineEdit* coordField(QWidget* parent, const QString& name, const QString& text, int left, int top, int width,
+                      const char* colour) {
+  auto* e = makeField(parent, name, text);
   e->setMaxLength(32);
   e->setGeometry(left, top, width, 24);
   // 10 points rather than the layout's 12: with these widths every result of CONVERT and of the
   // sheet lookup then shows in full.
-  QFont f(QStringLiteral("Courier New"), 10);
-  f.setBold(true);
-  e->setFont(f);
+  e->setFont(pointFont(QStringLiteral("Courier New"), 10, true));
   e->setStyleSheet(QStringLiteral("background: %1;").arg(QLatin1String(colour)));
   return e;
 }
 
-std::string text(const QLineEdit* e) { return e->text().toLatin1().toStdString(); }
-
 }  // namespace
 
 void installCoordsPage(AppContext& ctx) {
-  auto* panel = ctx.scr->findChild<QWidget*>(QStringLiteral("Panel3"));
+  QWidget* page = pageOfCaption(ctx.tnbc, kCoordsPage);
+  if (!page) return;
+  // The page's one panel; the sheet lookup adds its controls to it as well.
+  auto* panel = named(new QWidget, kPanel3);
+  fillPage(page, panel);
 
   const std::array<const char*, 4> heads = {"Deg", "Min", "Sec", "Decimal"};
   const std::array<const char*, 4> headNames = {"Label1", "Label2", "Label4", "Label3"};
   const std::array<int, 4> lefts = {7, 50, 125, 172};
   const std::array<int, 4> widths = {40, 72, 44, 130};
   for (std::size_t i = 0; i < 4; ++i) {
-    auto* l = new QLabel(QString::fromLatin1(heads[i]), panel);
-    l->setObjectName(QString::fromLatin1(headNames[i]));
+    auto* l = makeLabel(panel, QString::fromLatin1(headNames[i]), QString::fromLatin1(heads[i]));
     l->setGeometry(lefts[i], 6, widths[i], 16);
   }
 
@@ -58,45 +58,40 @@ void installCoordsPage(AppContext& ctx) {
   auto rows = std::make_shared<std::array<Row, 4>>();
   for (std::size_t r = 0; r < 4; ++r) {
     const char* colour = r < 2 ? "yellow" : "aqua";
-    (*rows)[r].deg = makeField(panel, QString::fromLatin1(names[r][0]), QString::fromLatin1(degTexts[r]), 7, tops[r], 40, colour);
-    (*rows)[r].min = makeField(panel, QString::fromLatin1(names[r][1]), QString(), 50, tops[r], 72, colour);
-    (*rows)[r].sec = makeField(panel, QString::fromLatin1(names[r][2]), QString(), 125, tops[r], 44, "white");
-    (*rows)[r].dec = makeField(panel, QString::fromLatin1(names[r][3]), QString(), 172, tops[r], 130, colour);
+    (*rows)[r].deg = coordField(panel, QString::fromLatin1(names[r][0]), QString::fromLatin1(degTexts[r]), 7, tops[r], 40, colour);
+    (*rows)[r].min = coordField(panel, QString::fromLatin1(names[r][1]), QString(), 50, tops[r], 72, colour);
+    (*rows)[r].sec = coordField(panel, QString::fromLatin1(names[r][2]), QString(), 125, tops[r], 44, "white");
+    (*rows)[r].dec = coordField(panel, QString::fromLatin1(names[r][3]), QString(), 172, tops[r], 130, colour);
   }
 
-  auto* diflbl = new QLabel(QStringLiteral("..."), panel);
-  diflbl->setObjectName(QStringLiteral("Diflbl"));
+  auto* diflbl = makeLabel(panel, QStringLiteral("Diflbl"), QStringLiteral("..."));
   // Below the sheet-lookup controls rather than under their box, which would hide most of it.
   diflbl->setGeometry(108, 224, 180, 16);
   diflbl->setStyleSheet(QStringLiteral("color: blue;"));
   diflbl->setFont(QFont(QStringLiteral("Courier New"), 9));
 
-  auto* convert = new QPushButton(QStringLiteral("CONVERT"), panel);
-  convert->setObjectName(QStringLiteral("convert"));
+  auto* convert = makeButton(panel, QStringLiteral("convert"), QStringLiteral("CONVERT"));
   convert->setGeometry(21, 178, 67, 27);
-  QFont cf(QStringLiteral("Arial"), 8);
-  cf.setBold(true);
-  convert->setFont(cf);
+  convert->setFont(pointFont(QStringLiteral("Arial"), 8, true));
   convert->setStyleSheet(QStringLiteral("color: red;"));
   QObject::connect(convert, &QPushButton::clicked, [rows, diflbl] {
     std::array<DmsRowTexts, 4> in;
-    for (std::size_t r = 0; r < 4; ++r) in[r] = {text((*rows)[r].deg), text((*rows)[r].min), text((*rows)[r].sec)};
+    for (std::size_t r = 0; r < 4; ++r) in[r] = {textFromQt((*rows)[r].deg->text()), textFromQt((*rows)[r].min->text()), textFromQt((*rows)[r].sec->text())};
     const ConvertedRows out = convertRows(in);
     for (std::size_t r = 0; r < 4; ++r) {
-      (*rows)[r].dec->setText(QString::fromLatin1(out.dec[r].c_str()));
+      (*rows)[r].dec->setText(textToQt(out.dec[r]));
       (*rows)[r].dec->setCursorPosition(0);
     }
-    diflbl->setText(QString::fromLatin1(out.difference.c_str()));
+    diflbl->setText(textToQt(out.difference));
   });
 
   const std::array<const char*, 4> copyNames = {"copy1", "Copy2", "copy3", "copy4"};
   const std::array<int, 4> copyTops = {24, 57, 92, 124};
   for (std::size_t r = 0; r < 4; ++r) {
-    auto* b = new QPushButton(QStringLiteral("COPY-%1").arg(r + 1), panel);
-    b->setObjectName(QString::fromLatin1(copyNames[r]));
+    auto* b = makeButton(panel, QString::fromLatin1(copyNames[r]), QStringLiteral("COPY-%1").arg(r + 1));
     b->setGeometry(314, copyTops[r], 49, 25);
     QLineEdit* dec = (*rows)[r].dec;
-    QObject::connect(b, &QPushButton::clicked, [&ctx, dec] { ctx.host.setClipboardText(copyDecimalText(text(dec))); });
+    QObject::connect(b, &QPushButton::clicked, [&ctx, dec] { ctx.host.setClipboardText(copyDecimalText(textFromQt(dec->text()))); });
   }
 }
 

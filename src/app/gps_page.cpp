@@ -1,6 +1,6 @@
-// "Page6": the GPS page. The panel Boxgps (made by the frame) gets its instructions, the memo
-// Memgps that holds the point set, the entry box Boxinp and the button box Boxbut1; the image
-// IMG beside it shows the preview of the MapInfo export.
+// "Page6": the GPS page. GroupBox1 fills the page; in it the panel Boxgps holds the instructions,
+// the memo Memgps that holds the point set, the entry box Boxinp and the button box Boxbut1; the
+// image IMG beside it shows the preview of the MapInfo export.
 //
 // The controls are placed at start by the tools window's layout, which finds them by name; the
 // places given here are only where they stand before that.
@@ -22,72 +22,62 @@
 #include "gps/point_set_file.h"
 #include "picture_box.h"
 #include "qimage_canvas.h"
+#include "qt_glue.h"
+#include "shared_names.h"
 
 namespace parvell::gui {
 
 namespace {
 
-// Texts are single-byte; Latin-1 keeps every byte a character of its own.
-QString latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
-std::string bytesOf(const QString& s) { return s.toLatin1().toStdString(); }
-
-QFont pixelFont(const char* family, int pixels, bool bold) {
-  QFont f(QString::fromLatin1(family));
-  f.setPixelSize(pixels);
-  f.setBold(bold);
-  return f;
-}
-
-template <typename T>
-T* named(T* w, const char* name) {
-  w->setObjectName(QString::fromLatin1(name));
-  return w;
-}
-
-QLabel* makeLabel(QWidget* parent, const char* name, const char* text, const QFont& font, int left, int top) {
-  auto* l = named(new QLabel(QString::fromLatin1(text), parent), name);
+QLabel* addLabel(QWidget* parent, const QString& name, const QString& text, const QFont& font, int left, int top) {
+  QLabel* l = makeLabel(parent, name, text);
   l->setFont(font);
   l->move(left, top);
   l->adjustSize();
   return l;
 }
 
-QLineEdit* makeEdit(QWidget* parent, const char* name, const char* text, int maxLength, const QFont& font,
-                    const char* style) {
-  auto* e = named(new QLineEdit(QString::fromLatin1(text), parent), name);
+QLineEdit* addEdit(QWidget* parent, const QString& name, const QString& text, int maxLength, const QFont& font,
+                   const QString& style) {
+  QLineEdit* e = makeField(parent, name, text);
   if (maxLength > 0) e->setMaxLength(maxLength);
   e->setFont(font);
-  e->setStyleSheet(QString::fromLatin1(style));
+  e->setStyleSheet(style);
   return e;
 }
 
-QPushButton* makeButton(QWidget* parent, const char* name, const char* caption, bool enabled) {
-  auto* b = named(new QPushButton(QString::fromLatin1(caption), parent), name);
+QPushButton* addButton(QWidget* parent, const QString& name, const QString& caption, bool enabled) {
+  QPushButton* b = makeButton(parent, name, caption);
   b->setEnabled(enabled);
   return b;
 }
 
-QGroupBox* makeBox(QWidget* parent, const char* name, const char* colour) {
-  auto* box = named(new QGroupBox(parent), name);
-  box->setStyleSheet(QStringLiteral("QGroupBox#%1 { background: %2; }").arg(QString::fromLatin1(name), QString::fromLatin1(colour)));
+QGroupBox* colouredBox(QWidget* parent, const QString& name, const QString& colour) {
+  QGroupBox* box = makeBox(parent, name);
+  box->setStyleSheet(QStringLiteral("QGroupBox#%1 { background: %2; }").arg(name, colour));
   return box;
 }
 
 }  // namespace
 
 void installGpsPage(AppContext& ctx) {
-  QMainWindow* scr2 = ctx.scr2;
-  auto* boxgps = scr2->findChild<QGroupBox*>(QStringLiteral("Boxgps"));
-  auto* img = scr2->findChild<PictureBox*>(QStringLiteral("IMG"));
-  auto* close = scr2->findChild<QPushButton*>(QStringLiteral("Butgpsclose"));
-  if (!boxgps || !img) return;
+  QWidget* page6 = pageOfCaption(ctx.tnb, kPage6);
+  if (!page6) return;
+  QGroupBox* group1 = makeBox(nullptr, QStringLiteral("GroupBox1"), QStringLiteral("GroupBox1"));
+  fillPage(page6, group1);
+  auto* img = named(new PictureBox(group1), kIMG);
+  img->setGeometry(180, 16, 520, 500);
+  // Hidden until the menu entry shows it.
+  QGroupBox* boxgps = colouredBox(group1, kBoxgps, QStringLiteral("silver"));
+  boxgps->setGeometry(0, 16, 180, 500);
+  boxgps->hide();
 
   // Instructions.
   const QFont narrow = pixelFont("Arial Narrow", 16, true);
-  makeLabel(boxgps, "Label31", "Instructions", narrow, 8, 3);
+  addLabel(boxgps, "Label31", "Instructions", narrow, 8, 3);
   const int lblTops[] = {20, 36, 52, 68};
   const char* lblNames[] = {"LBL1", "LBL2", "LBL3", "LBL4"};
-  for (int i = 0; i < 4; ++i) makeLabel(boxgps, lblNames[i], "", narrow, 16, lblTops[i]);
+  for (int i = 0; i < 4; ++i) addLabel(boxgps, lblNames[i], "", narrow, 16, lblTops[i]);
 
   // The point set: one record a line, edited by hand as much as by ADD.
   auto* memo = named(new QPlainTextEdit(boxgps), "Memgps");
@@ -98,92 +88,90 @@ void installGpsPage(AppContext& ctx) {
   memo->setGeometry(0, 90, 180, 150);
 
   // The entry box.
-  QGroupBox* boxinp = makeBox(boxgps, "Boxinp", "gray");
+  QGroupBox* boxinp = colouredBox(boxgps, "Boxinp", "gray");
   boxinp->setGeometry(0, 240, 180, 150);
   const QFont setFont = pixelFont("Arial", 19, true);
   const char* setStyle = "QLineEdit { background: silver; color: navy; }";
-  auto* edset = makeEdit(boxinp, "Edset", "SET-", 6, setFont, setStyle);
-  auto* edsl = makeEdit(boxinp, "Edsl", "   1", 6, setFont, setStyle);
-  auto* edgpsloc = makeEdit(boxinp, "edgpsloc", "Point name", 0, pixelFont("Arial Narrow", 19, false),
+  auto* edset = addEdit(boxinp, "Edset", "SET-", 6, setFont, setStyle);
+  auto* edsl = addEdit(boxinp, "Edsl", "   1", 6, setFont, setStyle);
+  auto* edgpsloc = addEdit(boxinp, "edgpsloc", "Point name", 0, pixelFont("Arial Narrow", 19, false),
                             "QLineEdit { color: gray; }");
   for (QLineEdit* e : {edset, edsl, edgpsloc}) e->setFrame(false);
-  makeLabel(boxinp, "Lbldtl", "Detail", QFont(), 46, 10);
+  addLabel(boxinp, "Lbldtl", "Detail", QFont(), 46, 10);
   const QFont courier = pixelFont("Courier New", 15, true);
-  makeLabel(boxinp, "LblNN", "N", courier, 4, 60);
-  makeLabel(boxinp, "LblEE", "E", courier, 4, 90);
-  makeLabel(boxinp, "lblangle", "Angle", QFont(), 20, 112);
-  makeLabel(boxinp, "Lbldist", "Distance", QFont(), 60, 112);
+  addLabel(boxinp, "LblNN", "N", courier, 4, 60);
+  addLabel(boxinp, "LblEE", "E", courier, 4, 90);
+  addLabel(boxinp, "lblangle", "Angle", QFont(), 20, 112);
+  addLabel(boxinp, "Lbldist", "Distance", QFont(), 60, 112);
   const QFont big = pixelFont("Courier New", 24, true);
-  auto* edyd = makeEdit(boxinp, "EDYD", "", 6, big, "");
-  auto* edym = makeEdit(boxinp, "EDYM", "", 6, big, "");
-  auto* edys = makeEdit(boxinp, "edys", "", 6, big, "");
+  auto* edyd = addEdit(boxinp, "EDYD", "", 6, big, "");
+  auto* edym = addEdit(boxinp, "EDYM", "", 6, big, "");
+  auto* edys = addEdit(boxinp, "edys", "", 6, big, "");
   const char* yellow = "QLineEdit { background: yellow; }";
-  auto* edxd = makeEdit(boxinp, "EDXD", "", 6, big, yellow);
-  auto* edxm = makeEdit(boxinp, "EDXM", "", 6, big, yellow);
-  auto* edxs = makeEdit(boxinp, "EDXs", "", 6, big, yellow);
-  auto* edang = makeEdit(boxinp, "edang", "", 6, big, "QLineEdit { background: aqua; color: maroon; }");
-  auto* eddist = makeEdit(boxinp, "eddist", "", 6, big, "QLineEdit { background: white; color: maroon; }");
-  auto* add = makeButton(boxinp, "Butgpsadd", "ADD", true);
+  auto* edxd = addEdit(boxinp, "EDXD", "", 6, big, yellow);
+  auto* edxm = addEdit(boxinp, "EDXM", "", 6, big, yellow);
+  auto* edxs = addEdit(boxinp, "EDXs", "", 6, big, yellow);
+  auto* edang = addEdit(boxinp, "edang", "", 6, big, "QLineEdit { background: aqua; color: maroon; }");
+  auto* eddist = addEdit(boxinp, "eddist", "", 6, big, "QLineEdit { background: white; color: maroon; }");
+  auto* add = addButton(boxinp, "Butgpsadd", "ADD", true);
   add->setFont(pixelFont("Arial", 13, true));
   add->setStyleSheet(QStringLiteral("QPushButton { background: silver; }"));
 
   // The button box: two columns, CLOSE on a row of its own; the disabled ones do nothing.
-  QGroupBox* boxbut1 = makeBox(boxgps, "Boxbut1", "gray");
+  QGroupBox* boxbut1 = colouredBox(boxgps, "Boxbut1", "gray");
   boxbut1->setGeometry(0, 390, 180, 100);
-  makeButton(boxbut1, "Butnews", "New Set", false);
-  auto* saveCsv = makeButton(boxbut1, "butsavecsv", "Save CSV", true);
-  makeButton(boxbut1, "Butopenfile", "Open file", false);
-  auto* saveXy = makeButton(boxbut1, "Butsavexy", "Save XY", true);
-  auto* loadCsv = makeButton(boxbut1, "Butloadcsv", "Load CSV", true);
-  auto* saveMif = makeButton(boxbut1, "Butsavemif", "Save MIF", false);
-  makeButton(boxbut1, "Butloadfile", "Load file", false);
-  auto* mifLine = makeButton(boxbut1, "Butmifline", "Save as MIF", true);
-  makeButton(boxbut1, "Buthelp1", "HELP", false);
-  if (close) {
-    // The frame made CLOSE (and connected it); it belongs with the other buttons.
-    close->setParent(boxbut1);
-    close->setFont(pixelFont("Arial", 16, true));
-    close->setStyleSheet(QStringLiteral("QPushButton { background: silver; }"));
-    close->show();
-  }
-  auto* count = makeLabel(boxbut1, "Lblcount", "...", pixelFont("Arial", 19, false), 180, 56);
+  addButton(boxbut1, "Butnews", "New Set", false);
+  auto* saveCsv = addButton(boxbut1, "butsavecsv", "Save CSV", true);
+  addButton(boxbut1, "Butopenfile", "Open file", false);
+  auto* saveXy = addButton(boxbut1, "Butsavexy", "Save XY", true);
+  auto* loadCsv = addButton(boxbut1, "Butloadcsv", "Load CSV", true);
+  auto* saveMif = addButton(boxbut1, "Butsavemif", "Save MIF", false);
+  addButton(boxbut1, "Butloadfile", "Load file", false);
+  auto* mifLine = addButton(boxbut1, "Butmifline", "Save as MIF", true);
+  addButton(boxbut1, "Buthelp1", "HELP", false);
+  auto* close = addButton(boxbut1, "Butgpsclose", "CLOSE", true);
+  close->setGeometry(100, 460, 75, 24);
+  close->setFont(pixelFont("Arial", 16, true));
+  close->setStyleSheet(QStringLiteral("QPushButton { background: silver; }"));
+  auto* count = addLabel(boxbut1, "Lblcount", "...", pixelFont("Arial", 19, false), 180, 56);
   count->setStyleSheet(QStringLiteral("color: white;"));
   auto* labels = named(new QCheckBox(QStringLiteral("Labels"), boxbut1), "CBLabel");
   labels->setGeometry(200, 80, 97, 17);
   img->raise();
 
   // Handlers.
-  auto memoLinesNow = [memo] { return memoLines(bytesOf(memo->toPlainText())); };
+  auto memoLinesNow = [memo] { return memoLines(textFromQt(memo->toPlainText())); };
 
   QObject::connect(add, &QPushButton::clicked, [=] {
     PointEntry e;
-    e.set = bytesOf(edset->text());
-    e.serial = bytesOf(edsl->text());
-    e.northDeg = bytesOf(edyd->text());
-    e.northMin = bytesOf(edym->text());
-    e.northSec = bytesOf(edys->text());
-    e.eastDeg = bytesOf(edxd->text());
-    e.eastMin = bytesOf(edxm->text());
-    e.eastSec = bytesOf(edxs->text());
-    e.detail = bytesOf(edgpsloc->text());
-    e.angle = bytesOf(edang->text());
-    e.distance = bytesOf(eddist->text());
+    e.set = textFromQt(edset->text());
+    e.serial = textFromQt(edsl->text());
+    e.northDeg = textFromQt(edyd->text());
+    e.northMin = textFromQt(edym->text());
+    e.northSec = textFromQt(edys->text());
+    e.eastDeg = textFromQt(edxd->text());
+    e.eastMin = textFromQt(edxm->text());
+    e.eastSec = textFromQt(edxs->text());
+    e.detail = textFromQt(edgpsloc->text());
+    e.angle = textFromQt(edang->text());
+    e.distance = textFromQt(eddist->text());
     const AddedPoint added = addPointRecord(e);
     QTextCursor end(memo->document());
     end.movePosition(QTextCursor::End);
-    end.insertText(latin1(memoAppendText(bytesOf(memo->toPlainText()), added.record)));
+    end.insertText(textToQt(memoAppendText(textFromQt(memo->toPlainText()), added.record)));
     // The new record in view from its start, where its serial and coordinates are.
     end.movePosition(QTextCursor::StartOfBlock);
     memo->setTextCursor(end);
     memo->ensureCursorVisible();
-    edsl->setText(latin1(added.nextSerial));
+    edsl->setText(textToQt(added.nextSerial));
   });
 
+  QObject::connect(close, &QPushButton::clicked, [&ctx] { ctx.closeTools(); });
   QObject::connect(saveCsv, &QPushButton::clicked, [&ctx, memoLinesNow] {
     ctx.run([&] { savePointSet(ctx.host, memoLinesNow()); });
   });
   QObject::connect(loadCsv, &QPushButton::clicked, [&ctx, memo] {
-    ctx.run([&] { memo->setPlainText(latin1(memoText(loadPointSet(ctx.host)))); });
+    ctx.run([&] { memo->setPlainText(textToQt(memoText(loadPointSet(ctx.host)))); });
   });
   QObject::connect(saveXy, &QPushButton::clicked, [&ctx, memoLinesNow] {
     ctx.run([&] { writeDecimalXY(ctx.host, memoLinesNow()); });
@@ -201,7 +189,7 @@ void installGpsPage(AppContext& ctx) {
       preview.height = picture.height();
       preview.labels = labels->isChecked();
       preview.showCount = [count](const std::string& label) {
-        count->setText(latin1(label));
+        count->setText(textToQt(label));
         count->adjustSize();
       };
       exportToMapInfo(ctx.host, ctx.state, *gps, preview, memoLinesNow());
@@ -210,7 +198,7 @@ void installGpsPage(AppContext& ctx) {
   QObject::connect(mifLine, &QPushButton::clicked, exportToMif);
   QObject::connect(saveMif, &QPushButton::clicked, exportToMif);
 
-  if (auto* entry = ctx.scr->findChild<QAction*>(QStringLiteral("Gpstocsv1"))) entry->setEnabled(true);
+  if (auto* entry = ctx.scr->findChild<QAction*>(kGpstocsv1)) entry->setEnabled(true);
 }
 
 }  // namespace parvell::gui

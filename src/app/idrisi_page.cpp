@@ -10,6 +10,7 @@
 #include "idrisi/palette.h"
 #include "picture_box.h"
 #include "qimage_canvas.h"
+#include "shared_names.h"
 #include "shell/title.h"
 
 namespace parvell::gui {
@@ -19,13 +20,13 @@ void installIdrisiTools(AppContext& ctx) {
   ctx.writeStandardPalettes = [&ctx] { writeStandardPalettes(ctx.state.workFolder); };
 
   ctx.drawTitle = [&ctx] {
-    auto* title = ctx.scr->findChild<PictureBox*>(QStringLiteral("IMGTit"));
-    auto* butexit = ctx.scr->findChild<QPushButton*>(QStringLiteral("Butexit"));
+    auto* title = ctx.scr->findChild<PictureBox*>(kIMGTit);
+    auto* butexit = ctx.scr->findChild<QPushButton*>(kButexit);
     if (!title || !butexit) return;
     QWidget* client = title->parentWidget();
     const int w = client->width(), h = client->height();
     ctx.run([&] {
-      const WidgetPlace b = exitButtonPlace(w, h);
+      const PixelRect b = exitButtonPlace(w, h);
       title->setGeometry(0, 0, w, h);
       butexit->setGeometry(b.left, b.top, b.width, b.height);
       QImageCanvas canvas(title->image());
@@ -34,7 +35,7 @@ void installIdrisiTools(AppContext& ctx) {
     });
   };
 
-  if (auto* cor = ctx.scr->findChild<QAction*>(QStringLiteral("CORforRDC1"))) {
+  if (auto* cor = ctx.scr->findChild<QAction*>(kCORforRDC1)) {
     cor->setEnabled(true);
     QObject::connect(cor, &QAction::triggered, [&ctx] {  // CORforRDC1Click
       ctx.run([&] { writeCorFromRdc(ctx.host, kCorRdcBase); });

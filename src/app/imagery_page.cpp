@@ -22,6 +22,8 @@
 #include "picture_box.h"
 #include "platform/gauge.h"
 #include "qimage_canvas.h"
+#include "qt_glue.h"
+#include "shared_names.h"
 #include "util/text.h"
 
 namespace parvell::gui {
@@ -51,7 +53,7 @@ struct ImageryBox {
 };
 
 struct BoxDesign {
-  const char* box;
+  QLatin1StringView box;
   int top;
   const char* imagery;
   const char* leader;
@@ -64,33 +66,24 @@ struct BoxDesign {
 
 QString latin1(const char* text) { return QString::fromLatin1(text); }
 
-// A file name as typed: single-byte text, its first 255 characters, blanks removed at both ends.
-std::string fileName(const QLineEdit* field) {
-  const QByteArray bytes = field->text().toLatin1();
-  return trimBlanks(str255(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
-}
+// A file name as typed: its first 255 characters, blanks removed at both ends.
+std::string fileName(const QLineEdit* field) { return trimBlanks(str255(fileNameFromQt(field->text()))); }
 
 QLineEdit* makeNameField(QGroupBox* box, const char* name, const char* text, int top) {
-  auto* e = new QLineEdit(latin1(text), box);
-  e->setObjectName(latin1(name));
+  auto* e = makeField(box, latin1(name), latin1(text));
   e->setGeometry(24, top, 257, 30);
-  QFont f(QStringLiteral("Courier New"));
-  f.setPixelSize(19);
-  f.setBold(true);
-  e->setFont(f);
+  e->setFont(pixelFont(QStringLiteral("Courier New"), 19, true));
   e->setStyleSheet(QStringLiteral("color: navy;"));
   return e;
 }
 
-// The frame's box in its design place, with the controls of one import.
-ImageryBox fillBox(QWidget* page, const BoxDesign& d) {
+// One import's box in its design place, hidden until its menu entry shows it, with its controls.
+ImageryBox makeImportBox(QWidget* page, const BoxDesign& d) {
   ImageryBox out;
-  out.box = page ? page->findChild<QGroupBox*>(latin1(d.box)) : nullptr;
-  if (!out.box) return out;
-  QGroupBox* box = out.box;
-  box->setTitle(QString());
+  QGroupBox* box = out.box = makeBox(page, d.box);
   box->setGeometry(32, d.top, 329, 185);
-  box->setStyleSheet(QStringLiteral("QGroupBox#%1 { background: silver; }").arg(latin1(d.box)));
+  box->setStyleSheet(QStringLiteral("QGroupBox#%1 { background: silver; }").arg(d.box));
+  box->hide();
 
   out.imagery = makeNameField(box, d.imagery, d.imageryText, 40);
   out.leader = makeNameField(box, d.leader, d.leaderText, 80);
@@ -113,31 +106,30 @@ ImageryBox fillBox(QWidget* page, const BoxDesign& d) {
   pal.setColor(QPalette::HighlightedText, Qt::white);
   out.gauge->setPalette(pal);
 
-  auto* label = new QLabel(QStringLiteral("..."), box);
-  label->setObjectName(latin1(d.label));
+  auto* label = makeLabel(box, latin1(d.label), QStringLiteral("..."));
   label->setGeometry(76, 144, 15, 24);
   QFont lf = label->font();
   lf.setPixelSize(19);
   label->setFont(lf);
   label->setStyleSheet(QStringLiteral("color: blue;"));
 
-  out.convert = new QPushButton(QStringLiteral("Convert"), box);
-  out.convert->setObjectName(latin1(d.convert));
+  out.convert = makeButton(box, latin1(d.convert), QStringLiteral("Convert"));
   out.convert->setGeometry(188, 148, 85, 25);
   return out;
 }
 
-void enableEntry(AppContext& ctx, const char* name) {
-  if (auto* entry = ctx.scr->findChild<QAction*>(latin1(name))) entry->setEnabled(true);
+void enableEntry(AppContext& ctx, QLatin1StringView name) {
+  if (auto* entry = ctx.scr->findChild<QAction*>(name)) entry->setEnabled(true);
 }
 
 }  // namespace
 
 void installImageryPage(AppContext& ctx) {
-  QWidget* page4 = ctx.scr2->findChild<QWidget*>(QStringLiteral("page_Page4"));
-  const ImageryBox irs2 = fillBox(page4, {"Boxirs2", 56, "edirs2a", "edirs2b", "Gaugeirs2", "Lblirs2prog", "Butirs2",
+  QWidget* page4 = pageOfCaption(ctx.tnb, kPage4);
+  if (!page4) return;
+  const ImageryBox irs2 = makeImportBox(page4, {kBoxirs2, 56, "edirs2a", "edirs2b", "Gaugeirs2", "Lblirs2prog", "Butirs2",
                                           kLissTwoImagery, kLissTwoLeader});
-  const ImageryBox irs3 = fillBox(page4, {"Boxirs3", 272, "edirs3a", "edirs3b", "Gaugeirs3", "Label33", "Butirs3",
+  const ImageryBox irs3 = makeImportBox(page4, {kBoxirs3, 272, "edirs3a", "edirs3b", "Gaugeirs3", "Label33", "Butirs3",
                                           kLissThreeImagery, kLissThreeLeader});
 
   if (irs2.box) {
@@ -146,10 +138,10 @@ void installImageryPage(AppContext& ctx) {
         BarGauge gauge(irs2.gauge, ctx.host);
         importLissTwo(ctx.state, ctx.host, gauge, fileName(irs2.imagery), fileName(irs2.leader));
         irs2.box->hide();
-        ctx.switchPage(ctx.tnb, QStringLiteral("Page1"));
+        ctx.switchPage(ctx.tnb, kPage1);
       });
     });
-    enableEntry(ctx, "Lis2Idri321");
+    enableEntry(ctx, kLis2Idri321);
   }
 
   if (irs3.box) {
@@ -157,7 +149,7 @@ void installImageryPage(AppContext& ctx) {
       ctx.run([&] {
         BarGauge gauge(irs3.gauge, ctx.host);
         // The import closes with a picture on the GPS page's image, seen when that page is next shown.
-        auto* img = ctx.scr2->findChild<PictureBox*>(QStringLiteral("IMG"));
+        auto* img = ctx.scr2->findChild<PictureBox*>(kIMG);
         std::unique_ptr<QImageCanvas> canvas;
         PictureTarget picture;
         if (img) {
@@ -167,10 +159,10 @@ void installImageryPage(AppContext& ctx) {
         }
         convertLissThree(ctx.state, ctx.host, gauge, fileName(irs3.imagery), fileName(irs3.leader), picture);
         irs3.box->hide();
-        ctx.switchPage(ctx.tnb, QStringLiteral("Page1"));
+        ctx.switchPage(ctx.tnb, kPage1);
       });
     });
-    enableEntry(ctx, "Lis3idri321");
+    enableEntry(ctx, kLis3idri321);
   }
 }
 

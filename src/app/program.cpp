@@ -4,77 +4,31 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFont>
-#include <QGroupBox>
-#include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QVBoxLayout>
-#include <cmath>
+#include <algorithm>
 
 #include "app_context.h"
 #include "picture_box.h"
+#include "qt_glue.h"
+#include "shared_names.h"
 #include "shell/program_state.h"
+#include "shell/title.h"
+#include "tool_page_layout.h"
 
 namespace parvell::gui {
 
 namespace {
 
-// The stored help text; topics begin with a line that starts with "$".
-const char* const kHelpText =
-    "$HELP Parvell\n"
-    "Input and output files of the tools must be in the folder c:\\temp\\ (c/temp in the drives folder).\n"
-    "Tools are chosen from the menu only; the program then jumps to the tabbed page of the tool.\n"
-    "Common errors: the folder c:\\temp does not exist, or data files copied from a CD are still\n"
-    "marked read-only.\n"
-    "$FILE Display\n"
-    "The file viewer shows files of 100 MB and more in character mode, 100 bytes a row.\n"
-    "It loads text only as it is needed, marks line numbers and character positions,\n"
-    "and never saves changes to the file.\n"
-    "$DEM\n"
-    "Regions of ASCII elevation files can be cut out by latitude-longitude or by map-sheet code\n"
-    "with a separate tool; this toolbox does not include it.\n"
-    "$GPS\n"
-    "1\n2\n3\n4\n5\n"
-    "$END\n";
-
-// The help topics as the visible memo shows them: each marker line becomes a heading.
-QString helpTopics() {
-  QString out;
-  const QStringList lines = QString::fromLatin1(kHelpText).split('\n');
-  for (const QString& line : lines) {
-    if (line.startsWith('$')) {
-      if (line == QLatin1String("$END")) break;
-      if (!out.isEmpty()) out += '\n';
-      out += line.mid(1).toUpper() + '\n' + QString(line.size() - 1, '-') + '\n';
-    } else if (!line.isEmpty()) {
-      out += line + '\n';
-    }
-  }
-  return out;
-}
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, int left, int top, int w, int h) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(QString::fromLatin1(name));
+// A button at its design place.
+QPushButton* placedButton(QWidget* parent, const QString& name, const QString& caption, int left, int top, int w,
+                          int h) {
+  QPushButton* b = makeButton(parent, name, caption);
   b->setGeometry(left, top, w, h);
   return b;
-}
-
-QGroupBox* makeBox(QWidget* parent, const char* name, const QString& caption) {
-  auto* box = new QGroupBox(caption, parent);
-  box->setObjectName(QString::fromLatin1(name));
-  return box;
-}
-
-// A page that one widget fills.
-void fillWith(QWidget* page, QWidget* child) {
-  auto* layout = new QVBoxLayout(page);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(child);
 }
 
 QWidget* addPage(QTabWidget* notebook, const QString& caption) {
@@ -107,20 +61,8 @@ class ToolsWindow : public QMainWindow {
   }
 };
 
-void installFontSubstitutes() {
-  // Debian's Liberation fonts are metric-compatible with the fonts the layouts were made for.
-  QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
-  QFont::insertSubstitution(QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow"));
-  QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
-  QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
-  QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-}
-
-int roundEven(double x) { return static_cast<int>(std::nearbyint(x)); }
 
 }  // namespace
-
-QString currentPageCaption(const QTabWidget* notebook) { return notebook->tabText(notebook->currentIndex()); }
 
 struct Program::Impl {
   Host& host;
@@ -129,7 +71,6 @@ struct Program::Impl {
   ToolsWindow* scr2 = nullptr;
   AppContext ctx{host, state};
   bool ended = false;
-  int lastToolsPage = -1;
 
   explicit Impl(Host& h) : host(h) {}
   ~Impl() {
@@ -159,11 +100,10 @@ void Program::Impl::buildMainWindow() {
   scr->setCentralWidget(client);
 
   auto* title = new PictureBox(client);
-  title->setObjectName(QStringLiteral("IMGTit"));
+  title->setObjectName(kIMGTit);
   title->setGeometry(0, 0, 400, 300);
 
-  auto* butexit = new QPushButton(QStringLiteral("EXIT"), client);
-  butexit->setObjectName(QStringLiteral("Butexit"));
+  auto* butexit = makeButton(client, kButexit, QStringLiteral("EXIT"));
   QFont exitFont(QStringLiteral("Arial"), 9);
   exitFont.setBold(true);
   butexit->setFont(exitFont);
@@ -175,29 +115,25 @@ void Program::Impl::buildMainWindow() {
   ctx.tnbc = tnbc;
 
   QWidget* first = addPage(tnbc, QStringLiteral("_________"));
-  auto* button1 = makeButton(first, "Button1", QStringLiteral("CALC"), 124, 148, 61, 25);
-  auto* button2 = makeButton(first, "Button2", QStringLiteral("CO-ORD"), 188, 148, 61, 25);
-  makeButton(first, "Button3", QStringLiteral("NUMERIC"), 124, 176, 61, 25);  // does nothing
-  auto* button4 = makeButton(first, "Button4", QStringLiteral("EXIT"), 256, 176, 61, 25);
-  makeButton(first, "Button5", QStringLiteral("File DMS"), 256, 148, 61, 25);
-  auto* button6 = makeButton(first, "Button6", QStringLiteral("..."), 188, 176, 61, 25);
+  auto* button1 = placedButton(first, "Button1", QStringLiteral("CALC"), 124, 148, 61, 25);
+  auto* button2 = placedButton(first, "Button2", QStringLiteral("CO-ORD"), 188, 148, 61, 25);
+  placedButton(first, "Button3", QStringLiteral("NUMERIC"), 124, 176, 61, 25);  // does nothing
+  auto* button4 = placedButton(first, "Button4", QStringLiteral("EXIT"), 256, 176, 61, 25);
+  placedButton(first, kButton5, QStringLiteral("File DMS"), 256, 148, 61, 25);
+  auto* button6 = placedButton(first, "Button6", QStringLiteral("..."), 188, 176, 61, 25);
 
-  addPage(tnbc, QStringLiteral("____Calculator____"));
-  QWidget* coords = addPage(tnbc, QStringLiteral("Coords"));
-  auto* panel3 = new QWidget;
-  panel3->setObjectName(QStringLiteral("Panel3"));
-  fillWith(coords, panel3);
-  QWidget* numerics = addPage(tnbc, QStringLiteral("Numerics"));
-  makeBox(numerics, "Boxfdms", QString())->setGeometry(4, 12, 265, 117);
-  tnbc->setCurrentIndex(2);
+  addPage(tnbc, kCalculatorPage);
+  addPage(tnbc, kCoordsPage);
+  addPage(tnbc, kNumericsPage);
+  ctx.switchPage(tnbc, kCoordsPage);
   tnbc->hide();
 
-  QObject::connect(button1, &QPushButton::clicked, [this] { ctx.switchPage(ctx.tnbc, QStringLiteral("____Calculator____")); });
-  QObject::connect(button2, &QPushButton::clicked, [this] { ctx.switchPage(ctx.tnbc, QStringLiteral("Coords")); });
+  QObject::connect(button1, &QPushButton::clicked, [this] { ctx.switchPage(ctx.tnbc, kCalculatorPage); });
+  QObject::connect(button2, &QPushButton::clicked, [this] { ctx.switchPage(ctx.tnbc, kCoordsPage); });
   auto backToTitle = [this] {
     ctx.tnbc->hide();
-    scr->findChild<QWidget*>(QStringLiteral("IMGTit"))->show();
-    scr->findChild<QWidget*>(QStringLiteral("Butexit"))->show();
+    scr->findChild<QWidget*>(kIMGTit)->show();
+    scr->findChild<QWidget*>(kButexit)->show();
   };
   QObject::connect(button4, &QPushButton::clicked, backToTitle);
   QObject::connect(button6, &QPushButton::clicked, backToTitle);
@@ -206,49 +142,42 @@ void Program::Impl::buildMainWindow() {
   // The menu. Entries whose tool is not installed stay disabled; each tool enables its own.
   QMenuBar* bar = scr->menuBar();
   bar->setObjectName(QStringLiteral("MainMenu1"));
-  auto addMenu = [&](const char* name, const QString& caption) {
-    QMenu* m = bar->addMenu(caption);
-    m->setObjectName(QString::fromLatin1(name));
-    return m;
-  };
-  auto addEntry = [&](QMenu* menu, const char* name, const QString& caption, bool enabled) {
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(QString::fromLatin1(name));
+  auto addMenu = [&](const QString& name, const QString& caption) { return named(bar->addMenu(caption), name); };
+  auto addEntry = [&](QMenu* menu, const QString& name, const QString& caption, bool enabled) {
+    QAction* a = named(menu->addAction(caption), name);
     a->setEnabled(enabled);
     return a;
   };
   QMenu* file = addMenu("File1", QStringLiteral("File"));
   QAction* calculator = addEntry(file, "Calculator1", QStringLiteral("Calculator"), true);
-  QAction* viewer = addEntry(file, "Test1", QStringLiteral("File Viewer"), false);
+  QAction* viewer = addEntry(file, kTest1, QStringLiteral("File Viewer"), false);
   QAction* exit = addEntry(file, "Exi1", QStringLiteral("Exit"), true);
   QMenu* irs = addMenu("IRS1", QStringLiteral("IRS"));
-  QAction* lis2 = addEntry(irs, "Lis2Idri321", QStringLiteral("Lis2 Idri32"), false);
-  QAction* lis3 = addEntry(irs, "Lis3idri321", QStringLiteral("Lis3 idri32"), false);
+  QAction* lis2 = addEntry(irs, kLis2Idri321, QStringLiteral("Lis2 Idri32"), false);
+  QAction* lis3 = addEntry(irs, kLis3idri321, QStringLiteral("Lis3 idri32"), false);
   QMenu* gps = addMenu("GPS1", QStringLiteral("GPS"));
-  QAction* gpsEntry = addEntry(gps, "Gpstocsv1", QStringLiteral("Gps to CSV MIF"), false);
+  QAction* gpsEntry = addEntry(gps, kGpstocsv1, QStringLiteral("Gps to CSV MIF"), false);
   QMenu* mapinfo = addMenu("Mapinfo1", QStringLiteral("Mapinfo"));
-  addEntry(mapinfo, "SOItoMIF1", QStringLiteral("SOI to MIF"), false);
-  addEntry(mapinfo, "TabtoWld1", QStringLiteral("Tab to Wld"), false);
+  addEntry(mapinfo, kSOItoMIF1, QStringLiteral("SOI to MIF"), false);
+  addEntry(mapinfo, kTabtoWld1, QStringLiteral("Tab to Wld"), false);
   QMenu* idrisi = addMenu("Idrisi1", QStringLiteral("Idrisi"));
-  addEntry(idrisi, "CORforRDC1", QStringLiteral("COR for RDC"), false);
+  addEntry(idrisi, kCORforRDC1, QStringLiteral("COR for RDC"), false);
 
   QObject::connect(calculator, &QAction::triggered, [this] {
-    scr->findChild<QWidget*>(QStringLiteral("IMGTit"))->hide();
-    scr->findChild<QWidget*>(QStringLiteral("Butexit"))->hide();
+    scr->findChild<QWidget*>(kIMGTit)->hide();
+    scr->findChild<QWidget*>(kButexit)->hide();
     ctx.tnbc->show();
-    ctx.switchPage(ctx.tnbc, QStringLiteral("____Calculator____"));
+    ctx.switchPage(ctx.tnbc, kCalculatorPage);
   });
   QObject::connect(exit, &QAction::triggered, [this] { scr->close(); });
   // The tool pages' boxes are found when the entry is chosen: the frame makes them below.
-  auto toTools = [this](const char* page, const char* box) {
-    return [this, page, box] {
-      switchToTools(QString::fromLatin1(page), scr2->findChild<QWidget*>(QString::fromLatin1(box)));
-    };
+  auto toTools = [this](QLatin1StringView page, QLatin1StringView box) {
+    return [this, page, box] { switchToTools(page, scr2->findChild<QWidget*>(box)); };
   };
-  QObject::connect(viewer, &QAction::triggered, toTools("Page7", "BoxBIGF"));
-  QObject::connect(lis2, &QAction::triggered, toTools("Page4", "Boxirs2"));
-  QObject::connect(lis3, &QAction::triggered, toTools("Page4", "Boxirs3"));
-  QObject::connect(gpsEntry, &QAction::triggered, toTools("Page6", "Boxgps"));
+  QObject::connect(viewer, &QAction::triggered, toTools(kPage7, kBoxBIGF));
+  QObject::connect(lis2, &QAction::triggered, toTools(kPage4, kBoxirs2));
+  QObject::connect(lis3, &QAction::triggered, toTools(kPage4, kBoxirs3));
+  QObject::connect(gpsEntry, &QAction::triggered, toTools(kPage6, kBoxgps));
 
   scr->onClose = [this] {
     if (ctx.mainClose) ctx.mainClose();
@@ -273,81 +202,16 @@ void Program::Impl::buildToolsWindow() {
   ctx.tnb = tnb;
 
   QWidget* defaultPage = addPage(tnb, QStringLiteral("Default"));
-  auto* buttc = makeButton(defaultPage, "Buttc", QStringLiteral("Close"), 534, 308, 75, 25);
-  for (const char* caption : {"Page1", "Page2", "Page3"}) addPage(tnb, QString::fromLatin1(caption));
+  auto* buttc = placedButton(defaultPage, "Buttc", QStringLiteral("Close"), 534, 308, 75, 25);
+  // The tool pages; each tool's page code builds its controls.
+  for (const char* caption : {"Page1", "Page2", "Page3", "Page4", "Page5", "Page6", "Page7", "Page8"}) {
+    addPage(tnb, QString::fromLatin1(caption));
+  }
 
-  QWidget* page4 = addPage(tnb, QStringLiteral("Page4"));
-  QGroupBox* irs2 = makeBox(page4, "Boxirs2", QStringLiteral("LISS-II to Idrisi"));
-  irs2->setGeometry(8, 8, 560, 220);
-  irs2->hide();
-  QGroupBox* irs3 = makeBox(page4, "Boxirs3", QStringLiteral("LISS-III to Idrisi"));
-  irs3->setGeometry(8, 236, 560, 220);
-  irs3->hide();
+  addPage(tnb, kPage0);
+  ctx.switchPage(tnb, kPage6);
 
-  addPage(tnb, QStringLiteral("Page5"));
-
-  QWidget* page6 = addPage(tnb, QStringLiteral("Page6"));
-  QGroupBox* group1 = makeBox(nullptr, "GroupBox1", QStringLiteral("GroupBox1"));
-  fillWith(page6, group1);
-  auto* img = new PictureBox(group1);
-  img->setObjectName(QStringLiteral("IMG"));
-  img->setGeometry(180, 16, 520, 500);
-  QGroupBox* gps = makeBox(group1, "Boxgps", QString());
-  gps->setGeometry(0, 16, 180, 500);
-  gps->setStyleSheet(QStringLiteral("QGroupBox#Boxgps { background: silver; }"));
-  auto* gpsClose = makeButton(gps, "Butgpsclose", QStringLiteral("CLOSE"), 100, 460, 75, 24);
-  gps->hide();
-
-  QWidget* page7 = addPage(tnb, QStringLiteral("Page7"));
-  QGroupBox* bigf = makeBox(nullptr, "BoxBIGF", QStringLiteral("BoxBIGF"));
-  bigf->setStyleSheet(QStringLiteral("QGroupBox#BoxBIGF { background: silver; }"));
-  fillWith(page7, bigf);
-  auto* bigfClose = makeButton(bigf, "Butbigfclose", QStringLiteral("Close"), 600, 520, 75, 25);
-  QGroupBox* toolf = makeBox(bigf, "Boxtoolf", QStringLiteral("File out"));
-  toolf->setGeometry(460, 196, 297, 189);
-  auto* button12 = makeButton(toolf, "Button12", QStringLiteral("Close"), 210, 156, 75, 25);
-  toolf->hide();
-  bigf->hide();
-
-  addPage(tnb, QStringLiteral("Page8"));
-
-  QWidget* page0 = addPage(tnb, QStringLiteral("Page0"));
-  auto* memhelp = new QPlainTextEdit(page0);
-  memhelp->setObjectName(QStringLiteral("Memhelp"));
-  memhelp->setGeometry(40, 20, 537, 309);
-  QFont helpFont(QStringLiteral("MS Sans Serif"), 12);
-  helpFont.setBold(true);
-  memhelp->setFont(helpFont);
-  memhelp->setStyleSheet(QStringLiteral("background: aqua;"));
-  memhelp->setReadOnly(true);
-  memhelp->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  memhelp->setPlainText(helpTopics());
-  auto* memhelpall = new QPlainTextEdit(page0);
-  memhelpall->setObjectName(QStringLiteral("memhelpall"));
-  memhelpall->setGeometry(16, 120, 569, 317);
-  memhelpall->setStyleSheet(QStringLiteral("background: yellow;"));
-  memhelpall->setPlainText(QString::fromLatin1(kHelpText));
-  memhelpall->hide();
-  auto* helpClose = makeButton(page0, "Buthelpclose", QStringLiteral("CLOSE"), 460, 448, 65, 25);
-
-  tnb->setCurrentIndex(6);
-  lastToolsPage = 6;
-  // The help page remembers the page from which it was reached, so its CLOSE goes back there.
-  QObject::connect(tnb, &QTabWidget::currentChanged, [this](int index) {
-    if (ctx.tnb->tabText(index) == QLatin1String("Page0") && lastToolsPage >= 0 && lastToolsPage != index) {
-      state.returnPage = ctx.tnb->tabText(lastToolsPage).toStdString();
-    }
-    lastToolsPage = index;
-  });
-
-  for (QPushButton* b : {buttc, bigfClose, gpsClose}) QObject::connect(b, &QPushButton::clicked, [this] { ctx.closeTools(); });
-  QObject::connect(button12, &QPushButton::clicked, [this] {
-    scr2->findChild<QWidget*>(QStringLiteral("Boxtoolf"))->hide();
-    ctx.switchPage(ctx.tnb, QStringLiteral("Page1"));
-  });
-  QObject::connect(helpClose, &QPushButton::clicked, [this] {
-    if (!state.returnPage.empty()) ctx.switchPage(ctx.tnb, QString::fromStdString(state.returnPage));
-  });
+  QObject::connect(buttc, &QPushButton::clicked, [this] { ctx.closeTools(); });
   scr2->onClose = [this] { ctx.closeTools(); };
 }
 
@@ -371,17 +235,18 @@ void Program::Impl::mainFormCreate() {
     return;
   }
   // Until the title card is installed: a plain card and the EXIT button where the card puts it.
-  auto* title = static_cast<PictureBox*>(scr->findChild<QWidget*>(QStringLiteral("IMGTit")));
+  auto* title = static_cast<PictureBox*>(scr->findChild<QWidget*>(kIMGTit));
   const int w = title->width(), h = title->height();
+  const PixelRect exit = exitButtonPlace(w, h);
   title->image().fill(QColor(0, 255, 255));
   QPainter p(&title->image());
   QFont f(QStringLiteral("Arial"));
-  f.setPixelSize(roundEven(0.08 * std::min(w, h)));
+  f.setPixelSize(roundPixel(0.08 * std::min(w, h)));
   p.setFont(f);
   p.setPen(Qt::red);
-  p.drawText(QRect(0, 0, w, roundEven(0.6 * h)), Qt::AlignCenter, QStringLiteral("Parvell"));
-  scr->findChild<QWidget*>(QStringLiteral("Butexit"))
-      ->setGeometry(roundEven(0.43 * w), roundEven(0.6 * h), roundEven(0.15 * w), roundEven(0.065 * h));
+  // The name above the button.
+  p.drawText(QRect(0, 0, w, exit.top), Qt::AlignCenter, QStringLiteral("Parvell"));
+  scr->findChild<QWidget*>(kButexit)->setGeometry(exit.left, exit.top, exit.width, exit.height);
 }
 
 void Program::Impl::toolsFormCreate() {
@@ -390,7 +255,7 @@ void Program::Impl::toolsFormCreate() {
   // A missing c:\temp surfaces here as one error box; the rest of the start is skipped and the
   // tools window stays up, as the user then has to fix the folder.
   ctx.run([this] {
-    if (ctx.layOutToolPages) ctx.layOutToolPages();
+    applyToolLayout(ctx);
     if (ctx.writeStandardPalettes) ctx.writeStandardPalettes();
     state.errLog.open(kErrLogName);
     scr2->showMinimized();
@@ -401,12 +266,7 @@ Program::Program(Host& host) : d_(std::make_unique<Impl>(host)) {
   installFontSubstitutes();
   Impl& d = *d_;
   d.ctx.switchPage = [](QTabWidget* notebook, const QString& caption) {
-    for (int i = 0; i < notebook->count(); ++i) {
-      if (notebook->tabText(i) == caption) {
-        notebook->setCurrentIndex(i);
-        return;
-      }
-    }
+    if (QWidget* page = pageOfCaption(notebook, caption)) notebook->setCurrentWidget(page);
   };
   d.ctx.showTool = [&d](const QString& caption, QWidget* box) { d.switchToTools(caption, box); };
   d.ctx.closeTools = [&d] {
@@ -418,6 +278,7 @@ Program::Program(Host& host) : d_(std::make_unique<Impl>(host)) {
   d.ctx.scr = d.scr;
   d.ctx.scr2 = d.scr2;
 
+  installHelpPage(d.ctx);
   installCoordsPage(d.ctx);
   installSheetTools(d.ctx);
   installIdrisiTools(d.ctx);

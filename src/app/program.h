@@ -8,7 +8,6 @@
 #include "platform/host.h"
 
 class QMainWindow;
-class QTabWidget;
 
 namespace parvell {
 struct ProgramState;
@@ -38,8 +37,5 @@ class Program {
   struct Impl;
   std::unique_ptr<Impl> d_;
 };
-
-// The captions of the notebooks' pages, as the tools switch to them.
-QString currentPageCaption(const QTabWidget* notebook);
 
 }  // namespace parvell::gui

@@ -6,30 +6,29 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include "qt_glue.h"
+
 namespace parvell::gui {
 
 namespace {
-
-// Texts are single-byte; Latin-1 keeps every byte a character of its own.
-QString toQt(const std::string& text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
 
 QWidget* boxParent() { return QApplication::activeWindow(); }
 
 }  // namespace
 
 void QtHost::information(const std::string& text) {
-  QMessageBox box(QMessageBox::Information, QStringLiteral("Parvell"), toQt(text), QMessageBox::Ok, boxParent());
+  QMessageBox box(QMessageBox::Information, QStringLiteral("Parvell"), textToQt(text), QMessageBox::Ok, boxParent());
   box.exec();
 }
 
 void QtHost::warningYes(const std::string& text) {
-  QMessageBox box(QMessageBox::Warning, QStringLiteral("Parvell"), toQt(text), QMessageBox::Yes, boxParent());
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Parvell"), textToQt(text), QMessageBox::Yes, boxParent());
   box.move(1, 1);
   box.exec();
 }
 
 void QtHost::error(const std::string& text) {
-  QMessageBox box(QMessageBox::Critical, QStringLiteral("Parvell"), toQt(text), QMessageBox::Ok, boxParent());
+  QMessageBox box(QMessageBox::Critical, QStringLiteral("Parvell"), textToQt(text), QMessageBox::Ok, boxParent());
   box.exec();
 }
 
@@ -44,7 +43,7 @@ void QtHost::pause(int hundredths) {
   loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
-void QtHost::setClipboardText(const std::string& text) { QGuiApplication::clipboard()->setText(toQt(text)); }
+void QtHost::setClipboardText(const std::string& text) { QGuiApplication::clipboard()->setText(textToQt(text)); }
 
 void QtHost::repaint() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 

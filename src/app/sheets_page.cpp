@@ -14,6 +14,8 @@
 #include "coords/cell_size.h"
 #include "coords/coordinate_rows.h"
 #include "coords/dms_file.h"
+#include "qt_glue.h"
+#include "shared_names.h"
 #include "sheets/sheet_lookup.h"
 #include "sheets/sheet_outlines.h"
 
@@ -21,12 +23,8 @@ namespace parvell::gui {
 
 namespace {
 
-// Texts are single-byte; Latin-1 keeps every byte a character of its own.
-std::string latin1(const QString& s) { return s.toLatin1().toStdString(); }
-QString fromLatin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
-
 void show(QLineEdit* field, const std::string& text) {
-  field->setText(fromLatin1(text));
+  field->setText(textToQt(text));
   field->setCursorPosition(0);
 }
 
@@ -42,15 +40,8 @@ class UpperCaseValidator : public QValidator {
   }
 };
 
-QFont font(const char* family, int points, bool bold) {
-  QFont f(QString::fromLatin1(family), points);
-  f.setBold(bold);
-  return f;
-}
-
-QComboBox* makeCombo(QWidget* parent, const char* name, const QFont& f, const char* colour) {
-  auto* c = new QComboBox(parent);
-  c->setObjectName(QString::fromLatin1(name));
+QComboBox* makeCombo(QWidget* parent, const QString& name, const QFont& f, const char* colour) {
+  auto* c = named(new QComboBox(parent), name);
   c->setEditable(true);
   // Pressing Enter does not add the typed text to the list.
   c->setInsertPolicy(QComboBox::NoInsert);
@@ -60,13 +51,13 @@ QComboBox* makeCombo(QWidget* parent, const char* name, const QFont& f, const ch
 }
 
 template <typename T>
-T* need(QWidget* window, const char* name) {
-  return window->findChild<T*>(QString::fromLatin1(name));
+T* need(QWidget* window, const QString& name) {
+  return window->findChild<T*>(name);
 }
 
 void installSheetLookup(AppContext& ctx) {
   QMainWindow* scr = ctx.scr;
-  auto* panel = need<QWidget>(scr, "Panel3");
+  auto* panel = need<QWidget>(scr, kPanel3);
   struct Rows {
     std::array<QLineEdit*, 4> dec, deg, min;
   };
@@ -78,28 +69,25 @@ void installSheetLookup(AppContext& ctx) {
     rows.min[r] = scr->findChild<QLineEdit*>(QStringLiteral("min") + n);
   }
 
-  auto* box = new QGroupBox(panel);
-  box->setObjectName(QStringLiteral("GroupBox1"));
+  auto* box = makeBox(panel, QStringLiteral("GroupBox1"));
   box->setGeometry(104, 142, 183, 43);
   box->setStyleSheet(QStringLiteral("QGroupBox#GroupBox1 { background: blue; }"));
 
-  auto* edcode = new QLineEdit(QStringLiteral(" 58A/1/1"), box);
-  edcode->setObjectName(QStringLiteral("EDCODE"));
+  auto* edcode = makeField(box, QStringLiteral("EDCODE"), QStringLiteral(" 58A/1/1"));
   edcode->setGeometry(5, 9, 105, 26);
-  edcode->setFont(font("Tahoma", 11, true));
+  edcode->setFont(pointFont("Tahoma", 11, true));
   edcode->setValidator(new UpperCaseValidator(edcode));
 
-  auto* butcode = new QPushButton(QStringLiteral("Co-ords"), box);
-  butcode->setObjectName(QStringLiteral("BUTCODE"));
+  auto* butcode = makeButton(box, QStringLiteral("BUTCODE"), QStringLiteral("Co-ords"));
   butcode->setGeometry(114, 9, 64, 26);
 
-  auto* cbimg = makeCombo(panel, "CBImg", font("MS Sans Serif", 12, false), "aqua");
+  auto* cbimg = makeCombo(panel, "CBImg", pointFont("MS Sans Serif", 12, false), "aqua");
   cbimg->setGeometry(108, 191, 179, 28);
   cbimg->setEditText(QStringLiteral("!Nil"));
 
   QObject::connect(butcode, &QPushButton::clicked, [&ctx, edcode, rows] {
     ctx.run([&] {
-      const SheetFieldTexts t = sheetFieldsOf(latin1(edcode->text()));
+      const SheetFieldTexts t = sheetFieldsOf(textFromQt(edcode->text()));
       for (std::size_t r = 0; r < 4; ++r) {
         show(rows.dec[r], t.dec[r]);
         show(rows.deg[r], t.deg[r]);
@@ -110,7 +98,7 @@ void installSheetLookup(AppContext& ctx) {
   // CBImgChange: every keystroke looks the code up as typed so far.
   QObject::connect(cbimg, &QComboBox::editTextChanged, [&ctx, rows](const QString& code) {
     ctx.run([&] {
-      const std::array<std::string, 4> dec = sheetDecimalsWhileTyping(latin1(code));
+      const std::array<std::string, 4> dec = sheetDecimalsWhileTyping(textFromQt(code));
       for (std::size_t r = 0; r < 4; ++r) show(rows.dec[r], dec[r]);
       ctx.host.repaint();
     });
@@ -118,13 +106,14 @@ void installSheetLookup(AppContext& ctx) {
 }
 
 void installNumerics(AppContext& ctx) {
-  // The page that holds the empty box Boxfdms.
-  QWidget* page = need<QGroupBox>(ctx.scr, "Boxfdms")->parentWidget();
-  auto* box = new QGroupBox(page);
-  box->setObjectName(QStringLiteral("GroupBox2"));
+  QWidget* page = pageOfCaption(ctx.tnbc, kNumericsPage);
+  if (!page) return;
+  // An empty box above the numerics.
+  makeBox(page, QStringLiteral("Boxfdms"))->setGeometry(4, 12, 265, 117);
+  auto* box = makeBox(page, QStringLiteral("GroupBox2"));
   box->setGeometry(4, 128, 273, 101);
 
-  const QFont big = font("MS Sans Serif", 14, true);
+  const QFont big = pointFont("MS Sans Serif", 14, true);
   auto* cbdeg = makeCombo(box, "cbDEG", big, "aqua");
   cbdeg->addItems({QStringLiteral("1.00"), QStringLiteral("0.25")});
   cbdeg->setEditText(QStringLiteral("1.0"));
@@ -135,27 +124,24 @@ void installNumerics(AppContext& ctx) {
   cbcr->setEditText(QStringLiteral("4000"));
   cbcr->setGeometry(98, 16, 84, 34);
 
-  auto* edcs = new QLineEdit(QStringLiteral("0"), box);
-  edcs->setObjectName(QStringLiteral("edcs"));
+  auto* edcs = makeField(box, QStringLiteral("edcs"), QStringLiteral("0"));
   edcs->setFont(big);
   edcs->setStyleSheet(QStringLiteral("background: yellow;"));
   edcs->setGeometry(8, 58, 174, 34);
 
-  auto* compute = new QPushButton(QStringLiteral("Compute"), box);
-  compute->setObjectName(QStringLiteral("Butcellcomp"));
+  auto* compute = makeButton(box, QStringLiteral("Butcellcomp"), QStringLiteral("Compute"));
   compute->setGeometry(190, 18, 75, 30);
-  auto* copy = new QPushButton(QStringLiteral("COPY"), box);
-  copy->setObjectName(QStringLiteral("Butcellcopy"));
+  auto* copy = makeButton(box, QStringLiteral("Butcellcopy"), QStringLiteral("COPY"));
   copy->setGeometry(190, 60, 75, 30);
 
   const auto computeCellSizeNow = [cbdeg, cbcr, edcs] {
-    show(edcs, computeCellSize(latin1(cbdeg->currentText()), latin1(cbcr->currentText()), latin1(edcs->text())));
+    show(edcs, computeCellSize(textFromQt(cbdeg->currentText()), textFromQt(cbcr->currentText()), textFromQt(edcs->text())));
   };
   // Changing the degrees computes nothing by itself; the next change of the cells or Compute does.
   QObject::connect(cbcr, &QComboBox::editTextChanged, computeCellSizeNow);
   QObject::connect(compute, &QPushButton::clicked, computeCellSizeNow);
   QObject::connect(copy, &QPushButton::clicked,
-                   [&ctx, edcs] { ctx.host.setClipboardText(copyDecimalText(latin1(edcs->text()))); });
+                   [&ctx, edcs] { ctx.host.setClipboardText(copyDecimalText(textFromQt(edcs->text()))); });
 }
 
 }  // namespace
@@ -164,10 +150,10 @@ void installSheetTools(AppContext& ctx) {
   installSheetLookup(ctx);
   installNumerics(ctx);
 
-  auto* button5 = need<QPushButton>(ctx.scr, "Button5");
+  auto* button5 = need<QPushButton>(ctx.scr, kButton5);
   QObject::connect(button5, &QPushButton::clicked, [&ctx] { ctx.run([&] { convertDmsFile(ctx.host); }); });
 
-  auto* soiToMif = ctx.scr->findChild<QAction*>(QStringLiteral("SOItoMIF1"));
+  auto* soiToMif = ctx.scr->findChild<QAction*>(kSOItoMIF1);
   soiToMif->setEnabled(true);
   QObject::connect(soiToMif, &QAction::triggered, [&ctx] { ctx.run([&] { writeSheetOutlines(ctx.host); }); });
 }

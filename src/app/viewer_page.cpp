@@ -1,13 +1,9 @@
 // "Page7": the large-file viewer in BoxBIGF, the line extractor in Boxtoolf, the key-value
-// listing, and the "Tab to Wld" menu entry. Also the tools window's start-up layout of the
-// viewer and GPS pages.
+// listing, and the "Tab to Wld" menu entry.
 
 #include "viewer_page.h"
 
 #include <QAction>
-#include <QCoreApplication>
-#include <QScreen>
-#include <QWindow>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -18,8 +14,9 @@
 #include <memory>
 
 #include "app_context.h"
-#include "gps/tool_layout.h"
 #include "platform/files.h"
+#include "qt_glue.h"
+#include "shared_names.h"
 #include "tabwld/tab_to_wld.h"
 #include "util/status.h"
 #include "viewer/key_values.h"
@@ -29,61 +26,31 @@ namespace parvell::gui {
 
 namespace {
 
-QString latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
-std::string bytesOf(const QString& s) { return s.toLatin1().toStdString(); }
-
 std::optional<std::string> chooseWithDialog(QWidget* parent, const ViewerOpenDialog& setup) {
-  QFileDialog dialog(parent, latin1(setup.title), latin1(setup.initialFolder));
+  QFileDialog dialog(parent, textToQt(setup.title), fileNameToQt(setup.initialFolder));
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   // "*.*" means every file, as on the users' systems: names without a dot included.
-  dialog.setNameFilter(latin1(setup.filter) + QStringLiteral(" (*)"));
+  dialog.setNameFilter(textToQt(setup.filter) + QStringLiteral(" (*)"));
   // The default extension "*" is not applied: appending ".*" to a name typed without an
   // extension would only make an existing file unopenable.
-  dialog.selectFile(latin1(setup.fileName));
+  dialog.selectFile(fileNameToQt(setup.fileName));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return bytesOf(dialog.selectedFiles().constFirst());
+  return fileNameFromQt(dialog.selectedFiles().constFirst());
 }
 
-QPushButton* makeButton(QWidget* parent, const char* name, const char* caption) {
-  auto* b = new QPushButton(QString::fromLatin1(caption), parent);
-  b->setObjectName(QString::fromLatin1(name));
-  return b;
-}
-
-QLineEdit* makeToolField(QGroupBox* box, const char* name, const char* label, const char* labelName,
-                         const char* text, int top, int width) {
-  auto* l = new QLabel(QString::fromLatin1(label), box);
-  l->setObjectName(QString::fromLatin1(labelName));
-  QFont lf(QStringLiteral("Arial"), 10);
-  lf.setBold(true);
-  l->setFont(lf);
+QLineEdit* makeToolField(QGroupBox* box, const QString& name, const QString& label, const QString& labelName,
+                         const QString& text, int top, int width) {
+  QLabel* l = makeLabel(box, labelName, label);
+  l->setFont(pointFont(QStringLiteral("Arial"), 10, true));
   l->setStyleSheet(QStringLiteral("color: navy;"));
   l->setGeometry(6, top + 6, 72, 20);
 
-  auto* e = new QLineEdit(QString::fromLatin1(text), box);
-  e->setObjectName(QString::fromLatin1(name));
-  QFont ef(QStringLiteral("Courier New"), 14);
-  ef.setBold(true);
-  e->setFont(ef);
+  QLineEdit* e = makeField(box, name, text);
+  e->setFont(pointFont(QStringLiteral("Courier New"), 14, true));
   e->setGeometry(80, top, width, 30);
   e->setStyleSheet(QStringLiteral("color: navy;"));
   return e;
-}
-
-// The client area of a window that has just been asked to show maximised. Most window systems
-// deliver the new size asynchronously: let it arrive, and where it still has not (a window
-// manager that answers late), take the screen's work area less the window's frame.
-QSize maximisedClientSize(QWidget* window) {
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  QSize size = window->size();
-  if (window->isMaximized() && size == window->normalGeometry().size()) {
-    if (QScreen* screen = window->screen()) {
-      const QMargins frame = window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
-      size = screen->availableGeometry().size().shrunkBy(frame);
-    }
-  }
-  return size;
 }
 
 }  // namespace
@@ -110,38 +77,22 @@ QString displayText(std::string_view bytes) {
   return out;
 }
 
-void applyToolLayout(AppContext& ctx) {
-  const QSize client = maximisedClientSize(ctx.scr2);
-  const ToolLayout layout = layOutToolPages(client.width(), client.height());
-  ctx.state.toolsClientWidth = layout.clientWidth;
-  ctx.state.toolsClientHeight = layout.clientHeight;
-  // Controls the layout lists but no page has built are simply skipped.
-  auto place = [&](const ToolPlacement& p) {
-    auto* w = ctx.scr2->findChild<QWidget*>(QString::fromLatin1(p.name.data(), static_cast<qsizetype>(p.name.size())));
-    if (!w) return;
-    if (p.label) {
-      w->move(p.place.left, p.place.top);
-    } else {
-      w->setGeometry(p.place.left, p.place.top, p.place.width, p.place.height);
-    }
-  };
-  // The viewer page and the GPS containers, then the GPS instructions, then the rest, as the
-  // start-up always did it.
-  std::size_t i = 0;
-  for (; i < layout.placements.size() && layout.placements[i].name != "Edset"; ++i) place(layout.placements[i]);
-  for (const ToolLabelText& t : layout.labelTexts) {
-    if (auto* l = ctx.scr2->findChild<QLabel*>(QString::fromLatin1(t.name.data(), static_cast<qsizetype>(t.name.size())))) {
-      l->setText(QString::fromLatin1(t.text.data(), static_cast<qsizetype>(t.text.size())));
-      l->adjustSize();
-    }
-  }
-  for (; i < layout.placements.size(); ++i) place(layout.placements[i]);
-}
-
 void installViewerPage(AppContext& ctx) {
-  QMainWindow* scr2 = ctx.scr2;
-  auto* bigf = scr2->findChild<QGroupBox*>(QStringLiteral("BoxBIGF"));
-  auto* toolf = scr2->findChild<QGroupBox*>(QStringLiteral("Boxtoolf"));
+  QWidget* page7 = pageOfCaption(ctx.tnb, kPage7);
+  if (!page7) return;
+  // The viewer's box fills the page; the line extractor's box keeps its design place above the
+  // display. Both are hidden until their buttons show them.
+  QGroupBox* bigf = makeBox(nullptr, kBoxBIGF, kBoxBIGF);
+  bigf->setStyleSheet(QStringLiteral("QGroupBox#BoxBIGF { background: silver; }"));
+  fillPage(page7, bigf);
+  QPushButton* bigfClose = makeButton(bigf, QStringLiteral("Butbigfclose"), QStringLiteral("Close"));
+  bigfClose->setGeometry(600, 520, 75, 25);
+  QGroupBox* toolf = makeBox(bigf, QStringLiteral("Boxtoolf"), QStringLiteral("File out"));
+  toolf->setGeometry(460, 196, 297, 189);
+  QPushButton* button12 = makeButton(toolf, QStringLiteral("Button12"), QStringLiteral("Close"));
+  button12->setGeometry(140, 160, 75, 25);
+  toolf->hide();
+  bigf->hide();
 
   // The display: read-only, fixed pitch, no wrapping, so the rows' columns line up.
   auto* rebigf = new QPlainTextEdit(bigf);
@@ -156,7 +107,7 @@ void installViewerPage(AppContext& ctx) {
   rebigf->setLineWrapMode(QPlainTextEdit::NoWrap);
   rebigf->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   rebigf->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  rebigf->setPlainText(latin1(std::string(kViewerWelcome)));
+  rebigf->setPlainText(textToQt(kViewerWelcome));
   // Design places until the tools window's start lays the page out.
   rebigf->setGeometry(0, 16, 700, 480);
 
@@ -172,20 +123,16 @@ void installViewerPage(AppContext& ctx) {
     left += 85;
   }
 
-  // The line extractor's box keeps its design place above the display.
-  toolf->setGeometry(460, 196, 297, 189);
   toolf->setStyleSheet(QStringLiteral("QGroupBox#Boxtoolf { background: silver; }"));
   auto* edtfln = makeToolField(toolf, "edtfln", "File", "Lbltoolffile", "c:\\temp\\zfile.inp", 16, 209);
   edtfln->setStyleSheet(QStringLiteral("color: navy; background: aqua;"));
   auto* edth = makeToolField(toolf, "Edth", "Hdr remove", "Lbltoolfhdr", "0", 52, 157);
   auto* edtls = makeToolField(toolf, "edtls", "Line size", "Lbltoolfsize", "100", 88, 157);
   auto* edtnl = makeToolField(toolf, "edtnl", "Lines", "Lbltoolflines", "10000", 124, 157);
-  auto* out = new QLabel(QStringLiteral("OUT:File.out"), toolf);
-  out->setObjectName(QStringLiteral("Lbltoolfout"));
+  auto* out = makeLabel(toolf, QStringLiteral("Lbltoolfout"), QStringLiteral("OUT:File.out"));
   out->setGeometry(6, 164, 130, 18);
   auto* run = makeButton(toolf, "Button11", "Run");
   run->setGeometry(216, 160, 75, 25);
-  if (auto* close = toolf->findChild<QPushButton*>(QStringLiteral("Button12"))) close->setGeometry(140, 160, 75, 25);
   toolf->raise();
 
   auto viewer = std::make_shared<BigFileViewer>();
@@ -203,6 +150,11 @@ void installViewerPage(AppContext& ctx) {
     ctx.host.repaint();
   };
 
+  QObject::connect(bigfClose, &QPushButton::clicked, [&ctx] { ctx.closeTools(); });
+  QObject::connect(button12, &QPushButton::clicked, [&ctx, toolf] {
+    toolf->hide();
+    ctx.switchPage(ctx.tnb, kPage1);
+  });
   QObject::connect(help, &QPushButton::clicked, [&ctx] { showStatus(ctx.host, "Help to be added", 0); });
   QObject::connect(load, &QPushButton::clicked, [&ctx, viewer, show, clearNow, rebigf] {
     ctx.run([&] {
@@ -226,15 +178,15 @@ void installViewerPage(AppContext& ctx) {
   QObject::connect(fileout, &QPushButton::clicked, [&ctx, toolf, edtfln] {
     toolf->show();
     toolf->raise();
-    edtfln->setText(latin1(ctx.state.currentFile));
+    edtfln->setText(fileNameToQt(ctx.state.currentFile));
   });
   QObject::connect(run, &QPushButton::clicked, [&ctx, edtfln, edth, edtls, edtnl] {
     ctx.run([&] {
       LineExtractorFields fields;
-      fields.file = bytesOf(edtfln->text());
-      fields.header = bytesOf(edth->text());
-      fields.lineSize = bytesOf(edtls->text());
-      fields.lines = bytesOf(edtnl->text());
+      fields.file = fileNameFromQt(edtfln->text());
+      fields.header = textFromQt(edth->text());
+      fields.lineSize = textFromQt(edtls->text());
+      fields.lines = textFromQt(edtnl->text());
       runLineExtractor(ctx.host, fields);
     });
   });
@@ -244,18 +196,12 @@ void installViewerPage(AppContext& ctx) {
     });
   });
 
-  if (auto* entry = ctx.scr->findChild<QAction*>(QStringLiteral("Test1"))) entry->setEnabled(true);
-  if (auto* entry = ctx.scr->findChild<QAction*>(QStringLiteral("TabtoWld1"))) {
+  if (auto* entry = ctx.scr->findChild<QAction*>(kTest1)) entry->setEnabled(true);
+  if (auto* entry = ctx.scr->findChild<QAction*>(kTabtoWld1)) {
     entry->setEnabled(true);
     QObject::connect(entry, &QAction::triggered, [&ctx] { ctx.run([&] { tabToWld(ctx.host); }); });
   }
 
-  // The start-up layout places the viewer page's controls and the GPS page's (whichever exist),
-  // then runs whatever the GPS page's own code hooked in before.
-  ctx.layOutToolPages = [&ctx, gpsHook = ctx.layOutToolPages] {
-    applyToolLayout(ctx);
-    if (gpsHook) gpsHook();
-  };
 }
 
 }  // namespace parvell::gui

@@ -1,5 +1,5 @@
 #pragma once
-// Seams of the viewer page that tests and the GPS page use.
+// Seams of the viewer page that tests use.
 
 #include <QString>
 #include <string_view>
@@ -19,11 +19,5 @@ ViewerFileChooser& viewerFileChooser();
 // there and are shown as the users' code page shows them ("\u2302" and the euro sign); CR LF
 // line ends become line feeds.
 QString displayText(std::string_view bytes);
-
-// Places every control of the tools pages' layout that exists under window, by objectName, for
-// the window's current client area, records that area in the program state's tools client size
-// and writes the GPS instruction labels that exist.
-struct AppContext;
-void applyToolLayout(AppContext& ctx);
 
 }  // namespace parvell::gui

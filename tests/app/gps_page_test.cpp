@@ -8,7 +8,7 @@
 #include <QTest>
 #include <cmath>
 
-#include "gps/tool_layout.h"
+#include "shell/tool_layout.h"
 #include "gui_harness.h"
 #include "picture_box.h"
 

@@ -17,6 +17,7 @@
 #include "app_context.h"
 #include "scripted_host.h"
 #include "program.h"
+#include "qt_glue.h"
 #include "temp_drives.h"
 
 namespace parvell::testing {

@@ -8,10 +8,11 @@
 #include <QTimer>
 #include <deque>
 
-#include "gps/tool_layout.h"
+#include "shell/tool_layout.h"
 #include "gui_harness.h"
 #include "platform/files.h"
 #include "viewer/big_file_viewer.h"
+#include "tool_page_layout.h"
 #include "viewer_page.h"
 
 namespace parvell::testing {
@@ -84,12 +85,12 @@ TEST_F(ViewerPage, ControlsMenuEntriesAndStartLayout) {
   const ToolLayout layout = layOutToolPages(st.toolsClientWidth, st.toolsClientHeight);
   for (const char* name : {"rebigf", "Butbigfclose", "Butbigfnext", "Butbigftop", "Butbigfload", "Butbigfhelp",
                            "Butfileout", "ButKV"}) {
-    const ControlPlace& p = layout.find(name)->place;
+    const PixelRect& p = layout.find(name)->place;
     EXPECT_EQ(need(QString::fromLatin1(name))->geometry(), QRect(p.left, p.top, p.width, p.height)) << name;
   }
   // The GPS page's controls that the frame already has are placed by the same start.
   for (const char* name : {"Boxgps", "IMG", "Butgpsclose"}) {
-    const ControlPlace& p = layout.find(name)->place;
+    const PixelRect& p = layout.find(name)->place;
     EXPECT_EQ(need(QString::fromLatin1(name))->geometry(), QRect(p.left, p.top, p.width, p.height)) << name;
   }
   // The buttons stand in one row below the display, Help at the left and Close at the right.
@@ -144,10 +145,10 @@ TEST_F(ViewerPage, LayoutPlacesGpsControlsByName) {
   const ProgramState& st = program->state();
   const ToolLayout layout = layOutToolPages(st.toolsClientWidth, st.toolsClientHeight);
   for (const char* name : {"Boxinp", "Edset"}) {
-    const ControlPlace& p = layout.find(name)->place;
+    const PixelRect& p = layout.find(name)->place;
     EXPECT_EQ(need(QString::fromLatin1(name))->geometry(), QRect(p.left, p.top, p.width, p.height)) << name;
   }
-  const ControlPlace& n = layout.find("LblNN")->place;
+  const PixelRect& n = layout.find("LblNN")->place;
   EXPECT_EQ(lblnn->geometry(), QRect(n.left, n.top, 12, 15));
   EXPECT_EQ(lbl[0]->text(), "SET1, Y, X, Detail, Ang, Dist.");
   EXPECT_EQ(lbl[1]->text(), "Can load CSV files of same structure ");

@@ -38,16 +38,6 @@ constexpr const char* kFontNames[] = {"Courier New", "Times New Roman", "Arial",
 
 }  // namespace
 
-int roundPixel(double x) {
-  // Compare before converting: anything outside the 32-bit range (and NaN) is refused.
-  if (!(x >= -2147483648.5 && x < 2147483647.5)) throwFault(Fault::RangeCheck);
-  const double f = std::floor(x);
-  const double rest = x - f;  // exact for every double in this range
-  double r = f;
-  if (rest > 0.5 || (rest == 0.5 && std::fmod(f, 2.0) != 0.0)) r = f + 1.0;
-  return checked(static_cast<std::int64_t>(r));
-}
-
 int scalePercent(int length, double percent) {
   if (percent == 0.0) percent = 1.0;
   return roundPixel(length * percent / 100.0);

@@ -4,7 +4,8 @@
 // left or top edge, 1 the right or bottom edge; x = round(fraction * W), y = round(fraction * H).
 //
 // All pixel arithmetic happens here, not in the canvas: every coordinate, size and pen width is
-// rounded to the nearest integer with exact halves going to the even neighbour, and one that
+// rounded by roundPixel (draw/pixels.h), to the nearest integer with exact halves going to the
+// even neighbour, and one that
 // does not fit a 32-bit integer throws RunError (Range check error) before anything of that
 // call is drawn. Each operation leaves the canvas's pen, brush and font in a stated state,
 // because later drawing relies on it (a box's outline uses the pen width that the previous
@@ -13,14 +14,10 @@
 #include <string_view>
 
 #include "draw/colour_codes.h"
+#include "draw/pixels.h"
 #include "platform/canvas.h"
 
 namespace parvell {
-
-// x rounded to the nearest integer, exact halves to the even one (2.5 -> 2, 3.5 -> 4).
-// Throws RunError (Range check error) when the result does not fit a 32-bit signed integer or x
-// is not a number.
-int roundPixel(double x);
 
 // round(length * percent / 100), a percentage of 0 counting as 1: (300, 8) is 24, (300, 0) is 3.
 int scalePercent(int length, double percent);

@@ -57,7 +57,7 @@ std::array<std::string, 6> titleLines() {
           unscrambleText(kBand3, kBandSelector),  unscrambleText(kBand4, kTitleSelector)};
 }
 
-WidgetPlace exitButtonPlace(int W, int H) {
+PixelRect exitButtonPlace(int W, int H) {
   return {roundPixel(0.43 * W), roundPixel(0.6 * H), roundPixel(0.15 * W), roundPixel(0.065 * H)};
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "draw/pixels.h"
 #include "platform/canvas.h"
 
 namespace parvell {
@@ -29,14 +30,9 @@ std::string scrambleText(std::string_view plain, std::string_view selector);
 // The six lines of the card, unscrambled: title, release, and the four lines of the band.
 std::array<std::string, 6> titleLines();
 
-struct WidgetPlace {
-  int left = 0, top = 0, width = 0, height = 0;
-  bool operator==(const WidgetPlace&) const = default;
-};
-
 // Where the EXIT button goes on a client area of W x H pixels: below the middle, 15 % of the
 // width wide and 6.5 % of the height high (172, 180, 60 x 20 on 400 x 300).
-WidgetPlace exitButtonPlace(int W, int H);
+PixelRect exitButtonPlace(int W, int H);
 
 // Draws the card on a surface of W x H pixels.
 void drawTitleScreen(Canvas& canvas, int W, int H);

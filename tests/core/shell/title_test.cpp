@@ -63,8 +63,8 @@ TEST(TitleLines, ReadableTextNamingTheProgram) {
 }
 
 TEST(ExitButtonPlace, FractionsOfTheClientArea) {
-  EXPECT_EQ(exitButtonPlace(400, 300), (WidgetPlace{172, 180, 60, 20}));  // 19.5 -> 20
-  EXPECT_EQ(exitButtonPlace(1000, 700), (WidgetPlace{430, 420, 150, 46}));  // 45.5 -> 46
+  EXPECT_EQ(exitButtonPlace(400, 300), (PixelRect{.left = 172, .top = 180, .width = 60, .height = 20}));  // 19.5 -> 20
+  EXPECT_EQ(exitButtonPlace(1000, 700), (PixelRect{.left = 430, .top = 420, .width = 150, .height = 46}));  // 45.5 -> 46
 }
 
 TEST(DrawTitleScreen, StepsOnA400By300Card) {

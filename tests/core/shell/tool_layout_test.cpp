@@ -1,107 +1,20 @@
-#include "gps/tool_layout.h"
+#include "shell/tool_layout.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <limits>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "platform/errors.h"
-
 namespace parvell {
 namespace {
 
-struct ScaleCase {
-  std::int32_t n;
-  double f;
-  std::int32_t expected;
-};
-
-TEST(ScaleRounded, HalvesGoToTheEvenNeighbourAndExtendedPrecisionDecides) {
-  const std::vector<ScaleCase> cases = {
-      {1026, 0.25, 256},  // 256.5
-      {1026, 0.75, 770},  // 769.5
-      {1030, 0.25, 258},  // 257.5
-      {1030, 0.75, 772},  // 772.5
-      {1280, 0.01, 13},   // 12.8
-      {946, 0.01, 9},     // 9.46
-      {946, 0.025, 24},   // 23.65
-      {3, 0.5, 2},        // 1.5
-      {5, 0.5, 2},        // 2.5
-      {-5, 0.5, -2},      // -2.5
-      {-3, 0.5, -2},      // -1.5
-      {0, 0.975, 0},
-      {1280, 0.0, 0},
-      // The double 0.025 lies above 0.025: 980 x 0.025 is 24.5000000000000014 exactly. 64 bits
-      // keep the excess and give 25; a plain double product would be exactly 24.5 and give 24.
-      {980, 0.025, 25},
-      // The double 0.1 lies above 0.1 as well: 1005 x 0.1 = 100.50000000000000555.
-      {1005, 0.1, 101},
-      // The double 0.3 lies below 0.3: 5 x 0.3 = 1.4999999999999999 goes down.
-      {5, 0.3, 1},
-      {std::numeric_limits<std::int32_t>::max(), 1.0, std::numeric_limits<std::int32_t>::max()},
-      {std::numeric_limits<std::int32_t>::min(), 1.0, std::numeric_limits<std::int32_t>::min()},
-      {1, 1e-300, 0},
-      {7, 4.9406564584124654e-324, 0},  // the smallest subnormal
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(scaleRounded(c.n, c.f), c.expected) << c.n << " x " << c.f;
-  }
-  // The case above really does tell the two precisions apart.
-  EXPECT_EQ(std::nearbyint(980 * 0.025), 24.0);
-}
-
-TEST(ScaleRounded, ProductsOutsideThe32BitRangeAreRangeErrors) {
-  for (auto [n, f] : std::vector<std::pair<std::int32_t, double>>{
-           {std::numeric_limits<std::int32_t>::max(), 1.5},
-           {std::numeric_limits<std::int32_t>::min(), -1.0},
-           {2, 1e300},
-           {1, std::numeric_limits<double>::infinity()},
-           {1, std::numeric_limits<double>::quiet_NaN()},
-       }) {
-    try {
-      scaleRounded(n, f);
-      ADD_FAILURE() << n << " x " << f << " did not fail";
-    } catch (const RunError& e) {
-      EXPECT_EQ(e.fault(), Fault::RangeCheck);
-      EXPECT_STREQ(e.what(), "Range check error");
-    }
-  }
-}
-
-// Where the compiler's long double has a 64-bit mantissa (x86), it is the reference: the product
-// rounded to 64 bits, then to an integer with ties to even.
-TEST(ScaleRounded, AgreesWithHardwareExtendedPrecision) {
-  if (std::numeric_limits<long double>::digits != 64) GTEST_SKIP() << "no 64-bit-mantissa long double";
-  std::vector<double> fractions;
-  for (const ToolControl& c : toolPageControls()) {
-    fractions.insert(fractions.end(), {c.leftF, c.widthF, c.topF, c.heightF});
-  }
-  std::mt19937_64 rng(12345);
-  std::uniform_real_distribution<double> unit(0.0, 1.0);
-  for (int i = 0; i < 200; ++i) fractions.push_back(unit(rng));
-  for (int i = 0; i < 50; ++i) fractions.push_back(static_cast<double>(rng() % 1000) / 1000.0);
-  std::uniform_int_distribution<std::int32_t> anyInt(-100000000, 100000000);
-  for (double f : fractions) {
-    for (std::int32_t n = 0; n <= 4096; ++n) {
-      const long double ref = std::nearbyintl(static_cast<long double>(n) * static_cast<long double>(f));
-      ASSERT_EQ(scaleRounded(n, f), static_cast<std::int32_t>(ref)) << n << " x " << f;
-    }
-    for (int k = 0; k < 200; ++k) {
-      const std::int32_t n = anyInt(rng);
-      const long double ref = std::nearbyintl(static_cast<long double>(n) * static_cast<long double>(f));
-      ASSERT_EQ(scaleRounded(n, f), static_cast<std::int32_t>(ref)) << n << " x " << f;
-    }
-  }
-}
-
 TEST(PlaceControl, SetsLeftWidthTopHeightFromTheirOwnAxis) {
-  EXPECT_EQ(placeControl(1280, 946, 0.15, 0.05, 0.21, 0.05), (ControlPlace{192, 64, 199, 47}));
+  EXPECT_EQ(placeControl(1280, 946, 0.15, 0.05, 0.21, 0.05),
+            (PixelRect{.left = 192, .top = 199, .width = 64, .height = 47}));
   // Width-related fractions scale W, height-related ones H, even when W and H differ wildly.
-  EXPECT_EQ(placeControl(1000, 10, 0.5, 0.25, 0.5, 0.25), (ControlPlace{500, 250, 5, 2}));
+  EXPECT_EQ(placeControl(1000, 10, 0.5, 0.25, 0.5, 0.25),
+            (PixelRect{.left = 500, .top = 5, .width = 250, .height = 2}));
   EXPECT_EQ(placeLabel(1280, 946, 0.065, 0.023), (LabelPlace{83, 22}));
 }
 
@@ -166,6 +79,10 @@ TEST(LayOutToolPages, OrderPagesLabelsAndTexts) {
       "Butopenfile", "Butsavexy", "Butloadcsv", "Butsavemif", "Butloadfile", "Butmifline",
       "Buthelp1", "Butgpsclose"};
   EXPECT_EQ(names, order);
+  // The instruction texts are written between the GPS containers and the entry box's controls.
+  ASSERT_LT(layout.textsAfter, layout.placements.size());
+  EXPECT_EQ(layout.placements[layout.textsAfter - 1].name, "IMG");
+  EXPECT_EQ(layout.placements[layout.textsAfter].name, "Edset");
 
   const std::set<std::string> labels = {"Lbldtl", "LblNN", "LblEE", "lblangle", "Lbldist"};
   for (std::size_t i = 0; i < layout.placements.size(); ++i) {
@@ -176,7 +93,7 @@ TEST(LayOutToolPages, OrderPagesLabelsAndTexts) {
       EXPECT_EQ(p.place.width, 0) << p.name;
     }
   }
-  EXPECT_EQ(layout.find("Lbldist")->place, (ControlPlace{109, 0, 180, 0}));
+  EXPECT_EQ(layout.find("Lbldist")->place, (PixelRect{.left = 109, .top = 180, .width = 0, .height = 0}));
   // Controls that keep their design place are not in the layout.
   for (const char* kept : {"Label31", "Lblcount", "CBLabel", "Boxtoolf", "LBL1", "GroupBox1"}) {
     EXPECT_EQ(layout.find(kept), nullptr) << kept;

@@ -1,5 +1,6 @@
 #pragma once
-// The proportional layout of the tools window's GPS page and large-file viewer page.
+// The proportional layout of the tools window's GPS page and large-file viewer page, laid out
+// together, as one step of the tools window's start.
 //
 // The tools window is shown maximised once, at start; its client area (W x H) is measured then
 // and every listed control is placed at fixed fractions of W (left, width) and H (top, height).
@@ -9,36 +10,25 @@
 //
 // Everything here is a pure function of W and H; the windows apply the result by control name.
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
+#include "draw/pixels.h"
+
 namespace parvell {
 
-// n x fraction rounded to a whole pixel: the product is formed with a 64-bit mantissa (the exact
-// product rounded once to 64 significant bits, nearest, ties to even) and that value is rounded
-// to the nearest integer, an exact half going to the even neighbour. The fraction is the double
-// nearest to the decimal written in the layout tables, so 980 x 0.025 is 25 (the double 0.025
-// lies a little above 0.025, and 64 bits keep that), where a product in plain double precision
-// would round to exactly 24.5 and then to 24.
-// Throws RunError "Range check error" when the result does not fit a 32-bit signed integer or
-// the fraction is not finite.
-std::int32_t scaleRounded(std::int32_t n, double fraction);
-
-struct ControlPlace {
-  std::int32_t left = 0, width = 0, top = 0, height = 0;
-  bool operator==(const ControlPlace&) const = default;
-};
 struct LabelPlace {
   std::int32_t left = 0, top = 0;
   bool operator==(const LabelPlace&) const = default;
 };
 
 // Left = W x leftF, width = W x widthF, top = H x topF, height = H x heightF, each rounded as
-// scaleRounded does and computed in that order. Edit fields, rich-text boxes, buttons, group
-// boxes, images and memos are all placed by it.
-ControlPlace placeControl(std::int32_t w, std::int32_t h, double leftF, double widthF, double topF,
-                          double heightF);
+// scaleRounded (draw/pixels.h) does and computed in that order. Edit fields, rich-text boxes,
+// buttons, group boxes, images and memos are all placed by it.
+PixelRect placeControl(std::int32_t w, std::int32_t h, double leftF, double widthF, double topF,
+                       double heightF);
 // Labels keep the size of their caption: only left and top are set.
 LabelPlace placeLabel(std::int32_t w, std::int32_t h, double leftF, double topF);
 
@@ -63,7 +53,7 @@ struct ToolPlacement {
   std::string_view name;
   ToolPage page;
   bool label;  // true: only left and top apply, the label keeps its own size
-  ControlPlace place;
+  PixelRect place;
 };
 
 struct ToolLabelText {
@@ -76,9 +66,12 @@ struct ToolLayout {
   std::int32_t clientHeight = 0;  // the H that was laid out
   // In placing order; see toolPageControls().
   std::vector<ToolPlacement> placements;
-  // The GPS page's instruction labels LBL1..LBL4 with their texts, to be written after the GPS
-  // containers are placed. "Instructions" (Label31) keeps its design caption and is not listed.
+  // The GPS page's instruction labels LBL1..LBL4 with their texts. "Instructions" (Label31) keeps
+  // its design caption and is not listed.
   std::vector<ToolLabelText> labelTexts;
+  // The texts are written once this many placements are made: after the viewer's controls and
+  // the GPS containers, before the controls inside the entry and button boxes.
+  std::size_t textsAfter = 0;
 
   // The placement of a control by name, or nullptr when the layout does not place it.
   const ToolPlacement* find(std::string_view name) const;

@@ -1,0 +1,87 @@
+// "Page0": the help page. The hidden memo memhelpall holds the stored help text; the visible
+// memo Memhelp shows its topics, each marker line turned into a heading. The page remembers the
+// page from which it was reached, so that its CLOSE goes back there.
+
+#include <QFont>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStringList>
+#include <QTabWidget>
+#include <memory>
+
+#include "app_context.h"
+#include "qt_glue.h"
+#include "shared_names.h"
+
+namespace parvell::gui {
+
+namespace {
+
+// The stored help text; topics begin with a line that starts with "$".
+const char* const kHelpText =
+    "$HELP Parvell\n"
+    "Input and output files of the tools must be in the folder c:\\temp\\ (c/temp in the drives folder).\n"
+    "Tools are chosen from the menu only; the program then jumps to the tabbed page of the tool.\n"
+    "Common errors: the folder c:\\temp does not exist, or data files copied from a CD are still\n"
+    "marked read-only.\n"
+    "$FILE Display\n"
+    "The file viewer shows files of 100 MB and more in character mode, 100 bytes a row.\n"
+    "It loads text only as it is needed, marks line numbers and character positions,\n"
+    "and never saves changes to the file.\n"
+    "$DEM\n"
+    "Regions of ASCII elevation files can be cut out by latitude-longitude or by map-sheet code\n"
+    "with a separate tool; this toolbox does not include it.\n"
+    "$GPS\n"
+    "1\n2\n3\n4\n5\n"
+    "$END\n";
+
+// The help topics as the visible memo shows them: each marker line becomes a heading.
+QString helpTopics() {
+  QString out;
+  const QStringList lines = QString::fromLatin1(kHelpText).split('\n');
+  for (const QString& line : lines) {
+    if (line.startsWith('$')) {
+      if (line == QLatin1String("$END")) break;
+      if (!out.isEmpty()) out += '\n';
+      out += line.mid(1).toUpper() + '\n' + QString(line.size() - 1, '-') + '\n';
+    } else if (!line.isEmpty()) {
+      out += line + '\n';
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+void installHelpPage(AppContext& ctx) {
+  QWidget* page0 = pageOfCaption(ctx.tnb, kPage0);
+  if (!page0) return;
+  auto* memhelp = named(new QPlainTextEdit(page0), QStringLiteral("Memhelp"));
+  memhelp->setGeometry(40, 20, 537, 309);
+  memhelp->setFont(pointFont(QStringLiteral("MS Sans Serif"), 12, true));
+  memhelp->setStyleSheet(QStringLiteral("background: aqua;"));
+  memhelp->setReadOnly(true);
+  memhelp->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  memhelp->setPlainText(helpTopics());
+  auto* memhelpall = named(new QPlainTextEdit(page0), QStringLiteral("memhelpall"));
+  memhelpall->setGeometry(16, 120, 569, 317);
+  memhelpall->setStyleSheet(QStringLiteral("background: yellow;"));
+  memhelpall->setPlainText(QString::fromLatin1(kHelpText));
+  memhelpall->hide();
+  QPushButton* helpClose = makeButton(page0, QStringLiteral("Buthelpclose"), QStringLiteral("CLOSE"));
+  helpClose->setGeometry(460, 448, 65, 25);
+
+  auto lastPage = std::make_shared<QString>(currentPageCaption(ctx.tnb));
+  QObject::connect(ctx.tnb, &QTabWidget::currentChanged, [&ctx, lastPage](int index) {
+    const QString caption = ctx.tnb->tabText(index);
+    if (caption == kPage0 && !lastPage->isEmpty() && *lastPage != caption) {
+      ctx.state.returnPage = textFromQt(*lastPage);
+    }
+    *lastPage = caption;
+  });
+  QObject::connect(helpClose, &QPushButton::clicked, [&ctx] {
+    if (!ctx.state.returnPage.empty()) ctx.switchPage(ctx.tnb, textToQt(ctx.state.returnPage));
+  });
+}
+
+}  // namespace parvell::gui

@@ -1,0 +1,59 @@
+#pragma once
+// The Qt glue that every page file shares: texts and file names between the core's byte strings
+// and QString, fonts, the small factories that make a control with its objectName, and the
+// notebook page of a caption.
+
+#include <QFont>
+#include <QString>
+#include <string>
+#include <string_view>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+
+namespace parvell::gui {
+
+// Debian's Liberation fonts stand in for the fonts the layouts were made for (metric-compatible).
+void installFontSubstitutes();
+
+// Texts are single-byte; Latin-1 keeps every byte a character of its own, both ways. A character
+// outside Latin-1 (typed or pasted) becomes "?".
+QString textToQt(std::string_view text);
+std::string textFromQt(const QString& text);
+
+// File names as the core takes them: a name typed in a field or chosen in a dialog, and a name
+// the core holds shown in a field or handed to a dialog. Single bytes as for texts, for now; kept
+// apart from texts because a file name is not a Latin-1 text.
+QString fileNameToQt(std::string_view name);
+std::string fileNameFromQt(const QString& name);
+
+// A font of that family at a size in points (pixels), bold or not.
+QFont pointFont(const QString& family, int points, bool bold);
+QFont pixelFont(const QString& family, int pixels, bool bold);
+
+// Gives the widget its objectName and returns it.
+template <typename T>
+T* named(T* widget, const QString& name) {
+  widget->setObjectName(name);
+  return widget;
+}
+
+// Controls with their objectName, at their parent's top left until placed.
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption);
+QLineEdit* makeField(QWidget* parent, const QString& name, const QString& text);
+QGroupBox* makeBox(QWidget* parent, const QString& name, const QString& caption = QString());
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text);
+
+// A page that one widget fills, without margins.
+void fillPage(QWidget* page, QWidget* child);
+
+// The page of a notebook with that caption, or nullptr (also for a null notebook).
+QWidget* pageOfCaption(const QTabWidget* notebook, const QString& caption);
+// The caption of the page a notebook shows.
+QString currentPageCaption(const QTabWidget* notebook);
+
+}  // namespace parvell::gui
