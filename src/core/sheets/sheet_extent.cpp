@@ -50,12 +50,16 @@ std::optional<SeriesCorner> seriesOrigin(int series) {
   return std::nullopt;
 }
 
-SheetExtent sheetExtentOf(std::string_view code) {
+bool namesSheet(std::string_view code) {
   code = code.substr(0, kStr255);
   // Letter case does not change the length, so the length test needs no upper-cased copy.
-  if (code.size() < 3) return {};
+  return code.size() >= 3 && parseSheetCode(code).series >= 2;
+}
+
+SheetExtent sheetExtentOf(std::string_view code) {
+  code = code.substr(0, kStr255);
+  if (!namesSheet(code)) return {};
   const SheetCodeParts parts = parseSheetCode(code);
-  if (parts.series < 2) return {};
   const std::optional<SeriesCorner> origin = seriesOrigin(parts.series);
   if (!origin) throwFault(Fault::RangeCheck);
 

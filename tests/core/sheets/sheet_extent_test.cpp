@@ -105,7 +105,11 @@ TEST(SheetExtentOf, CornerOfEverySeriesColumn) {
 TEST(SheetExtentOf, CodesWithoutASeriesGiveZeros) {
   const std::vector<std::string> codes = {"",    "58",   "5",   "  ",  "   ", "A58",
                                           "1A/1", "!Nil", "/58A", "!Nil58A", "ABC"};
-  for (const auto& code : codes) EXPECT_EQ(sheetExtentOf(code), SheetExtent{}) << "'" << code << "'";
+  for (const auto& code : codes) {
+    EXPECT_EQ(sheetExtentOf(code), SheetExtent{}) << "'" << code << "'";
+    EXPECT_FALSE(namesSheet(code)) << "'" << code << "'";
+  }
+  for (const char* code : {"58A", " 58", "058A/1", "58a-1", "39A"}) EXPECT_TRUE(namesSheet(code)) << code;
 }
 
 TEST(SheetExtentOf, SeriesOutsideTheIndexIsARangeError) {
