@@ -1,9 +1,11 @@
 #include "sheets/sheet_outlines.h"
 
+#include "platform/errors.h"
 #include "platform/files.h"
 #include "sheets/sheet_extent.h"
 #include "util/numbers.h"
 #include "util/status.h"
+#include "util/text.h"
 
 namespace parvell {
 
@@ -33,6 +35,11 @@ void writeSheetOutlines(Host& host) {
   out.writeLine("   ");
   std::string line;
   while (in.readLine(line)) {
+    // A blank line (an editor's last line end, a gap between groups) is no sheet.
+    if (trimBlanks(line).empty()) continue;
+    // A line that names no sheet would be a flat box at 0, 0 that stretches the layer's extent
+    // to the equator: it stops the run like an unknown series, and the earlier file stays.
+    if (!namesSheet(line)) throwFault(Fault::RangeCheck);
     out.writeLine(sheetRectLine(line));
     out.writeLine("Pen (1,2,0)");
     out.writeLine("Brush (2,65280,16777215)");

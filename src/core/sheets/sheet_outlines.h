@@ -16,10 +16,11 @@ inline constexpr const char* kSheetOutlinesName = "c:\\temp\\soi.MIF";
 // Raises "Range check error" for a series outside the index.
 std::string sheetRectLine(std::string_view code);
 
-// Reads the codes of c:\temp\soi.txt, one a line (a line is the code as it stands, untrimmed;
-// blank or short lines give a rectangle of zeros), writes c:\temp\soi.MIF and reports
-// "Done SOI to MIF ...". A bad series stops the export with "Range check error" and the earlier
-// soi.MIF stays as it was. No MID file is written: the one declared column has no data.
+// Reads the codes of c:\temp\soi.txt, one a line (a line is the code as it stands, untrimmed),
+// writes c:\temp\soi.MIF and reports "Done SOI to MIF ...". Blank lines are skipped. A bad
+// series, or a line that names no sheet (see namesSheet), stops the export with
+// "Range check error" and the earlier soi.MIF stays as it was. No MID file is written: the one
+// declared column has no data.
 void writeSheetOutlines(Host& host);
 
 }  // namespace parvell
