@@ -40,7 +40,7 @@ inline const std::string kSoiOutput =
     "Rect 76 12 77 11\r\nPen (1,2,0)\r\nBrush (2,65280,16777215)\r\n"
     " \r\n";
 // A list with a line that names no sheet: "Range check error", the earlier soi.MIF stays.
-inline const std::string kSoiNoSheetInput = kBom + "58A\r\nA58\r\n58B\r\n";
+inline const std::string kSoiNoSheetInput = kBom + "58A\r\nA58/1\r\n58B\r\n";
 
 // c:\temp\gps1.csv: two fixes written with marks and letters; and the station list and MID file
 // that "Save as MIF" writes for it.

@@ -1,5 +1,7 @@
 #include "sheets/sheet_outlines.h"
 
+#include <algorithm>
+
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "sheets/sheet_extent.h"
@@ -22,9 +24,22 @@ std::string sheetRectLine(std::string_view code) {
   return line;
 }
 
+std::string sheetLabelRow(std::string_view code) {
+  std::string text = trimBlanks(code);
+  // A double quote would end the MID field early.
+  std::replace(text.begin(), text.end(), '"', '\'');
+  return '"' + text + '"';
+}
+
 void writeSheetOutlines(Host& host) {
   files::TextReader in(kSheetListName);
+  // The MID file labels the outlines: a GIS pairs its rows with the MIF's objects, so the two
+  // are finished together and replace the earlier pair together.
+  for (const char* name : {kSheetOutlinesName, kSheetLabelsName}) {
+    if (files::isReadOnly(files::resolve(name))) throwIo(io::AccessDenied);
+  }
   files::FileWriter out(kSheetOutlinesName);
+  files::FileWriter labels(kSheetLabelsName);
   out.writeLine("Version 300");
   out.writeLine("Charset \"WindowsLatin1\"");
   out.writeLine("Delimiter \",\" ");
@@ -43,9 +58,13 @@ void writeSheetOutlines(Host& host) {
     out.writeLine(sheetRectLine(line));
     out.writeLine("Pen (1,2,0)");
     out.writeLine("Brush (2,65280,16777215)");
+    labels.writeLine(sheetLabelRow(line));
   }
   out.writeLine(" ");
+  out.complete();
+  labels.complete();
   out.commit();
+  labels.commit();
   showStatus(host, "Done SOI to MIF ", 0);
 }
 
