@@ -40,6 +40,7 @@ cellsize 0.25 3000
 cellsize 10 4
 dms | c/temp/dms.txt=10/30/0,76/15/0\r\n\r\n10:30:00,76~15\r\nno comma\r\n12/1/2.5,77/3/4.75,third\r\n-0/30,-76/0/36\r\n
 dms | c/temp/DMS.TXT=1/2/3,4/5/6\n7/8/9,10/11/12\r13/14,15
+dms | c/temp/dms.txt=\xef\xbb\xbf12/30/15N,76/15/36E\r\nS12~30,W0~30\r\n-12~-30,-76/-15/-36\r\n12\xc2\xb030'15"N,76\xc2\xb015'36"e\r\n-0,0\r\n
 dms
 soi2mif | c/temp/soi.txt=58A/1\r\n58A\r\n58A/1/1\r\n58a/1\r\n\r\n58A/1/NE2\r\n
 soi2mif | c/temp/soi.txt=58A\r\n86A\r\n58B\r\n

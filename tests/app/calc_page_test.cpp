@@ -70,13 +70,17 @@ TEST_F(CalcPageTest, FaultsShowTheirBoxesAndThePageGoesOn) {
   EXPECT_EQ(shown(), "0");
   click({"ZeroButton", "DivideButton", "ZeroButton", "EqualButton"});
   EXPECT_EQ(shown(), "0");
+  // After the failed key the next digit starts a new number.
+  click({"ClearButton", "FourButton", "SignButton", "RootButton", "FiveButton"});
+  EXPECT_EQ(shown(), "5");
+  // Back never leaves a lone "-" that the next operator could not read.
   click({"ClearButton", "FiveButton", "SignButton", "BackButton", "PlusButton"});
-  EXPECT_EQ(shown(), "-");
+  EXPECT_EQ(shown(), "0");
   const std::vector<ScriptedHost::Event> expected = {
       {"information", "Division by Zero"},
       {"beep", ""},
       {"error", "Invalid floating point operation"},
-      {"error", "'-' is not a valid floating point value"},
+      {"error", "Invalid floating point operation"},
   };
   EXPECT_EQ(host.events, expected);
 }

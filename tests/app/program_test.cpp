@@ -196,5 +196,21 @@ TEST_F(StartWithoutTemp, OneBoxThenTheProgramRunsOn) {
   EXPECT_TRUE(need("TNBC")->isVisible());
 }
 
+TEST_F(StartWithoutTemp, SaveAsMifWorksOnceTheFolderExists) {
+  // ErrLog could not be opened at the start; the user then makes c:\temp. The export opens it
+  // when it first needs it instead of failing with "I/O error 103" until a restart.
+  std::filesystem::remove_all(drives.temp());
+  start();
+  std::filesystem::create_directories(drives.temp());
+  host.clear();
+  trigger("Gpstocsv1");
+  need<QPlainTextEdit>("Memgps")->setPlainText(QStringLiteral("SET-1, 12~0~0, 76~0~0, Well,0,0"));
+  click("Butmifline");
+  EXPECT_TRUE(host.texts("error").empty()) << host.texts("error").front();
+  EXPECT_TRUE(program->state().errLog.isOpen());
+  EXPECT_EQ(drives.get("c/temp/err.txt").size(), 2 * 70u);
+  EXPECT_EQ(drives.get("c/temp/gps_pt.mid"), "\"SET-1\",\"Well\"\r\n\"\",\"\"\r\n");
+}
+
 }  // namespace
 }  // namespace parvell::testing

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli_run.h"
+#include "field_files.h"
 #include "temp_drives.h"
 
 namespace parvell::cli {
@@ -46,6 +47,31 @@ TEST(CliGps, MifWritesTheFourFilesAndTheLog) {
   // The log is emptied first, then holds one line a station.
   EXPECT_EQ(d.get("c/temp/err.txt").substr(0, 6), "    1 ");
   EXPECT_EQ(d.get("c/temp/err.txt").size(), 4 * (5 + 4 * 10 + 9 + 2 * 7 + 2u));
+}
+
+TEST(CliGps, MifOnANotepadFileGivesWhatThePageGives) {
+  TempDrives d;
+  d.put("c/temp/gps1.csv", testing::field::kGpsInput);
+  const CliRun r = gps(d, {"mif"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "=x-x,y-y=     76.0000     76.0100     12.0000     12.0100\nWaiting...\n");
+  EXPECT_EQ(d.get("c/temp/gps_Pt.csv"), testing::field::kGpsStationList);
+  EXPECT_EQ(d.get("c/temp/gps_pt.mid"), testing::field::kGpsMid);
+}
+
+TEST(CliGps, MifWithAReadOnlyPointFileChangesNoFile) {
+  TempDrives d;
+  d.put("c/temp/gps1.csv", "SET-1, 12~0~0, 76~0~0, old,0,0\r\n");
+  ASSERT_EQ(gps(d, {"mif"}).status, 0);
+  const std::vector<std::string> names = {"gps_ln.mif", "gps_pt.mid", "gps_Pt.mif", "gps_Pt.csv"};
+  std::vector<std::string> before;
+  for (const auto& n : names) before.push_back(d.get("c/temp/" + n));
+  files::setReadOnly(d.temp() / "gps_Pt.mif", true);
+  d.put("c/temp/gps1.csv", testing::field::kGpsInput);
+  const CliRun r = gps(d, {"mif"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "File access denied\n");
+  for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(d.get("c/temp/" + names[i]), before[i]) << names[i];
 }
 
 TEST(CliGps, TooLongMissingAndUsage) {

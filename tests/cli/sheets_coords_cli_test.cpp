@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli_run.h"
+#include "field_files.h"
 #include "temp_drives.h"
 
 #ifndef _WIN32
@@ -127,6 +128,31 @@ TEST(CliDms, ConvertsAndReports) {
   EXPECT_EQ(d.get("c/temp/dec.txt"),
             "    10.50000000,    76.25000000\r\n"
             "   -12.50000000,    76.25000000\r\n");
+}
+
+// The same Notepad files as the pages' tests: the same bytes out.
+TEST(CliDms, NotepadFileWithAByteOrderMarkAndLetters) {
+  TempDrives d;
+  d.put("c/temp/dms.txt", testing::field::kDmsInput);
+  const CliRun r = runCli(withDrives(d, {"dms"}));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(d.get("c/temp/dec.txt"), testing::field::kDmsOutput);
+}
+
+TEST(CliSoi2mif, NotepadFileWithBlankLines) {
+  TempDrives d;
+  d.put("c/temp/soi.txt", testing::field::kSoiInput);
+  const CliRun r = runCli(withDrives(d, {"soi2mif"}));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "Done SOI to MIF ...\n");
+  EXPECT_EQ(d.get("c/temp/soi.MIF"), testing::field::kSoiOutput);
+
+  d.put("c/temp/soi.txt", testing::field::kSoiNoSheetInput);
+  const CliRun bad = runCli(withDrives(d, {"soi2mif"}));
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.err, "Range check error\n");
+  EXPECT_EQ(bad.out, "");
+  EXPECT_EQ(d.get("c/temp/soi.MIF"), testing::field::kSoiOutput);  // the earlier file stays
 }
 
 TEST(CliDms, MissingInput) {

@@ -88,6 +88,17 @@ TEST(InteropOgr, SheetOutlinesReadAsOnePolygonPerSheet) {
     EXPECT_NEAR(got[i].south, expected[i].south, 1e-9);
   }
   EXPECT_NE(report.find("Extent: (76.000000, 8.250000) - (96.750000, 31.500000)"), std::string::npos) << report;
+
+  // soi.MID labels each polygon with its sheet's code, as written in the list.
+  std::vector<std::string> details;
+  std::istringstream lines(report);
+  for (std::string line; std::getline(lines, line);) {
+    const std::string key = "Detail (String) = ";
+    const std::size_t at = line.find(key);
+    if (at != std::string::npos) details.push_back(line.substr(at + key.size()));
+  }
+  EXPECT_EQ(details, (std::vector<std::string>{"58A", "58A/1", "58a/1/1", "58A/1/NE2", "53M/SE", "87H/3", "91C/12"}))
+      << report;
 }
 
 }  // namespace

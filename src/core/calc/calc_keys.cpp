@@ -58,6 +58,24 @@ bool calcKeyDown(Calculator& calc, int virtualKey) {
     case vk::Subtract: op = "MinusButton"; break;
     case vk::Divide: op = "DivideButton"; break;
     case vk::Decimal: calc.separatorKey(); return true;
+    case vk::Back: clickCalcButton(calc, calcButton("BackButton")); return true;
+    case vk::Escape: clickCalcButton(calc, calcButton("ClearAllButton")); return true;
+    case vk::Delete: clickCalcButton(calc, calcButton("ClearButton")); return true;
+    default: return false;
+  }
+  calc.keyboardOperatorKey(opName(calcButton(op)));
+  return true;
+}
+
+bool calcKeyChar(Calculator& calc, char c) {
+  std::string_view op;
+  switch (c) {
+    case '.':
+    case ',': calc.separatorKey(); return true;
+    case '+': op = "PlusButton"; break;
+    case '-': op = "MinusButton"; break;
+    case '*': op = "MultiplyButton"; break;
+    case '/': op = "DivideButton"; break;
     default: return false;
   }
   calc.keyboardOperatorKey(opOf(calcButton(op)));

@@ -71,7 +71,10 @@ void clickCalcButton(Calculator& calc, const CalcButton& button);
 
 // Windows virtual-key codes of the keys the calculator answers.
 namespace vk {
+inline constexpr int Back = 8;  // Backspace
 inline constexpr int Return = 13;
+inline constexpr int Escape = 27;
+inline constexpr int Delete = 46;
 inline constexpr int Digit0 = 48;   // ... Digit0 + 9: the main keyboard's digits
 inline constexpr int Numpad0 = 96;  // ... Numpad0 + 9: the numeric keypad's digits
 inline constexpr int Multiply = 106;
@@ -82,9 +85,17 @@ inline constexpr int Divide = 111;
 }  // namespace vk
 
 // The key-down event of the entry field: digits of both keyboards, Enter as "=", the numeric
-// keypad's operators (the keyboard variant, applied on every press) and its decimal key. Any
-// other code does nothing. Returns whether the code has a calculator function.
+// keypad's operators (the keyboard variant, applied on every press) and its decimal key,
+// Backspace as Back, Escape as C and Delete as CE. Any other code does nothing. Returns whether
+// the code has a calculator function.
 bool calcKeyDown(Calculator& calc, int virtualKey);
+
+// A character typed on the main keyboard that has no key code of its own above (its plus is a
+// shifted key on many layouts, its asterisk always): "." and "," enter the separator as the
+// keypad's decimal key does; "+", "-", "*" and "/" are the keyboard operator keys, as on the
+// keypad. Anything else (letters included) does nothing. Returns whether c has a calculator
+// function. The page calls it for keys that calcKeyDown has no code for.
+bool calcKeyChar(Calculator& calc, char c);
 
 // The key-press filter of the entry field: only backspace, tab, carriage return, ",", "." and
 // the digits reach it.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "calc/calc_number.h"
 #include "platform/errors.h"
@@ -39,8 +40,10 @@ void Calculator::asKey(Steps&& steps) {
   const CalcState before = s_;
   try {
     steps();
+    s_.failedKey = false;
   } catch (...) {
     s_ = before;
+    s_.failedKey = true;
     throw;
   }
 }
@@ -112,11 +115,18 @@ void Calculator::applyPendingOp() {
 }
 
 void Calculator::digitKey(std::string_view digit) {
+  // After a failed key the display still shows the number it could not use (-4 for Sqrt);
+  // the user types a new one.
+  if (std::exchange(s_.failedKey, false)) s_.entryState = EntryState::Replace;
   enterDigit(digit);
   s_.entryState = EntryState::Append;
 }
 
 void Calculator::separatorKey() {
+  // Right after an operator (or a failed key) the separator begins the next number, as a digit
+  // would: "12 + . 5" is 12 + 0.5, not 12.5 + ...
+  const bool afterFailure = std::exchange(s_.failedKey, false);
+  if (s_.entryState == EntryState::Replace || afterFailure) s_.display = "0";
   if (s_.display.find(separator_) != std::string::npos) {
     host_.beep();
     return;
@@ -176,6 +186,7 @@ void Calculator::percentKey() {
 }
 
 void Calculator::clearEntry() {
+  s_.failedKey = false;
   s_.entryState = EntryState::Append;
   s_.accumulator = 0;
   s_.pendingOp = CalcOp::Num;
@@ -189,18 +200,22 @@ void Calculator::clearAll() {
 }
 
 void Calculator::back() {
+  s_.failedKey = false;  // the user corrects the display: later digits extend it
   if (s_.display.size() < 2) {
     s_.display = "0";
     host_.beep();
   } else {
     s_.display.pop_back();
+    // A lone "-" is no number: the next operator could not read it.
+    if (s_.display == "-") s_.display = "0";
   }
 }
 
 void Calculator::sign() {
+  s_.failedKey = false;
   if (s_.display == "0") host_.beep();
-  // Looks for a minus anywhere, so a negative exponent counts too: 1.5E-5 loses its "1".
-  if (s_.display.find('-') != std::string::npos) {
+  // Only a leading minus is the number's sign; the one of an exponent (1.5E-5) is not.
+  if (!s_.display.empty() && s_.display.front() == '-') {
     s_.display.erase(0, 1);
   } else {
     s_.display.insert(0, 1, '-');

@@ -7,8 +7,9 @@
 //
 // Failures: a division by zero is caught (a "Division by Zero" box, a beep, accumulator 0).
 // Every other fault (0 / 0, the root of a negative number, an overflow, a display that is not a
-// number) ends the key with a RunError, and the key leaves the calculator exactly as it found
-// it, so the user can correct the display and go on.
+// number) ends the key with a RunError, and the key leaves the calculator as it found it, so the
+// user can correct the display and go on; only the next digit or separator then starts a new
+// number rather than extending the one that failed.
 
 #include <string>
 #include <string_view>
@@ -55,6 +56,9 @@ struct CalcState {
   // nothing.
   bool nothingEntered = true;
   std::string display = "0";
+  // Set when a key failed with a message: the display still shows what it could not use, and
+  // the next digit or separator starts a new number instead of extending it.
+  bool failedKey = false;
 };
 
 class Calculator {
@@ -75,7 +79,8 @@ class Calculator {
 
   // The keys. A key that throws leaves the state as it was before the key.
   void digitKey(std::string_view digit);
-  // Enters the locale's separator; beeps if the display already holds one.
+  // Enters the locale's separator; beeps if the display already holds one. Right after an
+  // operator (a result shown) or a failed key it starts a new number "0.".
   void separatorKey();
   // The on-screen operator buttons: apply the pending operation only when a number has been
   // entered since the last operator, so pressing two operators in a row just changes PendingOp.

@@ -6,9 +6,25 @@
 
 namespace parvell {
 
+namespace {
+
+// A field's text without the degree, minute or second mark typed after its number ("12°",
+// "30'"): the fields are joined with separators of their own, and the mark would add an empty
+// part between them.
+std::string withoutClosingMark(std::string_view field) {
+  std::string s = trimBlanks(str255(field));
+  if (s.size() >= 2 && s.compare(s.size() - 2, 2, "\xC2\xB0") == 0) {
+    s.resize(s.size() - 2);
+  } else if (!s.empty() && (s.back() == '\xB0' || s.back() == '\'' || s.back() == '"')) {
+    s.pop_back();
+  }
+  return trimBlanks(s);
+}
+
+}  // namespace
+
 double rowValue(std::string_view deg, std::string_view min, std::string_view sec) {
-  const std::string joined =
-      trimBlanks(str255(deg)) + "~" + trimBlanks(str255(min)) + "~" + trimBlanks(str255(sec));
+  const std::string joined = withoutClosingMark(deg) + "~" + withoutClosingMark(min) + "~" + withoutClosingMark(sec);
   return dmsToDecimal(str32(joined));
 }
 

@@ -13,7 +13,8 @@ struct DmsRowTexts {
 };
 
 // Decimal degrees of one row: the trimmed fields joined as deg~min~sec, cut to 32 characters.
-// A field may itself hold several parts ("10/30" in the degree field is 10 degrees 30 minutes).
+// A field may itself hold several parts ("10/30" in the degree field is 10 degrees 30 minutes);
+// a degree, minute or second mark typed after a field's number ("12°") is dropped.
 double rowValue(std::string_view deg, std::string_view min, std::string_view sec);
 
 struct ConvertedRows {

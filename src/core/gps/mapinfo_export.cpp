@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "gps/point_set_file.h"
+#include "platform/errors.h"
 #include "platform/files.h"
 #include "util/dms.h"
 #include "util/numbers.h"
@@ -165,8 +166,24 @@ bool exportPointSet(Host& host, ProgramState& state, GpsState& gps, GpsPreview& 
 
   showStatus(host, "", 0);
 
-  // Writing. Each file replaces its old self only when complete, so a failure part-way (a full
-  // disk, a read-only file, ErrLog not open) leaves the earlier export as it was.
+  // Writing. The four files are one export: a reader pairs gps_Pt.mif with gps_pt.mid, so new
+  // labels beside old points would be worse than no export. Every target is checked before
+  // anything is written, each file is completed beside its target, and the four replace their
+  // old selves together at the end; a failure on the way (a read-only file, a full disk, no
+  // ErrLog) leaves the earlier export as it was.
+  for (const char* name : {kLineMifName, kPointMidName, kPointMifName, kStationListName}) {
+    if (files::isReadOnly(files::resolve(name))) throwIo(io::AccessDenied);
+  }
+  // ErrLog is opened when the tools window starts; when that failed (c:\temp was missing then),
+  // it is opened now, appending as the run's log does, rather than failing every export until
+  // the program restarts.
+  if (!state.errLog.isOpen()) {
+    try {
+      state.errLog.openForAppend(kErrLogName);
+    } catch (const RunError&) {
+      throwIo(io::NotOpen);
+    }
+  }
   files::FileWriter lineMif(kLineMifName);
   files::FileWriter pointMid(kPointMidName);
   files::FileWriter pointMif(kPointMifName);
@@ -194,10 +211,9 @@ bool exportPointSet(Host& host, ProgramState& state, GpsState& gps, GpsPreview& 
   }
   lineMif.writeLine("    Pen (1,2,0)");
   lineMif.writeLine("   ");
-  lineMif.commit();
-  pointMid.commit();
-  pointMif.commit();
-  list.commit();
+  // All four complete on disk first (a full disk shows here), then they replace the old ones.
+  for (files::FileWriter* out : {&lineMif, &pointMid, &pointMif, &list}) out->complete();
+  for (files::FileWriter* out : {&lineMif, &pointMid, &pointMif, &list}) out->commit();
   return true;
 }
 

@@ -7,7 +7,8 @@
 // one station, at the position the traverse reached on it; a line that is neither a fix nor a
 // leg repeats the station before it, and a closing station after the last line repeats the last.
 //
-// Output (all in c:\temp\, lines ended by CR LF, each file replaced only once complete):
+// Output (all in c:\temp\, lines ended by CR LF; the four files are replaced together, once all
+// are complete, and not at all when any of them is read-only):
 //   gps_ln.mif   the stations as one polyline (no MID file);
 //   gps_Pt.mif   the stations as points, with gps_pt.mid holding Ser and Detail of each;
 //   gps_Pt.csv   number, label, X, Y of each station;
@@ -58,8 +59,9 @@ FixExtent readFixExtent(Host& host, std::string_view fileName);
 // Resolves the traverse of the file, plotting each fix (magenta), the end of each leg (blue) and
 // pausing 3 hundredths after each so the traverse is seen growing; shows "Waiting..."; then writes
 // the four files, plotting the final stations (lime) and the legs between them, and appends the
-// diagnostic lines to state.errLog ("I/O error 103" when it is not open: then no output file is
-// touched). More than 999 lines: "Exceeds 1000..." and nothing is written; the result is false
+// diagnostic lines to state.errLog. An ErrLog that is not open (its folder was missing when the
+// tools window started) is opened then on c:\temp\err.txt, appending; only when that fails does
+// the export fail with "I/O error 103", touching no output file. More than 999 lines: "Exceeds 1000..." and nothing is written; the result is false
 // then, true when the files were written.
 bool exportPointSet(Host& host, ProgramState& state, GpsState& gps, GpsPreview& preview,
                     std::string_view fileName);

@@ -69,10 +69,12 @@ void plotStation(GpsPreview& preview, const FixExtent& extent, ColourCode colour
   Canvas& c = *preview.canvas;
   const int w = preview.width, h = preview.height;
   drawBox(c, w, h, p.fx - 0.005, p.fy - 0.0075, p.fx + 0.005, p.fy + 0.0075, colour, 0, colour, 1);
-  if (preview.labels) {
-    // A label below the image's bottom edge (a y above 1) reads as a turned text to the kit:
-    // the southernmost fix's label stands turned by a degree at the top.
-    placeText(c, w, h, p.fx - 0.005 + 0.01, p.fy - 0.0075 + 0.01, str32(label), 0, 10, 2, 2);
+  // The kit reads a height fraction of 1 or more as "angle.fraction": such a label would stand
+  // turned near the top of the image, far from its marker, which lies on or beyond the bottom
+  // edge. It is left out.
+  const double labelY = p.fy - 0.0075 + 0.01;
+  if (preview.labels && labelY < 1.0) {
+    placeText(c, w, h, p.fx - 0.005 + 0.01, labelY, str32(label), 0, 10, 2, 2);
   }
 }
 

@@ -48,7 +48,8 @@ PreviewPoint previewPoint(const FixExtent& extent, double x, double y);
 
 // A marker 1 % of the image wide and 1.5 % high centred on the station, filled in the colour;
 // with labels on, the label (cut to 32 characters) in 2 % Arial, black on white, just right of
-// and below the marker's top left corner. A marker lying more than one image size outside the
+// and below the marker's top left corner; a label whose top would lie at or below the image's
+// bottom edge (height fraction 1 or more) is not drawn. A marker lying more than one image size outside the
 // image could not show and is not drawn; that also keeps every pixel coordinate well inside the
 // 32-bit range, however far a station lies from the fixes.
 void plotStation(GpsPreview& preview, const FixExtent& extent, ColourCode colour, std::string_view label,

@@ -74,6 +74,54 @@ bool liesIn(const fs::path& path, const fs::path& folder) {
 }
 #endif
 
+bool isUtf8(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    std::size_t more;
+    if (c < 0x80) more = 0;
+    else if (c >= 0xC2 && c <= 0xDF) more = 1;
+    else if (c >= 0xE0 && c <= 0xEF) more = 2;
+    else if (c >= 0xF0 && c <= 0xF4) more = 3;
+    else return false;
+    for (std::size_t k = 1; k <= more; ++k) {
+      if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    }
+    i += more + 1;
+  }
+  return true;
+}
+
+// The tools' texts are single-byte: a name typed into a field reaches here as UTF-8 or, from a
+// single-byte field, as Latin-1 ("relev\xE9"). Both stand for the same name, which the file
+// system holds in UTF-8 (Linux) or in wide characters (Windows); a text that is not valid UTF-8
+// is therefore read as Latin-1.
+std::u8string utf8Of(std::string_view text) {
+  std::u8string utf8;
+  utf8.reserve(text.size());
+  const bool already = isUtf8(text);
+  for (char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (already || b < 0x80) {
+      utf8 += static_cast<char8_t>(b);
+    } else {
+      utf8 += static_cast<char8_t>(0xC0 | (b >> 6));
+      utf8 += static_cast<char8_t>(0x80 | (b & 0x3F));
+    }
+  }
+  return utf8;
+}
+
+// The path of a name used as it is (no drive mapping). On Linux its bytes are the name, whatever
+// they hold; on Windows the UTF-8 text is turned into the wide name.
+fs::path nativePathOf(std::string_view name) {
+#ifdef _WIN32
+  return fs::path(utf8Of(name));
+#else
+  return fs::path(std::string(name));
+#endif
+}
+
 bool hasDrive(std::string_view name) {
   return name.size() >= 2 && name[1] == ':' &&
          ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= 'A' && name[0] <= 'Z'));
@@ -81,24 +129,25 @@ bool hasDrive(std::string_view name) {
 
 // The path a name stands for, before letter case is matched against the disk.
 fs::path mapName(std::string_view name) {
-  if (!hasDrive(name)) return fs::path(std::string(name));
+  if (!hasDrive(name)) return nativePathOf(name);
 #ifdef _WIN32
   // On Windows the drives are the real ones. Only a drives folder chosen on purpose (--drives,
   // PARVELL_DRIVES, a test's temporary folder) moves them, so that tests and side-by-side runs
   // never touch the user's own c:\temp.
-  if (!drivesRootChosen()) return fs::path(std::string(name));
+  if (!drivesRootChosen()) return nativePathOf(name);
   // A native path into the drives folder itself (one built from it, or a file dialog's answer)
   // is already mapped.
-  if (liesIn(fs::path(std::string(name)), drivesRoot())) return fs::path(std::string(name));
+  if (liesIn(nativePathOf(name), drivesRoot())) return nativePathOf(name);
 #endif
   fs::path out = drivesRoot() / std::string(1, lowerAscii(name[0]));
-  std::string rest(name.substr(2));
-  std::replace(rest.begin(), rest.end(), '\\', '/');
+  // A typed name: under the drives folder its non-ASCII letters are spelled in UTF-8.
+  std::u8string rest = utf8Of(name.substr(2));
+  std::replace(rest.begin(), rest.end(), u8'\\', u8'/');
   std::size_t start = 0;
   while (start <= rest.size()) {
-    const std::size_t slash = rest.find('/', start);
-    const std::string part = rest.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-    if (!part.empty() && part != ".") out /= part;
+    const std::size_t slash = rest.find(u8'/', start);
+    const std::u8string part = rest.substr(start, slash == std::u8string::npos ? std::u8string::npos : slash - start);
+    if (!part.empty() && part != u8".") out /= fs::path(part);
     if (slash == std::string::npos) break;
     start = slash + 1;
   }
@@ -261,7 +310,7 @@ void FileWriter::flush() {
 }
 
 void FileWriter::write(const void* data, std::size_t n) {
-  if (committed_ || !file_) throwIo(io::NotOpen);
+  if (committed_ || completed_ || !file_) throwIo(io::NotOpen);
   if (buffer_.size() + n > buffer_.capacity()) {
     flush();
     if (n >= buffer_.capacity()) {
@@ -274,7 +323,7 @@ void FileWriter::write(const void* data, std::size_t n) {
 }
 
 void FileWriter::writeGathered(const ByteSpan* pieces, std::size_t count) {
-  if (committed_ || !file_) throwIo(io::NotOpen);
+  if (committed_ || completed_ || !file_) throwIo(io::NotOpen);
   std::size_t total = 0;
   for (std::size_t i = 0; i < count; ++i) total += pieces[i].size;
   // Small gathers are cheaper copied than handed to the system on their own.
@@ -291,10 +340,16 @@ void FileWriter::writeLine(std::string_view text) {
   write("\r\n", 2);
 }
 
-void FileWriter::commit() {
-  if (committed_ || !file_) throwIo(io::NotOpen);
+void FileWriter::complete() {
+  if (committed_ || completed_ || !file_) throwIo(io::NotOpen);
   flush();
   file_->close();
+  completed_ = true;
+}
+
+void FileWriter::commit() {
+  if (committed_ || !file_) throwIo(io::NotOpen);
+  if (!completed_) complete();
   if (isReadOnly(target_)) throwIo(io::AccessDenied);  // the destructor removes the new file
   replaceFile(temp_, target_);
   committed_ = true;
@@ -304,7 +359,12 @@ void FileWriter::commit() {
 
 TextReader::TextReader(std::string_view name) : TextReader(NativePath{resolve(name)}) {}
 
-TextReader::TextReader(NativePath native) : reader_(std::move(native)), buffer_(1 << 16) {}
+TextReader::TextReader(NativePath native) : reader_(std::move(native)), buffer_(1 << 16) {
+  // Editors that save "UTF-8" (Notepad among them) put a byte-order mark first. It is no text:
+  // read as such it would spoil the first value of the file.
+  unsigned char head[3] = {};
+  if (reader_.readAt(0, head, 3) == 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF) reader_.seek(3);
+}
 
 bool TextReader::fill() {
   at_ = 0;
@@ -357,6 +417,13 @@ void LogFile::open(std::string_view name) {
   const fs::path path = resolve(name);
   if (isReadOnly(path)) throwIo(io::AccessDenied);
   file_ = std::make_unique<NativeFile>(path, NativeFile::Mode::CreateOrTruncate);
+}
+
+void LogFile::openForAppend(std::string_view name) {
+  file_.reset();
+  const fs::path path = resolve(name);
+  if (isReadOnly(path)) throwIo(io::AccessDenied);
+  file_ = std::make_unique<NativeFile>(path, NativeFile::Mode::Append);
 }
 
 void LogFile::writeLine(std::string_view text) {

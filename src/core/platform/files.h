@@ -106,8 +106,11 @@ class FileWriter {
   // The pieces one after another. Large gathers go to the system in one call where it allows
   // (writev), so rows cut out of a bigger buffer reach the file without being copied first.
   void writeGathered(const ByteSpan* pieces, std::size_t count);
-  // Flushes, then puts the file in place of the target ("File access denied" when the target is
-  // read-only). Later writes are errors.
+  // Flushes and closes the new file without putting it in place yet, so that several files can
+  // be completed first and then replace their targets together. Later writes are errors.
+  void complete();
+  // Flushes (unless complete() ran), then puts the file in place of the target ("File access
+  // denied" when the target is read-only). Later writes are errors.
   void commit();
   const std::filesystem::path& target() const { return target_; }
 
@@ -118,10 +121,11 @@ class FileWriter {
   std::filesystem::path temp_;
   std::vector<char> buffer_;
   bool committed_ = false;
+  bool completed_ = false;
 };
 
 // The lines of a text file, opened read-only. A line ends at CR LF, LF or CR; the last line
-// need not end at all.
+// need not end at all. A UTF-8 byte-order mark (EF BB BF) at the very start is skipped.
 class TextReader {
  public:
   explicit TextReader(std::string_view name);
@@ -150,6 +154,8 @@ class LogFile {
   LogFile(const LogFile&) = delete;
   LogFile& operator=(const LogFile&) = delete;
   void open(std::string_view name);
+  // Opens the file keeping what it holds; new lines go at its end. Created when missing.
+  void openForAppend(std::string_view name);
   void writeLine(std::string_view text);
   void close();
   bool isOpen() const { return file_ != nullptr; }

@@ -94,6 +94,7 @@ NativeFile::NativeFile(const fs::path& path, Mode mode) {
     case Mode::Read: flags |= _O_RDONLY; break;
     case Mode::CreateNew: flags |= _O_WRONLY | _O_CREAT | _O_EXCL; break;
     case Mode::CreateOrTruncate: flags |= _O_WRONLY | _O_CREAT | _O_TRUNC; break;
+    case Mode::Append: flags |= _O_WRONLY | _O_CREAT | _O_APPEND; break;
   }
   const int err = _wsopen_s(&fd_, path.wstring().c_str(), flags, _SH_DENYNO, _S_IREAD | _S_IWRITE);
   if (err != 0) {
@@ -191,6 +192,7 @@ NativeFile::NativeFile(const fs::path& path, Mode mode) {
     case Mode::Read: flags |= O_RDONLY; break;
     case Mode::CreateNew: flags |= O_WRONLY | O_CREAT | O_EXCL; break;
     case Mode::CreateOrTruncate: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
+    case Mode::Append: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
   }
   do {
     fd_ = ::open(path.c_str(), flags, 0666);

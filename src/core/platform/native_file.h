@@ -12,7 +12,7 @@ struct ByteSpan;
 
 class NativeFile {
  public:
-  enum class Mode { Read, CreateNew, CreateOrTruncate };
+  enum class Mode { Read, CreateNew, CreateOrTruncate, Append };
   NativeFile(const std::filesystem::path& path, Mode mode);
   ~NativeFile();
   NativeFile(const NativeFile&) = delete;

@@ -64,15 +64,21 @@ std::optional<int> seriesAt(double longitude, double latitude) {
   return std::nullopt;
 }
 
-SheetExtent sheetExtentOf(std::string_view code) {
+bool namesSheet(std::string_view code) {
   code = code.substr(0, kStr255);
   // Letter case does not change the length, so the length test needs no upper-cased copy.
+  if (code.size() < 3) return false;
+  return osmExtentOf(code).has_value() || parseSheetCode(code).series >= 2;
+}
+
+SheetExtent sheetExtentOf(std::string_view code) {
+  code = code.substr(0, kStr255);
   if (code.size() < 3) return {};
   // A degree sheet code always starts with a digit (or a blank or "0" before one), an OSM
   // number with a letter: such texts read as no sheet before, so the two never collide.
   if (const std::optional<SheetExtent> osm = osmExtentOf(code)) return *osm;
+  if (!namesSheet(code)) return {};
   const SheetCodeParts parts = parseSheetCode(code);
-  if (parts.series < 2) return {};
   const std::optional<SeriesCorner> origin = seriesOrigin(parts.series);
   if (!origin) throwFault(Fault::RangeCheck);
 

@@ -43,4 +43,8 @@ std::optional<int> seriesAt(double longitude, double latitude);
 // Levels are not checked against their grid: letter "Q" is the 1 degree sheet east of "M".
 SheetExtent sheetExtentOf(std::string_view code);
 
+// False for a code that has no extent of its own, for which sheetExtentOf gives 0, 0, 0, 0:
+// shorter than 3 characters, or a series that reads 1 or less.
+bool namesSheet(std::string_view code);
+
 }  // namespace parvell

@@ -21,10 +21,16 @@ SheetFieldTexts sheetFieldsOf(std::string_view codeField) {
   SheetFieldTexts out;
   for (std::size_t row = 0; row < 4; ++row) {
     const double v = values[row];
-    const double d = std::trunc(v) + 0.0;  // + 0.0: no "-0" for a value just below zero
+    double d = std::trunc(v) + 0.0;  // + 0.0: no "-0" for a value just below zero
     out.dec[row] = formatReal(12, 8, v);
-    out.deg[row] = formatReal(3, 0, d);
     out.min[row] = formatReal(8, 4, (v - d) * 60.0);
+    // An edge a hair below a whole degree (15.999999999999998 for 16) would show as 15 degrees
+    // and 60 minutes: it is the next degree, away from zero, and no minutes.
+    if (const std::string m = trimBlanks(out.min[row]); m == "60.0000" || m == "-60.0000") {
+      d += v < 0 ? -1.0 : 1.0;
+      out.min[row] = formatReal(8, 4, 0.0);
+    }
+    out.deg[row] = formatReal(3, 0, d);
   }
   return out;
 }

@@ -15,7 +15,8 @@ struct SheetFieldTexts {
 };
 
 // The "Co-ords" button: the code field's text (trimmed) to decimal, degree and minute texts.
-// The minutes keep their fraction; no seconds are split off. Raises "Range check error" for a
+// The minutes keep their fraction; no seconds are split off; minutes that would show as 60.0000
+// show as the next degree (away from zero) and 0.0000. Raises "Range check error" for a
 // series outside the index.
 SheetFieldTexts sheetFieldsOf(std::string_view codeField);
 

@@ -1,9 +1,13 @@
 #include "sheets/sheet_outlines.h"
 
+#include <algorithm>
+
+#include "platform/errors.h"
 #include "platform/files.h"
 #include "sheets/sheet_extent.h"
 #include "util/numbers.h"
 #include "util/status.h"
+#include "util/text.h"
 
 namespace parvell {
 
@@ -20,9 +24,22 @@ std::string sheetRectLine(std::string_view code) {
   return line;
 }
 
+std::string sheetLabelRow(std::string_view code) {
+  std::string text = trimBlanks(code);
+  // A double quote would end the MID field early.
+  std::replace(text.begin(), text.end(), '"', '\'');
+  return '"' + text + '"';
+}
+
 void writeSheetOutlines(Host& host) {
   files::TextReader in(kSheetListName);
+  // The MID file labels the outlines: a GIS pairs its rows with the MIF's objects, so the two
+  // are finished together and replace the earlier pair together.
+  for (const char* name : {kSheetOutlinesName, kSheetLabelsName}) {
+    if (files::isReadOnly(files::resolve(name))) throwIo(io::AccessDenied);
+  }
   files::FileWriter out(kSheetOutlinesName);
+  files::FileWriter labels(kSheetLabelsName);
   out.writeLine("Version 300");
   out.writeLine("Charset \"WindowsLatin1\"");
   out.writeLine("Delimiter \",\" ");
@@ -33,12 +50,21 @@ void writeSheetOutlines(Host& host) {
   out.writeLine("   ");
   std::string line;
   while (in.readLine(line)) {
+    // A blank line (an editor's last line end, a gap between groups) is no sheet.
+    if (trimBlanks(line).empty()) continue;
+    // A line that names no sheet would be a flat box at 0, 0 that stretches the layer's extent
+    // to the equator: it stops the run like an unknown series, and the earlier file stays.
+    if (!namesSheet(line)) throwFault(Fault::RangeCheck);
     out.writeLine(sheetRectLine(line));
     out.writeLine("Pen (1,2,0)");
     out.writeLine("Brush (2,65280,16777215)");
+    labels.writeLine(sheetLabelRow(line));
   }
   out.writeLine(" ");
+  out.complete();
+  labels.complete();
   out.commit();
+  labels.commit();
   showStatus(host, "Done SOI to MIF ", 0);
 }
 

@@ -11,15 +11,20 @@ namespace parvell {
 
 inline constexpr const char* kSheetListName = "c:\\temp\\soi.txt";
 inline constexpr const char* kSheetOutlinesName = "c:\\temp\\soi.MIF";
+inline constexpr const char* kSheetLabelsName = "c:\\temp\\soi.MID";
 
 // The Rect line of one code: "Rect W N E S", free-format numbers, single blanks.
 // Raises "Range check error" for a series outside the index.
 std::string sheetRectLine(std::string_view code);
 
-// Reads the codes of c:\temp\soi.txt, one a line (a line is the code as it stands, untrimmed;
-// blank or short lines give a rectangle of zeros), writes c:\temp\soi.MIF and reports
-// "Done SOI to MIF ...". A bad series stops the export with "Range check error" and the earlier
-// soi.MIF stays as it was. No MID file is written: the one declared column has no data.
+// Reads the codes of c:\temp\soi.txt, one a line (a line is the code as it stands, untrimmed),
+// writes c:\temp\soi.MIF with its labels in c:\temp\soi.MID (the two replace the earlier pair
+// together, when both are complete) and reports "Done SOI to MIF ...". Blank lines are skipped. A bad
+// series, or a line that names no sheet (see namesSheet), stops the export with
+// "Range check error" and the earlier soi.MIF and soi.MID stay as they were.
 void writeSheetOutlines(Host& host);
+
+// The MID row of a code: the code trimmed, any double quote as an apostrophe, in double quotes.
+std::string sheetLabelRow(std::string_view code);
 
 }  // namespace parvell

@@ -18,7 +18,9 @@ namespace {
 // Presses keys given as words: on-screen buttons by caption ("7", "+", "*", "/", "-", "=",
 // "sqrt", "1/x", "%", "sep", "C", "CE", "Back", "+/-", "MR", "MC", "M+", "MS") and keyboard keys
 // by "k" + key ("k5" keypad digit, "m5" main-keyboard digit, "k+", "k-", "k*", "k/", "k.",
-// "kEnter"). A key that fails is recorded as "error: message" among the host's events, as the
+// "kEnter", "kBack", "kEsc", "kDel") and main-keyboard characters by "m" + character ("m+",
+// "m-", "m*", "m/", "m.", "m,"). "locale," and "locale." change the locale's separator
+// between keys. A key that fails is recorded as "error: message" among the host's events, as the
 // window shows it, and the next key goes on.
 class KeyPresser {
  public:
@@ -39,6 +41,10 @@ class KeyPresser {
     static const std::map<std::string, int> codes = {
         {"k+", vk::Add},      {"k-", vk::Subtract}, {"k*", vk::Multiply},
         {"k/", vk::Divide},   {"k.", vk::Decimal},  {"kEnter", vk::Return},
+        {"kBack", vk::Back},  {"kEsc", vk::Escape}, {"kDel", vk::Delete},
+    };
+    static const std::map<std::string, char> mainChars = {
+        {"m+", '+'}, {"m-", '-'}, {"m*", '*'}, {"m/", '/'}, {"m.", '.'}, {"m,", ','},
     };
     std::istringstream words(keys);
     std::string key;
@@ -48,6 +54,10 @@ class KeyPresser {
           clickCalcButton(calc, calcButton(b->second));
         } else if (auto c = codes.find(key); c != codes.end()) {
           EXPECT_TRUE(calcKeyDown(calc, c->second));
+        } else if (auto m = mainChars.find(key); m != mainChars.end()) {
+          EXPECT_TRUE(calcKeyChar(calc, m->second));
+        } else if (key.size() == 7 && key.compare(0, 6, "locale") == 0) {
+          calc.setSeparator(key[6]);
         } else if (key.size() == 2 && key[0] == 'k') {
           EXPECT_TRUE(calcKeyDown(calc, vk::Numpad0 + (key[1] - '0')));
         } else if (key.size() == 2 && key[0] == 'm') {
@@ -144,22 +154,50 @@ TEST(Calculator, KeySequences) {
       {"5 Back", "0", "Num", {kBeep}},
       {"Back", "0", "Num", {kBeep}},
       {"1 2 Back", "1", "Num", {}},
-      {"5 +/- Back", "-", "Num", {}},
-      {"5 +/- Back +", "-", "Num", {"error: '-' is not a valid floating point value"}},
-      {"5 +/- Back k+", "-", "Num", {"error: '-' is not a valid floating point value"}},
+      // Back never leaves a lone "-", which no later key could read.
+      {"5 +/- Back", "0", "Num", {}},
+      {"5 +/- Back +", "0", "Plus", {}},
+      {"5 +/- Back k+", "0", "Plus", {}},
+      {"5 +/- Back 7", "7", "Num", {}},
+      {"+/- Back", "0", "Num", {kBeep}},
+      {"1 2 +/- Back", "-1", "Num", {}},
+      {"1 sep 5 / 1 0 0 0 0 0 = +/- Back Back Back Back Back Back", "0", "Equal", {}},
       {"+/-", "-0", "Num", {kBeep}},
       {"5 +/-", "-5", "Num", {}},
       {"5 +/- +/-", "5", "Num", {}},
       {"5 +/- + 2 =", "-3", "Equal", {}},
       {"1 sep 5 / 1 0 0 0 0 0 =", "1.5E-5", "Equal", {}},
-      {"1 sep 5 / 1 0 0 0 0 0 = +/-", ".5E-5", "Equal", {}},
+      // Sign negates the number shown whatever its form, an exponent's minus is not its sign.
+      {"1 sep 5 / 1 0 0 0 0 0 = +/-", "-1.5E-5", "Equal", {}},
+      {"1 sep 5 / 1 0 0 0 0 0 = +/- +/-", "1.5E-5", "Equal", {}},
+      {"1 sep 5 / 1 0 0 0 0 0 = +/- k* k2 kEnter", "-3E-5", "Equal", {}},
+      {"1 sep 5 +/- / 1 0 0 0 0 0 = +/-", "1.5E-5", "Equal", {}},
       // Separator: once per number, and after an operator it continues the result shown.
       {"1 sep 5", "1.5", "Num", {}},
       {"1 sep sep", "1.", "Num", {kBeep}},
       {"sep 5", "0.5", "Num", {}},
-      {"1 2 + sep 5", "12.5", "Plus", {}},
-      {"1 2 + sep 5 =", "24.5", "Equal", {}},
-      {"1 / 3 = sep", "0.333333333333333", "Equal", {kBeep}},
+      // Right after an operator the separator starts a new number "0.".
+      {"1 2 + sep", "0.", "Plus", {}},
+      {"1 2 + sep 5", "0.5", "Plus", {}},
+      {"1 2 + sep 5 =", "12.5", "Equal", {}},
+      {"2 * sep 5 =", "1", "Equal", {}},
+      {"1 2 k+ k. k5 kEnter", "12.5", "Equal", {}},
+      {"1 / 3 = sep", "0.", "Equal", {}},
+      {"1 / 3 = sep 5 +", "0.5", "Plus", {}},
+      {"5 0 + 1 0 % sep 5", "0.5", "Percent", {}},
+      {"2 M+ sep 5", "0.5", "Num", {}},
+      {"1 2 + sep sep", "0.", "Plus", {kBeep}},
+      {"9 sqrt sep 5", "3.5", "Equal", {}},  // after a function key digits extend the result too
+      // After a key that failed with a message the next digit or separator starts a new number;
+      // the operation pending before the failure still applies to it.
+      {"4 +/- sqrt 5", "5", "Num", {kInvalidOp}},
+      {"4 +/- sqrt 5 sqrt", "2.23606797749979", "Equal", {kInvalidOp}},
+      {"4 +/- sqrt sep 5", "0.5", "Num", {kInvalidOp}},
+      {"2 + 4 +/- sqrt 5 =", "7", "Equal", {kInvalidOp}},
+      {"0 / 0 = 7 =", "0", "Equal", {kInvalidOp}},
+      {"4 4 +/- sqrt Back 5", "-45", "Num", {kInvalidOp}},  // a corrected display is extended
+      {"4 +/- sqrt +/- 5", "45", "Num", {kInvalidOp}},
+      {"4 +/- sqrt 5 6", "56", "Num", {kInvalidOp}},
       // Memory: "MR" stores the accumulator without touching the display.
       {"5 + 3 = MR", "8", "Equal", {}},
       {"5 + 3 = MR 2 M+", "10", "Equal", {}},
@@ -179,6 +217,26 @@ TEST(Calculator, KeySequences) {
       {"1 sep k.", "1.", "Num", {kBeep}, '.'},
       {"1 / 3 =", "0,333333333333333", "Equal", {}, ','},
       {"1 sep 5 / 1 0 0 0 0 0 0 =", "1,5E-6", "Equal", {}, ','},
+      {"1 2 + sep 5 =", "12,5", "Equal", {}, ','},
+      // The main keyboard: point and comma are the separator, its operator characters the
+      // keyboard operator keys, Backspace Back, Escape C and Delete CE.
+      {"m7 m. m5", "7.5", "Num", {}},
+      {"m7 m, m5", "7.5", "Num", {}},
+      {"m7 m, m5", "7,5", "Num", {}, ','},
+      {"m7 m. m.", "7.", "Num", {kBeep}},
+      {"m2 m+ m3 kEnter", "5", "Equal", {}},
+      {"m2 m+ m+", "4", "Plus", {}},
+      {"m9 m- m4 kEnter", "5", "Equal", {}},
+      {"m6 m* m7 kEnter", "42", "Equal", {}},
+      {"m8 m/ m2 kEnter", "4", "Equal", {}},
+      {"m8 m/ m0 kEnter", "0", "Equal", {kDivZero, kBeep}},
+      {"m+", "0", "Num", {kBeep}},
+      {"m1 m2 kBack", "1", "Num", {}},
+      {"m1 kBack", "0", "Num", {kBeep}},
+      {"m1 m2 m+ m3 kEsc", "0", "Num", {}},
+      {"m1 m2 m+ m3 kDel", "0", "Num", {}},
+      {"m2 M+ m3 kDel m1 M+", "3", "Num", {}},  // CE keeps the memory
+      {"m2 M+ m3 kEsc m1 M+", "1", "Num", {}},  // C clears it
   };
   for (const auto& c : cases) {
     KeyPresser p(c.separator);
@@ -239,10 +297,11 @@ TEST(Calculator, AFailedKeyLeavesTheStateAsBefore) {
       {"0 / 0", "k+", "Invalid floating point operation"},
       {"0 / 0", "%", "Invalid floating point operation"},
       {"4 +/-", "sqrt", "Invalid floating point operation"},
-      {"5 +/- Back", "+", "'-' is not a valid floating point value"},
-      {"5 +/- Back", "kEnter", "'-' is not a valid floating point value"},
-      {"5 +/- Back", "1/x", "'-' is not a valid floating point value"},
-      {"5 +/- Back", "M+", "'-' is not a valid floating point value"},
+      // A display written with another separator than the locale's.
+      {"1 sep 5 locale,", "+", "'1.5' is not a valid floating point value"},
+      {"1 sep 5 locale,", "kEnter", "'1.5' is not a valid floating point value"},
+      {"1 sep 5 locale,", "1/x", "'1.5' is not a valid floating point value"},
+      {"1 sep 5 locale,", "M+", "'1.5' is not a valid floating point value"},
       {half + "* " + half, "=", "Floating point overflow"},
       {big + "+ " + big, "k+", "Floating point overflow"},
       {big + "+/- - " + big, "=", "Floating point overflow"},
@@ -286,9 +345,11 @@ TEST(Calculator, MainWindowLifecycle) {
 TEST(CalcKeys, KeyboardCodesWithoutAFunctionDoNothing) {
   KeyPresser p;
   p.press("1 2");
-  for (int code : {8, 9, 65, 90, 187, 189, 190, 191, 188, 108, 112, 46, 0, -1, 1000}) {
+  // The main keyboard's punctuation arrives as characters (calcKeyChar), not by these codes.
+  for (int code : {9, 65, 90, 187, 189, 190, 191, 188, 108, 112, 0, -1, 1000}) {
     EXPECT_FALSE(calcKeyDown(p.calc, code)) << code;
   }
+  for (char c : {'a', 'Z', 'e', 'E', ' ', '=', '%', '\t', '\r', '\0'}) EXPECT_FALSE(calcKeyChar(p.calc, c)) << int(c);
   EXPECT_EQ(p.calc.display(), "12");
   EXPECT_TRUE(p.host.events.empty());
 }

@@ -30,6 +30,14 @@ TEST(ConvertRows, RowCases) {
       {{"10", "30", "36"}, " 10.51000000"},
       {{"", "", ""}, "  0.00000000"},
       {{"-76", "30", ""}, "-76.50000000"},  // the sign of the degrees holds for the whole angle
+      {{"-76", "-15", "-36"}, "-76.26000000"},  // also when every part repeats it
+      {{"-0", "", ""}, "  0.00000000"},
+      {{"12", "30", "15N"}, " 12.50416667"},  // hemisphere letters, in either end field
+      {{"S12", "30", ""}, "-12.50000000"},
+      {{"w76", "15", "36"}, "-76.26000000"},
+      {{"12\xB0", "30'", "15\""}, " 12.50416667"},  // marks typed with the numbers
+      {{"12\xC2\xB0", "30 '", "15\"N"}, " 12.50416667"},
+      {{"12\xB0" "30'", "", ""}, " 12.50000000"},
       {{"10/30", "36", ""}, " 10.51000000"},  // a field may hold several parts
       {{" 76 ", " 30", "0 "}, " 76.50000000"},
       // 2 + 1 + 31 characters: the joined text loses everything after the 32nd character.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "coords/dms_file.h"
+#include "field_files.h"
 #include "platform/errors.h"
 #include "scripted_host.h"
 #include "temp_drives.h"
@@ -35,6 +36,12 @@ TEST(ConvertDmsLine, Cases) {
       // A line counts up to its 255th character: the second field lies beyond it here.
       {"1" + std::string(253, ' ') + ",2", "     1.00000000," + zero},
       {"123456789/0/0,0", "123456789.00000000," + zero},  // wider than 15: no blanks, no cut
+      // Hemisphere letters, degree marks and a minus on every part, as field notes have them.
+      {"12/30/15N,76/15/36E", "    12.50416667,    76.26000000"},
+      {"S12~30,W0~30", "   -12.50000000,    -0.50000000"},
+      {"-12~-30,-76/-15/-36", "   -12.50000000,   -76.26000000"},
+      {"12\xB0" "30'15\"N,76\xB0" "15'36\"E", "    12.50416667,    76.26000000"},
+      {"-0,-0~0", zero + "," + zero},
   };
   std::string out;
   for (const auto& c : cases) {
@@ -57,6 +64,14 @@ TEST(ConvertDmsFile, WholeFileAndMessages) {
             "     1.00000000,     2.00000000\r\n"
             "    -0.50000000,     0.00000000\r\n");
   EXPECT_EQ(host.texts("information"), (std::vector<std::string>{kAnnounce, " Done conversion..."}));
+}
+
+TEST(ConvertDmsFile, NotepadFileWithAByteOrderMarkAndLetters) {
+  testing::TempDrives drives;
+  drives.put("c/temp/dms.txt", testing::field::kDmsInput);
+  ScriptedHost host;
+  convertDmsFile(host);
+  EXPECT_EQ(drives.get("c/temp/dec.txt"), testing::field::kDmsOutput);
 }
 
 TEST(ConvertDmsFile, EmptyInputGivesEmptyOutput) {

@@ -10,6 +10,7 @@
 #include "gps/point_set_file.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "field_files.h"
 #include "recording_canvas.h"
 #include "scripted_host.h"
 #include "temp_drives.h"
@@ -367,9 +368,11 @@ TEST(ExportToMapInfo, TraverseGoesOnFromThePreviousExport) {
 
 TEST(ExportToMapInfo, FailuresLeaveNoHalfWrittenFile) {
   {
-    // ErrLog not open (the start could not create it): the first diagnostic line fails.
+    // ErrLog not open and err.txt cannot be opened either: nothing is written.
     Page page;
     page.state.errLog.close();
+    page.drives.put("c/temp/err.txt", "kept");
+    files::setReadOnly(page.drives.temp() / "err.txt", true);
     try {
       page.exportLines({"A, 12~0~0, 76~0~0, fix,0,0"});
       ADD_FAILURE() << "no error";
@@ -379,6 +382,7 @@ TEST(ExportToMapInfo, FailuresLeaveNoHalfWrittenFile) {
     for (const auto& n : {"gps_ln.mif", "gps_pt.mid", "gps_Pt.mif", "gps_Pt.csv"}) {
       EXPECT_FALSE(page.drives.exists(std::string("c/temp/") + n)) << n;
     }
+    EXPECT_EQ(page.file("err.txt"), "kept");
     EXPECT_EQ(page.state.currentFile, "c:\\temp\\gps1.csv");
   }
   {
@@ -399,6 +403,78 @@ TEST(ExportToMapInfo, FailuresLeaveNoHalfWrittenFile) {
     EXPECT_THROW(page.exportLines({"A, 12~0~0, 76~0~0, fix,0,0"}), RunError);
     EXPECT_TRUE(page.host.events.empty());
   }
+}
+
+TEST(ExportToMapInfo, ErrLogNotOpenedAtStartIsOpenedWhenFirstNeeded) {
+  // c:\temp was missing when the tools window started, so ErrLog never opened; the folder exists
+  // now (with an err.txt the user left there). The export opens ErrLog, appending, and succeeds;
+  // the next export goes on in the same log.
+  Page page;
+  page.state.errLog.close();
+  page.drives.put("c/temp/err.txt", "earlier\r\n");
+  page.exportLines({"A, 12~0~0, 76~0~0, fix,0,0"});
+  EXPECT_TRUE(page.state.errLog.isOpen());
+  EXPECT_EQ(page.fileLines("err.txt"),
+            (Lines{"earlier", "    1 76.000000 12.000000 76.000000 12.000000 1.00E+00   0.00   0.00",
+                   "    2 76.000000 12.000000  0.000000  0.000000 0.00E+00   0.00   0.00"}));
+  EXPECT_EQ(page.fileLines("gps_Pt.csv").size(), 2u);
+  page.exportLines({"B, 12~0~0, 76~0~0, fix,0,0"});
+  EXPECT_EQ(page.fileLines("err.txt").size(), 5u);
+
+  // With no err.txt at all it is created.
+  Page fresh;
+  fresh.state.errLog.close();
+  std::filesystem::remove(fresh.drives.temp() / "err.txt");
+  fresh.exportLines({"A, 12~0~0, 76~0~0, fix,0,0"});
+  EXPECT_EQ(fresh.fileLines("err.txt").size(), 2u);
+}
+
+TEST(ExportToMapInfo, AReadOnlyOutputLeavesAllFourAsTheyWere) {
+  // OGR pairs gps_Pt.mif with gps_pt.mid by row: new labels beside old points would be a wrong
+  // layer. Whichever of the four cannot be replaced, none is.
+  for (const char* readOnly : {"gps_Pt.mif", "gps_pt.mid", "gps_ln.mif", "gps_Pt.csv"}) {
+    Page page;
+    page.exportLines({"A, 12~0~0, 76~0~0, old,0,0"});
+    const std::vector<std::string> names = {"gps_ln.mif", "gps_pt.mid", "gps_Pt.mif", "gps_Pt.csv"};
+    std::vector<std::string> before;
+    for (const auto& n : names) before.push_back(page.file(n));
+    const std::string errBefore = page.file("err.txt");
+    files::setReadOnly(page.drives.temp() / readOnly, true);
+    try {
+      page.exportLines({"A, 12~0~0, 76~0~0, new,0,0", "B, 12~0~1, 76~0~1, new,0,0"});
+      ADD_FAILURE() << "no error with " << readOnly;
+    } catch (const RunError& e) {
+      EXPECT_STREQ(e.what(), "File access denied") << readOnly;
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(page.file(names[i]), before[i]) << readOnly << ": " << names[i];
+    // Refused before the writing starts: no station line reaches ErrLog, no file is left beside.
+    EXPECT_EQ(page.file("err.txt"), errBefore) << readOnly;
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(page.drives.temp())) ++entries;
+    EXPECT_EQ(entries, 6) << readOnly;  // gps1.csv, err.txt and the four outputs
+  }
+}
+
+TEST(ExportToMapInfo, PointSetSavedWithAByteOrderMarkAndHemisphereLetters) {
+  // A gps1.csv saved by Notepad as UTF-8, coordinates written with hemisphere letters and marks.
+  Page page;
+  page.drives.put("c/temp/gps1.csv", testing::field::kGpsInput);
+  page.state.currentFile = kPointSetName;
+  page.gps.fixExtent = readFixExtent(page.host, kPointSetName);
+  EXPECT_EQ(page.host.texts("warningYes"), Lines{"=x-x,y-y=     76.0000     76.0100     12.0000     12.0100"});
+  ASSERT_TRUE(exportPointSet(page.host, page.state, page.gps, page.preview, kPointSetName));
+  EXPECT_EQ(page.file("gps_Pt.csv"), testing::field::kGpsStationList);
+  EXPECT_EQ(page.file("gps_pt.mid"), testing::field::kGpsMid);
+
+  // Loaded into the memo ("Load CSV") and saved again: the mark is gone, the export the same.
+  Page loaded;
+  loaded.drives.put("c/temp/gps1.csv", testing::field::kGpsInput);
+  const Lines memo = loadPointSet(loaded.host);
+  ASSERT_EQ(memo.size(), 2u);
+  EXPECT_EQ(memo[0].substr(0, 6), "SET-1,");
+  loaded.exportLines(memo);
+  EXPECT_EQ(loaded.file("gps_Pt.csv"), testing::field::kGpsStationList);
+  EXPECT_EQ(loaded.file("gps_pt.mid"), testing::field::kGpsMid);
 }
 
 }  // namespace

@@ -87,13 +87,35 @@ TEST(PlotStation, EdgesOfTheExtent) {
   EXPECT_EQ(boxes[0].x2, 5);
   EXPECT_EQ(boxes[1].y1, 794);
   EXPECT_EQ(boxes[1].y2, 806);
-  // The southernmost label's height fraction is 1.0025, which the kit reads as a turn of one
-  // degree at 0.0025 of the height.
+  // The southernmost label's height fraction is 1.0025, which the kit would read as a turn of
+  // one degree near the top of the image: it is not drawn. The other label stays upright.
   const auto texts = s.canvas.of(Kind::Text);
-  ASSERT_EQ(texts.size(), 2u);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].text, "east");
   EXPECT_EQ(texts[0].font.angle, 0);
-  EXPECT_EQ(texts[1].font.angle, 1);
-  EXPECT_EQ(texts[1].y1, 2);
+}
+
+TEST(PlotStation, NoLabelAtOrBelowTheBottomEdge) {
+  struct Case {
+    double y;
+    bool labelled;
+  };
+  // The label's top lies 0.0025 of the height below the marker's centre.
+  const std::vector<Case> cases = {
+      {12.0, false},            // the southernmost fix: 1.0025
+      {12.0 + 0.003 * 0.01, true},    // just above the edge
+      {11.995, false},          // a station south of every fix: 1.5025, turned by 1 degree
+      {11.991, false},          // 1.9025
+      {12.005, true},
+  };
+  for (const Case& c : cases) {
+    Surface s(true);
+    plotStation(s.preview, kExtent, kLegColour, "label", 76.005, c.y);
+    EXPECT_EQ(s.canvas.of(Kind::Rectangle).size(), 1u) << c.y;  // the marker is drawn all the same
+    const auto texts = s.canvas.of(Kind::Text);
+    EXPECT_EQ(texts.size(), c.labelled ? 1u : 0u) << c.y;
+    for (const auto& t : texts) EXPECT_EQ(t.font.angle, 0) << c.y;
+  }
 }
 
 TEST(PlotStation, FarOutsideTheImageIsNotDrawn) {

@@ -175,6 +175,75 @@ TEST(TextReader, EmptyFileHasNoLines) {
   EXPECT_FALSE(t.readLine(line));
 }
 
+TEST(TextReader, AUtf8ByteOrderMarkAtTheStartIsSkipped) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+  };
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::vector<Case> cases = {
+      {bom + "12/30/15N,76/15/36E\r\nx", {"12/30/15N,76/15/36E", "x"}},
+      {bom, {}},                                        // a mark alone is an empty file
+      {bom + "\r\n", {""}},
+      {bom + bom + "a", {bom + "a"}},                    // only the very first counts
+      {"a\r\n" + bom + "b", {"a", bom + "b"}},          // not at the start of a later line
+      {"\xEF\xBB" "a", {"\xEF\xBB" "a"}},                // part of a mark is data
+      {"\xEF\xBB", {"\xEF\xBB"}},
+  };
+  for (const auto& c : cases) {
+    TempDrives d;
+    d.put("c/temp/t.txt", c.bytes);
+    files::TextReader t("c:\\temp\\t.txt");
+    std::vector<std::string> lines;
+    std::string line;
+    while (t.readLine(line)) lines.push_back(line);
+    EXPECT_EQ(lines, c.lines) << c.bytes;
+  }
+}
+
+TEST(Resolve, TypedNamesWithAccentsAndOtherScriptsNameTheUtf8File) {
+  // The folder and file as a user on Linux has them: UTF-8 names under the drives folder.
+  TempDrives d;
+  const std::string donnees = "Donn\xC3\xA9" "es";        // "Données"
+  const std::string releve = "relev\xC3\xA9.L-3";          // "relevé.L-3"
+  const std::string hindi = "\xE0\xA4\x85";                // "अ"
+  d.put("c/temp/" + donnees + "/" + releve, "accent");
+  d.put("c/temp/" + hindi + "/" + hindi + ".txt", "devanagari");
+  struct Case {
+    std::string typed, content;
+  };
+  const std::vector<Case> cases = {
+      {"c:\\temp\\" + donnees + "\\" + releve, "accent"},          // typed, passed on as UTF-8
+      {"c:\\temp\\Donn\xE9" "es\\relev\xE9.L-3", "accent"},        // typed into a Latin-1 field
+      {"C:\\TEMP\\" + donnees + "\\RELEV\xC3\xA9.l-3", "accent"},  // ASCII letters in any case
+      {"c:\\temp\\" + hindi + "\\" + hindi + ".txt", "devanagari"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(files::fileIsPresent(c.typed)) << c.typed;
+    EXPECT_EQ(files::readAll(c.typed), c.content) << c.typed;
+  }
+  // Written under a typed name, the file gets its UTF-8 name.
+  files::writeAll("c:\\temp\\Donn\xE9" "es\\sortie\xE9.txt", "out");
+  EXPECT_EQ(d.get("c/temp/" + donnees + "/sortie\xC3\xA9.txt"), "out");
+}
+
+TEST(LogFile, AppendKeepsWhatTheFileHolds) {
+  TempDrives d;
+  d.put("c/temp/err.txt", "earlier\r\n");
+  files::LogFile log;
+  log.openForAppend("c:\\temp\\ERR.TXT");
+  log.writeLine("next");
+  EXPECT_EQ(d.get("c/temp/err.txt"), "earlier\r\nnext\r\n");
+  log.close();
+  log.openForAppend("c:\\temp\\new.txt");  // created when missing
+  log.writeLine("first");
+  EXPECT_EQ(d.get("c/temp/new.txt"), "first\r\n");
+  log.close();
+  files::setReadOnly(d.temp() / "err.txt", true);
+  EXPECT_EQ(ioCodeOf([&] { log.openForAppend("c:\\temp\\err.txt"); }), io::AccessDenied);
+  EXPECT_FALSE(log.isOpen());
+}
+
 TEST(LogFile, CreatedEmptyFlushedPerLineAndNotOpenError) {
   TempDrives d;
   d.put("c/temp/err.txt", "stale");

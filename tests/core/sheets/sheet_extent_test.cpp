@@ -107,7 +107,11 @@ TEST(SheetExtentOf, CodesWithoutASeriesGiveZeros) {
   // neither kind of code.)
   const std::vector<std::string> codes = {"",    "58",   "5",   "  ",  "   ", "A58/1",
                                           "1A/1", "!Nil", "/58A", "!Nil58A", "ABC"};
-  for (const auto& code : codes) EXPECT_EQ(sheetExtentOf(code), SheetExtent{}) << "'" << code << "'";
+  for (const auto& code : codes) {
+    EXPECT_EQ(sheetExtentOf(code), SheetExtent{}) << "'" << code << "'";
+    EXPECT_FALSE(namesSheet(code)) << "'" << code << "'";
+  }
+  for (const char* code : {"58A", " 58", "058A/1", "58a-1", "39A"}) EXPECT_TRUE(namesSheet(code)) << code;
 }
 
 TEST(SheetExtentOf, SeriesOutsideTheIndexIsARangeError) {

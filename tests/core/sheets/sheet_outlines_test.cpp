@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "field_files.h"
 #include "platform/errors.h"
 #include "scripted_host.h"
 #include "sheets/sheet_outlines.h"
@@ -31,16 +32,39 @@ TEST(SheetRectLine, FreeFormatNumbers) {
 
 TEST(WriteSheetOutlines, WholeFileByteForByte) {
   testing::TempDrives drives;
-  // Line ends of every kind; a blank line and a short line give rectangles of zeros.
-  drives.put("c/temp/soi.txt", "58A/1\r\n58a\n\r58A/1/1\rab\n");
+  // Line ends of every kind; the empty line between "\n" and "\r" is skipped.
+  drives.put("c/temp/soi.txt", "58A/1\r\n58a\n\r58A/1/1\r");
   ScriptedHost host;
   writeSheetOutlines(host);
   EXPECT_EQ(drives.get("c/temp/soi.MIF"),
             kHeader + "Rect 76 12 76.25 11.75\r\n" + kStyle + "Rect 76 12 77 11\r\n" + kStyle +
-                "Rect 0 0 0 0\r\n" + kStyle + "Rect 76 12 76.083333333 11.916666667\r\n" + kStyle +
-                "Rect 0 0 0 0\r\n" + kStyle + " \r\n");
+                "Rect 76 12 76.083333333 11.916666667\r\n" + kStyle + " \r\n");
   EXPECT_EQ(host.texts("information"), std::vector<std::string>{"Done SOI to MIF ..."});
-  EXPECT_FALSE(drives.exists("c/temp/soi.MID"));
+  // One label a sheet, the code as it stands in the list.
+  EXPECT_EQ(drives.get("c/temp/soi.MID"), "\"58A/1\"\r\n\"58a\"\r\n\"58A/1/1\"\r\n");
+}
+
+TEST(SheetLabelRow, TrimmedAndQuoted) {
+  EXPECT_EQ(sheetLabelRow("  58A/1 \t"), "\"58A/1\"");
+  EXPECT_EQ(sheetLabelRow("58A/1\"old\""), "\"58A/1'old'\"");  // a quote would end the field
+  EXPECT_EQ(sheetLabelRow("C 43X15"), "\"C 43X15\"");
+}
+
+TEST(WriteSheetOutlines, AReadOnlyLabelFileKeepsThePairAsItWas) {
+  testing::TempDrives drives;
+  drives.put("c/temp/soi.MIF", "earlier mif");
+  const auto mid = drives.put("c/temp/soi.MID", "earlier mid");
+  std::filesystem::permissions(mid, std::filesystem::perms::owner_write | std::filesystem::perms::group_write | std::filesystem::perms::others_write, std::filesystem::perm_options::remove);
+  drives.put("c/temp/soi.txt", "58A\r\n");
+  ScriptedHost host;
+  try {
+    writeSheetOutlines(host);
+    FAIL() << "no error";
+  } catch (const RunError& e) {
+    EXPECT_STREQ(e.what(), "File access denied");
+  }
+  EXPECT_EQ(drives.get("c/temp/soi.MIF"), "earlier mif");
+  EXPECT_EQ(drives.get("c/temp/soi.MID"), "earlier mid");
 }
 
 TEST(WriteSheetOutlines, EmptyList) {
@@ -68,6 +92,7 @@ TEST(WriteSheetOutlines, MissingListWritesNothing) {
 TEST(WriteSheetOutlines, BadSeriesStopsAndKeepsTheEarlierFile) {
   testing::TempDrives drives;
   drives.put("c/temp/soi.MIF", "earlier");
+  drives.put("c/temp/soi.MID", "earlier labels");
   drives.put("c/temp/soi.txt", "58A\r\n39A\r\n58B\r\n");
   ScriptedHost host;
   try {
@@ -77,11 +102,43 @@ TEST(WriteSheetOutlines, BadSeriesStopsAndKeepsTheEarlierFile) {
     EXPECT_EQ(e.fault(), Fault::RangeCheck);
   }
   EXPECT_EQ(drives.get("c/temp/soi.MIF"), "earlier");
+  EXPECT_EQ(drives.get("c/temp/soi.MID"), "earlier labels");
   EXPECT_TRUE(host.events.empty());
-  // No half-written file is left beside it.
+  // No half-written file is left beside them.
   int entries = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(drives.temp())) ++entries;
-  EXPECT_EQ(entries, 2);
+  EXPECT_EQ(entries, 3);
+}
+
+TEST(WriteSheetOutlines, BlankLinesAndAByteOrderMarkAreNoSheets) {
+  // As saved by Notepad: a byte-order mark, a gap between groups, trailing blank lines.
+  testing::TempDrives drives;
+  drives.put("c/temp/soi.txt", testing::field::kSoiInput);
+  ScriptedHost host;
+  writeSheetOutlines(host);
+  EXPECT_EQ(drives.get("c/temp/soi.MIF"), testing::field::kSoiOutput);
+  EXPECT_EQ(testing::field::kSoiOutput,
+            kHeader + "Rect 76 12 76.25 11.75\r\n" + kStyle + "Rect 76 12 77 11\r\n" + kStyle + " \r\n");
+  EXPECT_EQ(host.texts("information"), std::vector<std::string>{"Done SOI to MIF ..."});
+}
+
+TEST(WriteSheetOutlines, ALineThatNamesNoSheetStopsTheRun) {
+  // Too short, a series of 1 or less (a letter or "/" first, a letter after the first digit), or
+  // a second leading blank that leaves the series one digit: none is a sheet at 0, 0.
+  for (const char* bad : {"ab", "5", "A58/1", "X58", "/58A", "1A/1", "!Nil", "0", "\xEF\xBB\xBF"}) {
+    testing::TempDrives drives;
+    drives.put("c/temp/soi.MIF", "earlier");
+    drives.put("c/temp/soi.txt", std::string("58A\r\n") + bad + "\r\n58B\r\n");
+    ScriptedHost host;
+    try {
+      writeSheetOutlines(host);
+      ADD_FAILURE() << "no error for '" << bad << "'";
+    } catch (const RunError& e) {
+      EXPECT_STREQ(e.what(), "Range check error") << bad;
+    }
+    EXPECT_EQ(drives.get("c/temp/soi.MIF"), "earlier") << bad;
+    EXPECT_TRUE(host.events.empty()) << bad;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,28 @@ TEST(DmsToDecimal, Table) {
       {"-12~30", -12.5},    {"-0~30", -0.5},     {" -76~30~0", -76.5},
       // A sign inside a later field still applies to that field alone.
       {"12~-30", 11.5},
+      // A leading minus covers the whole angle, whatever signs the later parts repeat.
+      {"-12~-30", -12.5},   {"-76/-15/-36", -76.26}, {"-12~30~-36", -12.51}, {"-0", 0.0},
+      // Hemisphere letters at either end give the sign; elsewhere a letter is read as before.
+      {"12/30/15N", 12.50416666666667}, {"12/30/15n", 12.50416666666667}, {"S12~30", -12.5},
+      {"s12~30", -12.5},    {"12~30 S", -12.5},      {"W0~30", -0.5},     {"E76~15", 76.25},
+      {"-12~30S", -12.5},   {"-12~30N", -12.5},      {"S-12~-30", -12.5}, {"S", 0.0},
+      {"12N~30", 0.5},      {"1~30x", 1.0},
+      // Degree, minute and second marks separate parts; a mark at the end adds nothing.
+      {"12\xB0" "30'15\"", 12.50416666666667},       {"12\xC2\xB0" "30'15\"", 12.50416666666667},
+      {"76\xC2\xB0" "15'36\"E", 76.26},              {"12\xB0" "30'", 12.5},
+      {"12\xC2\xB0" "30'", 12.5},                     {"S12\xC2\xB0" "30'", -12.5},
+      {"12\xB0", 12.0},     {"12'30\"", 12.5},
   };
   for (const auto& c : cases) EXPECT_NEAR(dmsToDecimal(c.text), c.value, 1e-12) << "'" << c.text << "'";
+}
+
+TEST(DmsToDecimal, ZeroIsNeverNegative) {
+  for (const char* text : {"-0", "-0~0", "S0", "W0~0~0", "-", "-0N"}) {
+    const double v = dmsToDecimal(text);
+    EXPECT_EQ(v, 0.0) << text;
+    EXPECT_FALSE(std::signbit(v)) << text;
+  }
 }
 
 TEST(DmsToDecimal, CutsAt64Characters) {
