@@ -63,7 +63,7 @@ bool calcKeyDown(Calculator& calc, int virtualKey) {
     case vk::Delete: clickCalcButton(calc, calcButton("ClearButton")); return true;
     default: return false;
   }
-  calc.keyboardOperatorKey(opName(calcButton(op)));
+  calc.keyboardOperatorKey(opOf(calcButton(op)));
   return true;
 }
 
