@@ -150,13 +150,13 @@ void installViewerPage(AppContext& ctx) {
     ctx.host.repaint();
   };
 
-  QObject::connect(bigfClose, &QPushButton::clicked, [&ctx] { ctx.closeTools(); });
-  QObject::connect(button12, &QPushButton::clicked, [&ctx, toolf] {
+  const auto ButbigfcloseClick = [&ctx] { ctx.closeTools(); };
+  const auto Button12Click = [&ctx, toolf] {
     toolf->hide();
     ctx.switchPage(ctx.tnb, kPage1);
-  });
-  QObject::connect(help, &QPushButton::clicked, [&ctx] { showStatus(ctx.host, "Help to be added", 0); });
-  QObject::connect(load, &QPushButton::clicked, [&ctx, viewer, show, clearNow, rebigf] {
+  };
+  const auto ButbigfhelpClick = [&ctx] { showStatus(ctx.host, "Help to be added", 0); };
+  const auto ButbigfloadClick = [&ctx, viewer, show, clearNow, rebigf] {
     ctx.run([&] {
       ViewerFileChooser chooser = viewerFileChooser();
       if (!chooser) chooser = [rebigf](const ViewerOpenDialog& d) { return chooseWithDialog(rebigf->window(), d); };
@@ -165,22 +165,21 @@ void installViewerPage(AppContext& ctx) {
       clearNow();
       show(*page);
     });
-  });
-  QObject::connect(next, &QPushButton::clicked, [&ctx, viewer, show, clearNow] {
+  };
+  const auto ButbigfnextClick = [&ctx, viewer, show, clearNow] {
     clearNow();
     ctx.run([&] { show(viewer->next()); });
-  });
-  QObject::connect(top, &QPushButton::clicked, [&ctx, viewer, show, clearNow] {
+  };
+  const auto ButbigftopClick = [&ctx, viewer, show, clearNow] {
     clearNow();
     ctx.run([&] { show(viewer->top()); });
-  });
-
-  QObject::connect(fileout, &QPushButton::clicked, [&ctx, toolf, edtfln] {
+  };
+  const auto ButfileoutClick = [&ctx, toolf, edtfln] {
     toolf->show();
     toolf->raise();
     edtfln->setText(fileNameToQt(ctx.state.currentFile));
-  });
-  QObject::connect(run, &QPushButton::clicked, [&ctx, edtfln, edth, edtls, edtnl] {
+  };
+  const auto Button11Click = [&ctx, edtfln, edth, edtls, edtnl] {
     ctx.run([&] {
       LineExtractorFields fields;
       fields.file = fileNameFromQt(edtfln->text());
@@ -189,19 +188,29 @@ void installViewerPage(AppContext& ctx) {
       fields.lines = textFromQt(edtnl->text());
       runLineExtractor(ctx.host, fields);
     });
-  });
-  QObject::connect(kv, &QPushButton::clicked, [&ctx, show] {
+  };
+  const auto ButKVClick = [&ctx, show] {
     ctx.run([&] {
       if (listKeyValues(ctx.host, ctx.state.currentFile)) show(files::readAll(kKeyValName));
     });
-  });
+  };
+  const auto TabtoWld1Click = [&ctx] { ctx.run([&] { tabToWld(ctx.host); }); };
+
+  QObject::connect(bigfClose, &QPushButton::clicked, ButbigfcloseClick);
+  QObject::connect(button12, &QPushButton::clicked, Button12Click);
+  QObject::connect(help, &QPushButton::clicked, ButbigfhelpClick);
+  QObject::connect(load, &QPushButton::clicked, ButbigfloadClick);
+  QObject::connect(next, &QPushButton::clicked, ButbigfnextClick);
+  QObject::connect(top, &QPushButton::clicked, ButbigftopClick);
+  QObject::connect(fileout, &QPushButton::clicked, ButfileoutClick);
+  QObject::connect(run, &QPushButton::clicked, Button11Click);
+  QObject::connect(kv, &QPushButton::clicked, ButKVClick);
 
   if (auto* entry = ctx.scr->findChild<QAction*>(kTest1)) entry->setEnabled(true);
   if (auto* entry = ctx.scr->findChild<QAction*>(kTabtoWld1)) {
     entry->setEnabled(true);
-    QObject::connect(entry, &QAction::triggered, [&ctx] { ctx.run([&] { tabToWld(ctx.host); }); });
+    QObject::connect(entry, &QAction::triggered, TabtoWld1Click);
   }
-
 }
 
 }  // namespace parvell::gui
