@@ -103,12 +103,12 @@ void installCoordsPage(AppContext& ctx) {
     return [&ctx, dec] { ctx.host.setClipboardText(copyDecimalText(textFromQt(dec->text()))); };
   };
   const auto copy1Click = copyRow(0);
-  const auto Copy2Click = copyRow(1);
-  const auto copy3Click = copyRow(2);
-  const auto copy4Click = copyRow(3);
   QObject::connect(copy[0], &QPushButton::clicked, copy1Click);
+  const auto Copy2Click = copyRow(1);
   QObject::connect(copy[1], &QPushButton::clicked, Copy2Click);
+  const auto copy3Click = copyRow(2);
   QObject::connect(copy[2], &QPushButton::clicked, copy3Click);
+  const auto copy4Click = copyRow(3);
   QObject::connect(copy[3], &QPushButton::clicked, copy4Click);
 }
 

@@ -165,12 +165,17 @@ void installGpsPage(AppContext& ctx) {
     memo->ensureCursorVisible();
     edsl->setText(textToQt(added.nextSerial));
   };
+  QObject::connect(add, &QPushButton::clicked, ButgpsaddClick);
   const auto ButgpscloseClick = [&ctx] { ctx.closeTools(); };
+  QObject::connect(close, &QPushButton::clicked, ButgpscloseClick);
   const auto butsavecsvClick = [&ctx, memoLinesNow] { ctx.run([&] { savePointSet(ctx.host, memoLinesNow()); }); };
+  QObject::connect(saveCsv, &QPushButton::clicked, butsavecsvClick);
   const auto ButloadcsvClick = [&ctx, memo] {
     ctx.run([&] { memo->setPlainText(textToQt(memoText(loadPointSet(ctx.host)))); });
   };
+  QObject::connect(loadCsv, &QPushButton::clicked, ButloadcsvClick);
   const auto ButsavexyClick = [&ctx, memoLinesNow] { ctx.run([&] { writeDecimalXY(ctx.host, memoLinesNow()); }); };
+  QObject::connect(saveXy, &QPushButton::clicked, ButsavexyClick);
 
   // The extent and the traverse's position carry over from one export to the next.
   auto gps = std::make_shared<GpsState>();
@@ -190,15 +195,9 @@ void installGpsPage(AppContext& ctx) {
       exportToMapInfo(ctx.host, ctx.state, *gps, preview, memoLinesNow());
     });
   };
+  QObject::connect(mifLine, &QPushButton::clicked, ButmiflineClick);
   // Save MIF does the same (it stays disabled).
   const auto ButsavemifClick = ButmiflineClick;
-
-  QObject::connect(add, &QPushButton::clicked, ButgpsaddClick);
-  QObject::connect(close, &QPushButton::clicked, ButgpscloseClick);
-  QObject::connect(saveCsv, &QPushButton::clicked, butsavecsvClick);
-  QObject::connect(loadCsv, &QPushButton::clicked, ButloadcsvClick);
-  QObject::connect(saveXy, &QPushButton::clicked, ButsavexyClick);
-  QObject::connect(mifLine, &QPushButton::clicked, ButmiflineClick);
   QObject::connect(saveMif, &QPushButton::clicked, ButsavemifClick);
 
   if (auto* entry = ctx.scr->findChild<QAction*>(kGpstocsv1)) entry->setEnabled(true);

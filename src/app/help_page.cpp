@@ -80,10 +80,10 @@ void installHelpPage(AppContext& ctx) {
     }
     *lastPage = caption;
   };
+  QObject::connect(ctx.tnb, &QTabWidget::currentChanged, TNBChange);
   const auto ButhelpcloseClick = [&ctx] {
     if (!ctx.state.returnPage.empty()) ctx.switchPage(ctx.tnb, textToQt(ctx.state.returnPage));
   };
-  QObject::connect(ctx.tnb, &QTabWidget::currentChanged, TNBChange);
   QObject::connect(helpClose, &QPushButton::clicked, ButhelpcloseClick);
 }
 

@@ -140,6 +140,7 @@ void installImageryPage(AppContext& ctx) {
       ctx.switchPage(ctx.tnb, kPage1);
     });
   };
+  QObject::connect(irs2.convert, &QPushButton::clicked, Butirs2Click);
   const auto Butirs3Click = [&ctx, irs3] {
     ctx.run([&] {
       BarGauge gauge(irs3.gauge, ctx.host);
@@ -157,7 +158,6 @@ void installImageryPage(AppContext& ctx) {
       ctx.switchPage(ctx.tnb, kPage1);
     });
   };
-  QObject::connect(irs2.convert, &QPushButton::clicked, Butirs2Click);
   QObject::connect(irs3.convert, &QPushButton::clicked, Butirs3Click);
   enableEntry(ctx, kLis2Idri321);
   enableEntry(ctx, kLis3idri321);

@@ -61,7 +61,6 @@ class ToolsWindow : public QMainWindow {
   }
 };
 
-
 }  // namespace
 
 struct Program::Impl {
@@ -128,18 +127,18 @@ void Program::Impl::buildMainWindow() {
   tnbc->hide();
 
   const auto Button1Click = [this] { ctx.switchPage(ctx.tnbc, kCalculatorPage); };
+  QObject::connect(button1, &QPushButton::clicked, Button1Click);
   const auto Button2Click = [this] { ctx.switchPage(ctx.tnbc, kCoordsPage); };
+  QObject::connect(button2, &QPushButton::clicked, Button2Click);
   // Back to the title screen; Button6 shares it.
   const auto Button4Click = [this] {
     ctx.tnbc->hide();
     scr->findChild<QWidget*>(kIMGTit)->show();
     scr->findChild<QWidget*>(kButexit)->show();
   };
-  const auto ButexitClick = [this] { scr->close(); };
-  QObject::connect(button1, &QPushButton::clicked, Button1Click);
-  QObject::connect(button2, &QPushButton::clicked, Button2Click);
   QObject::connect(button4, &QPushButton::clicked, Button4Click);
   QObject::connect(button6, &QPushButton::clicked, Button4Click);
+  const auto ButexitClick = [this] { scr->close(); };
   QObject::connect(butexit, &QPushButton::clicked, ButexitClick);
 
   // The menu. Entries whose tool is not installed stay disabled; each tool enables its own.
@@ -172,20 +171,20 @@ void Program::Impl::buildMainWindow() {
     ctx.tnbc->show();
     ctx.switchPage(ctx.tnbc, kCalculatorPage);
   };
+  QObject::connect(calculator, &QAction::triggered, Calculator1Click);
   const auto Exi1Click = [this] { scr->close(); };
+  QObject::connect(exit, &QAction::triggered, Exi1Click);
   // The tool pages' boxes are found when the entry is chosen: the pages make them later.
   auto toTools = [this](QLatin1StringView page, QLatin1StringView box) {
     return [this, page, box] { switchToTools(page, scr2->findChild<QWidget*>(box)); };
   };
   const auto Test1Click = toTools(kPage7, kBoxBIGF);
-  const auto Lis2Idri321Click = toTools(kPage4, kBoxirs2);
-  const auto Lis3idri321Click = toTools(kPage4, kBoxirs3);
-  const auto Gpstocsv1Click = toTools(kPage6, kBoxgps);
-  QObject::connect(calculator, &QAction::triggered, Calculator1Click);
-  QObject::connect(exit, &QAction::triggered, Exi1Click);
   QObject::connect(viewer, &QAction::triggered, Test1Click);
+  const auto Lis2Idri321Click = toTools(kPage4, kBoxirs2);
   QObject::connect(lis2, &QAction::triggered, Lis2Idri321Click);
+  const auto Lis3idri321Click = toTools(kPage4, kBoxirs3);
   QObject::connect(lis3, &QAction::triggered, Lis3idri321Click);
+  const auto Gpstocsv1Click = toTools(kPage6, kBoxgps);
   QObject::connect(gpsEntry, &QAction::triggered, Gpstocsv1Click);
 
   scr->onClose = [this] { mainFormClose(); };

@@ -95,6 +95,7 @@ void installSheetLookup(AppContext& ctx) {
       }
     });
   };
+  QObject::connect(butcode, &QPushButton::clicked, BUTCODEClick);
   // Every keystroke looks the code up as typed so far.
   const auto CBImgChange = [&ctx, rows](const QString& code) {
     ctx.run([&] {
@@ -103,7 +104,6 @@ void installSheetLookup(AppContext& ctx) {
       ctx.host.repaint();
     });
   };
-  QObject::connect(butcode, &QPushButton::clicked, BUTCODEClick);
   QObject::connect(cbimg, &QComboBox::editTextChanged, CBImgChange);
 }
 
@@ -141,10 +141,10 @@ void installNumerics(AppContext& ctx) {
     show(edcs, computeCellSize(textFromQt(cbdeg->currentText()), textFromQt(cbcr->currentText()),
                                textFromQt(edcs->text())));
   };
-  const auto ButcellcompClick = cbCRChange;
-  const auto ButcellcopyClick = [&ctx, edcs] { ctx.host.setClipboardText(copyDecimalText(textFromQt(edcs->text()))); };
   QObject::connect(cbcr, &QComboBox::editTextChanged, cbCRChange);
+  const auto ButcellcompClick = cbCRChange;
   QObject::connect(compute, &QPushButton::clicked, ButcellcompClick);
+  const auto ButcellcopyClick = [&ctx, edcs] { ctx.host.setClipboardText(copyDecimalText(textFromQt(edcs->text()))); };
   QObject::connect(copy, &QPushButton::clicked, ButcellcopyClick);
 }
 
@@ -155,8 +155,8 @@ void installSheetTools(AppContext& ctx) {
   installNumerics(ctx);
 
   const auto Button5Click = [&ctx] { ctx.run([&] { convertDmsFile(ctx.host); }); };
-  const auto SOItoMIF1Click = [&ctx] { ctx.run([&] { writeSheetOutlines(ctx.host); }); };
   QObject::connect(need<QPushButton>(ctx.scr, kButton5), &QPushButton::clicked, Button5Click);
+  const auto SOItoMIF1Click = [&ctx] { ctx.run([&] { writeSheetOutlines(ctx.host); }); };
   auto* soiToMif = ctx.scr->findChild<QAction*>(kSOItoMIF1);
   soiToMif->setEnabled(true);
   QObject::connect(soiToMif, &QAction::triggered, SOItoMIF1Click);

@@ -151,11 +151,14 @@ void installViewerPage(AppContext& ctx) {
   };
 
   const auto ButbigfcloseClick = [&ctx] { ctx.closeTools(); };
+  QObject::connect(bigfClose, &QPushButton::clicked, ButbigfcloseClick);
   const auto Button12Click = [&ctx, toolf] {
     toolf->hide();
     ctx.switchPage(ctx.tnb, kPage1);
   };
+  QObject::connect(button12, &QPushButton::clicked, Button12Click);
   const auto ButbigfhelpClick = [&ctx] { showStatus(ctx.host, "Help to be added", 0); };
+  QObject::connect(help, &QPushButton::clicked, ButbigfhelpClick);
   const auto ButbigfloadClick = [&ctx, viewer, show, clearNow, rebigf] {
     ctx.run([&] {
       ViewerFileChooser chooser = viewerFileChooser();
@@ -166,19 +169,23 @@ void installViewerPage(AppContext& ctx) {
       show(*page);
     });
   };
+  QObject::connect(load, &QPushButton::clicked, ButbigfloadClick);
   const auto ButbigfnextClick = [&ctx, viewer, show, clearNow] {
     clearNow();
     ctx.run([&] { show(viewer->next()); });
   };
+  QObject::connect(next, &QPushButton::clicked, ButbigfnextClick);
   const auto ButbigftopClick = [&ctx, viewer, show, clearNow] {
     clearNow();
     ctx.run([&] { show(viewer->top()); });
   };
+  QObject::connect(top, &QPushButton::clicked, ButbigftopClick);
   const auto ButfileoutClick = [&ctx, toolf, edtfln] {
     toolf->show();
     toolf->raise();
     edtfln->setText(fileNameToQt(ctx.state.currentFile));
   };
+  QObject::connect(fileout, &QPushButton::clicked, ButfileoutClick);
   const auto Button11Click = [&ctx, edtfln, edth, edtls, edtnl] {
     ctx.run([&] {
       LineExtractorFields fields;
@@ -189,24 +196,16 @@ void installViewerPage(AppContext& ctx) {
       runLineExtractor(ctx.host, fields);
     });
   };
+  QObject::connect(run, &QPushButton::clicked, Button11Click);
   const auto ButKVClick = [&ctx, show] {
     ctx.run([&] {
       if (listKeyValues(ctx.host, ctx.state.currentFile)) show(files::readAll(kKeyValName));
     });
   };
-  const auto TabtoWld1Click = [&ctx] { ctx.run([&] { tabToWld(ctx.host); }); };
-
-  QObject::connect(bigfClose, &QPushButton::clicked, ButbigfcloseClick);
-  QObject::connect(button12, &QPushButton::clicked, Button12Click);
-  QObject::connect(help, &QPushButton::clicked, ButbigfhelpClick);
-  QObject::connect(load, &QPushButton::clicked, ButbigfloadClick);
-  QObject::connect(next, &QPushButton::clicked, ButbigfnextClick);
-  QObject::connect(top, &QPushButton::clicked, ButbigftopClick);
-  QObject::connect(fileout, &QPushButton::clicked, ButfileoutClick);
-  QObject::connect(run, &QPushButton::clicked, Button11Click);
   QObject::connect(kv, &QPushButton::clicked, ButKVClick);
 
   if (auto* entry = ctx.scr->findChild<QAction*>(kTest1)) entry->setEnabled(true);
+  const auto TabtoWld1Click = [&ctx] { ctx.run([&] { tabToWld(ctx.host); }); };
   if (auto* entry = ctx.scr->findChild<QAction*>(kTabtoWld1)) {
     entry->setEnabled(true);
     QObject::connect(entry, &QAction::triggered, TabtoWld1Click);
