@@ -114,9 +114,8 @@ class CalcPage : public QObject {
 
   Calculator& calc() { return calc_; }
 
-  // Edit1KeyDown and Edit1KeyPress: the key drives the calculator, then only digits,
-  // separators and editing keys reach the field. Showing the page hands the keyboard to Edit1,
-  // since the keypad's buttons never take the focus.
+  // Edit1's key events go to Edit1KeyDown and Edit1KeyPress; showing the page hands the keyboard
+  // to Edit1, since the keypad's buttons never take the focus.
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == page_ && event->type() == QEvent::Show) {
       edit1_->setFocus();
@@ -124,16 +123,36 @@ class CalcPage : public QObject {
     }
     if (watched != edit1_ || event->type() != QEvent::KeyPress) return false;
     const auto& key = static_cast<const QKeyEvent&>(*event);
+    Edit1KeyDown(key);
+    return !Edit1KeyPress(key);  // a refused key never reaches the field
+  }
+
+  // The key drives the calculator.
+  void Edit1KeyDown(const QKeyEvent& key) {
     if (const int code = virtualKeyOf(key); code != 0) {
       ctx_.run([&] { calcKeyDown(calc_, code); });
       showDisplay();
     }
+  }
+
+  // Only digits, separators and editing keys reach the field: false for a key that is refused.
+  static bool Edit1KeyPress(const QKeyEvent& key) {
     const QString text = key.text();
     if (text.size() == 1) {
       const char16_t c = text.at(0).unicode();
-      if (c > 255 || !calcKeyPressAccepted(static_cast<char>(c))) return true;
+      if (c > 255 || !calcKeyPressAccepted(static_cast<char>(c))) return false;
     }
-    return false;
+    return true;
+  }
+
+  // Every keypad button's click: ZeroButtonClick (shared by the digits), CommaButtonClick,
+  // PlusButtonClick (shared by the operators), RootButtonClick (shared by Root and Adverse),
+  // PercentButtonClick, ClearButtonClick, ClearAllButtonClick, BackButtonClick, SignButtonClick,
+  // MemButtonClick, MemClearBtnClick and MemPlusBtnClick. The bindings of calc/calc_keys.h tell
+  // them apart by the button's kind, so one handler serves them all.
+  void keypadButtonClick(const CalcButton& b) {
+    ctx_.run([&] { clickCalcButton(calc_, b); });
+    showDisplay();
   }
 
   void showDisplay() { calcEdit_->setText(textToQt(calc_.display())); }
@@ -182,10 +201,7 @@ class CalcPage : public QObject {
         button->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(QLatin1String(look.colour)));
       }
       if (b.kind == CalcKeyKind::None) continue;  // "MS" has no handler
-      connect(button, &QPushButton::clicked, this, [this, &b] {
-        ctx_.run([&] { clickCalcButton(calc_, b); });
-        showDisplay();
-      });
+      connect(button, &QPushButton::clicked, this, [this, &b] { keypadButtonClick(b); });
     }
   }
 

@@ -58,7 +58,8 @@ void installCoordsPage(AppContext& ctx) {
   auto rows = std::make_shared<std::array<Row, 4>>();
   for (std::size_t r = 0; r < 4; ++r) {
     const char* colour = r < 2 ? "yellow" : "aqua";
-    (*rows)[r].deg = coordField(panel, QString::fromLatin1(names[r][0]), QString::fromLatin1(degTexts[r]), 7, tops[r], 40, colour);
+    (*rows)[r].deg =
+        coordField(panel, QString::fromLatin1(names[r][0]), QString::fromLatin1(degTexts[r]), 7, tops[r], 40, colour);
     (*rows)[r].min = coordField(panel, QString::fromLatin1(names[r][1]), QString(), 50, tops[r], 72, colour);
     (*rows)[r].sec = coordField(panel, QString::fromLatin1(names[r][2]), QString(), 125, tops[r], 44, "white");
     (*rows)[r].dec = coordField(panel, QString::fromLatin1(names[r][3]), QString(), 172, tops[r], 130, colour);
@@ -74,25 +75,41 @@ void installCoordsPage(AppContext& ctx) {
   convert->setGeometry(21, 178, 67, 27);
   convert->setFont(pointFont(QStringLiteral("Arial"), 8, true));
   convert->setStyleSheet(QStringLiteral("color: red;"));
-  QObject::connect(convert, &QPushButton::clicked, [rows, diflbl] {
+  const auto convertClick = [rows, diflbl] {
     std::array<DmsRowTexts, 4> in;
-    for (std::size_t r = 0; r < 4; ++r) in[r] = {textFromQt((*rows)[r].deg->text()), textFromQt((*rows)[r].min->text()), textFromQt((*rows)[r].sec->text())};
+    for (std::size_t r = 0; r < 4; ++r) {
+      const Row& row = (*rows)[r];
+      in[r] = {textFromQt(row.deg->text()), textFromQt(row.min->text()), textFromQt(row.sec->text())};
+    }
     const ConvertedRows out = convertRows(in);
     for (std::size_t r = 0; r < 4; ++r) {
       (*rows)[r].dec->setText(textToQt(out.dec[r]));
       (*rows)[r].dec->setCursorPosition(0);
     }
     diflbl->setText(textToQt(out.difference));
-  });
+  };
+  QObject::connect(convert, &QPushButton::clicked, convertClick);
 
   const std::array<const char*, 4> copyNames = {"copy1", "Copy2", "copy3", "copy4"};
   const std::array<int, 4> copyTops = {24, 57, 92, 124};
+  std::array<QPushButton*, 4> copy{};
   for (std::size_t r = 0; r < 4; ++r) {
-    auto* b = makeButton(panel, QString::fromLatin1(copyNames[r]), QStringLiteral("COPY-%1").arg(r + 1));
-    b->setGeometry(314, copyTops[r], 49, 25);
-    QLineEdit* dec = (*rows)[r].dec;
-    QObject::connect(b, &QPushButton::clicked, [&ctx, dec] { ctx.host.setClipboardText(copyDecimalText(textFromQt(dec->text()))); });
+    copy[r] = makeButton(panel, QString::fromLatin1(copyNames[r]), QStringLiteral("COPY-%1").arg(r + 1));
+    copy[r]->setGeometry(314, copyTops[r], 49, 25);
   }
+  // Each COPY puts the decimal of its row on the clipboard.
+  const auto copyRow = [&ctx, rows](std::size_t r) {
+    QLineEdit* dec = (*rows)[r].dec;
+    return [&ctx, dec] { ctx.host.setClipboardText(copyDecimalText(textFromQt(dec->text()))); };
+  };
+  const auto copy1Click = copyRow(0);
+  QObject::connect(copy[0], &QPushButton::clicked, copy1Click);
+  const auto Copy2Click = copyRow(1);
+  QObject::connect(copy[1], &QPushButton::clicked, Copy2Click);
+  const auto copy3Click = copyRow(2);
+  QObject::connect(copy[2], &QPushButton::clicked, copy3Click);
+  const auto copy4Click = copyRow(3);
+  QObject::connect(copy[3], &QPushButton::clicked, copy4Click);
 }
 
 }  // namespace parvell::gui

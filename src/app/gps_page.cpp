@@ -142,7 +142,7 @@ void installGpsPage(AppContext& ctx) {
   // Handlers.
   auto memoLinesNow = [memo] { return memoLines(textFromQt(memo->toPlainText())); };
 
-  QObject::connect(add, &QPushButton::clicked, [=] {
+  const auto ButgpsaddClick = [=] {
     PointEntry e;
     e.set = textFromQt(edset->text());
     e.serial = textFromQt(edsl->text());
@@ -164,22 +164,22 @@ void installGpsPage(AppContext& ctx) {
     memo->setTextCursor(end);
     memo->ensureCursorVisible();
     edsl->setText(textToQt(added.nextSerial));
-  });
-
-  QObject::connect(close, &QPushButton::clicked, [&ctx] { ctx.closeTools(); });
-  QObject::connect(saveCsv, &QPushButton::clicked, [&ctx, memoLinesNow] {
-    ctx.run([&] { savePointSet(ctx.host, memoLinesNow()); });
-  });
-  QObject::connect(loadCsv, &QPushButton::clicked, [&ctx, memo] {
+  };
+  QObject::connect(add, &QPushButton::clicked, ButgpsaddClick);
+  const auto ButgpscloseClick = [&ctx] { ctx.closeTools(); };
+  QObject::connect(close, &QPushButton::clicked, ButgpscloseClick);
+  const auto butsavecsvClick = [&ctx, memoLinesNow] { ctx.run([&] { savePointSet(ctx.host, memoLinesNow()); }); };
+  QObject::connect(saveCsv, &QPushButton::clicked, butsavecsvClick);
+  const auto ButloadcsvClick = [&ctx, memo] {
     ctx.run([&] { memo->setPlainText(textToQt(memoText(loadPointSet(ctx.host)))); });
-  });
-  QObject::connect(saveXy, &QPushButton::clicked, [&ctx, memoLinesNow] {
-    ctx.run([&] { writeDecimalXY(ctx.host, memoLinesNow()); });
-  });
+  };
+  QObject::connect(loadCsv, &QPushButton::clicked, ButloadcsvClick);
+  const auto ButsavexyClick = [&ctx, memoLinesNow] { ctx.run([&] { writeDecimalXY(ctx.host, memoLinesNow()); }); };
+  QObject::connect(saveXy, &QPushButton::clicked, ButsavexyClick);
 
   // The extent and the traverse's position carry over from one export to the next.
   auto gps = std::make_shared<GpsState>();
-  auto exportToMif = [&ctx, memoLinesNow, img, labels, count, gps] {
+  const auto ButmiflineClick = [&ctx, memoLinesNow, img, labels, count, gps] {
     ctx.run([&] {
       QImage& picture = img->image();
       QImageCanvas canvas(picture, img);
@@ -195,8 +195,10 @@ void installGpsPage(AppContext& ctx) {
       exportToMapInfo(ctx.host, ctx.state, *gps, preview, memoLinesNow());
     });
   };
-  QObject::connect(mifLine, &QPushButton::clicked, exportToMif);
-  QObject::connect(saveMif, &QPushButton::clicked, exportToMif);
+  QObject::connect(mifLine, &QPushButton::clicked, ButmiflineClick);
+  // Save MIF does the same (it stays disabled).
+  const auto ButsavemifClick = ButmiflineClick;
+  QObject::connect(saveMif, &QPushButton::clicked, ButsavemifClick);
 
   if (auto* entry = ctx.scr->findChild<QAction*>(kGpstocsv1)) entry->setEnabled(true);
 }

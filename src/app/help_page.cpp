@@ -71,17 +71,20 @@ void installHelpPage(AppContext& ctx) {
   QPushButton* helpClose = makeButton(page0, QStringLiteral("Buthelpclose"), QStringLiteral("CLOSE"));
   helpClose->setGeometry(460, 448, 65, 25);
 
+  // TNB's page change: reaching the help page remembers the page it was reached from.
   auto lastPage = std::make_shared<QString>(currentPageCaption(ctx.tnb));
-  QObject::connect(ctx.tnb, &QTabWidget::currentChanged, [&ctx, lastPage](int index) {
+  const auto TNBChange = [&ctx, lastPage](int index) {
     const QString caption = ctx.tnb->tabText(index);
     if (caption == kPage0 && !lastPage->isEmpty() && *lastPage != caption) {
       ctx.state.returnPage = textFromQt(*lastPage);
     }
     *lastPage = caption;
-  });
-  QObject::connect(helpClose, &QPushButton::clicked, [&ctx] {
+  };
+  QObject::connect(ctx.tnb, &QTabWidget::currentChanged, TNBChange);
+  const auto ButhelpcloseClick = [&ctx] {
     if (!ctx.state.returnPage.empty()) ctx.switchPage(ctx.tnb, textToQt(ctx.state.returnPage));
-  });
+  };
+  QObject::connect(helpClose, &QPushButton::clicked, ButhelpcloseClick);
 }
 
 }  // namespace parvell::gui

@@ -35,11 +35,10 @@ void installIdrisiTools(AppContext& ctx) {
     });
   };
 
+  const auto CORforRDC1Click = [&ctx] { ctx.run([&] { writeCorFromRdc(ctx.host, kCorRdcBase); }); };
   if (auto* cor = ctx.scr->findChild<QAction*>(kCORforRDC1)) {
     cor->setEnabled(true);
-    QObject::connect(cor, &QAction::triggered, [&ctx] {  // CORforRDC1Click
-      ctx.run([&] { writeCorFromRdc(ctx.host, kCorRdcBase); });
-    });
+    QObject::connect(cor, &QAction::triggered, CORforRDC1Click);
   }
 }
 

@@ -127,43 +127,40 @@ void enableEntry(AppContext& ctx, QLatin1StringView name) {
 void installImageryPage(AppContext& ctx) {
   QWidget* page4 = pageOfCaption(ctx.tnb, kPage4);
   if (!page4) return;
-  const ImageryBox irs2 = makeImportBox(page4, {kBoxirs2, 56, "edirs2a", "edirs2b", "Gaugeirs2", "Lblirs2prog", "Butirs2",
-                                          kLissTwoImagery, kLissTwoLeader});
+  const ImageryBox irs2 = makeImportBox(page4, {kBoxirs2, 56, "edirs2a", "edirs2b", "Gaugeirs2", "Lblirs2prog",
+                                                 "Butirs2", kLissTwoImagery, kLissTwoLeader});
   const ImageryBox irs3 = makeImportBox(page4, {kBoxirs3, 272, "edirs3a", "edirs3b", "Gaugeirs3", "Label33", "Butirs3",
-                                          kLissThreeImagery, kLissThreeLeader});
+                                                 kLissThreeImagery, kLissThreeLeader});
 
-  if (irs2.box) {
-    QObject::connect(irs2.convert, &QPushButton::clicked, [&ctx, irs2] {  // Butirs2Click
-      ctx.run([&] {
-        BarGauge gauge(irs2.gauge, ctx.host);
-        importLissTwo(ctx.state, ctx.host, gauge, fileName(irs2.imagery), fileName(irs2.leader));
-        irs2.box->hide();
-        ctx.switchPage(ctx.tnb, kPage1);
-      });
+  const auto Butirs2Click = [&ctx, irs2] {
+    ctx.run([&] {
+      BarGauge gauge(irs2.gauge, ctx.host);
+      importLissTwo(ctx.state, ctx.host, gauge, fileName(irs2.imagery), fileName(irs2.leader));
+      irs2.box->hide();
+      ctx.switchPage(ctx.tnb, kPage1);
     });
-    enableEntry(ctx, kLis2Idri321);
-  }
-
-  if (irs3.box) {
-    QObject::connect(irs3.convert, &QPushButton::clicked, [&ctx, irs3] {  // Butirs3Click
-      ctx.run([&] {
-        BarGauge gauge(irs3.gauge, ctx.host);
-        // The import closes with a picture on the GPS page's image, seen when that page is next shown.
-        auto* img = ctx.scr2->findChild<PictureBox*>(kIMG);
-        std::unique_ptr<QImageCanvas> canvas;
-        PictureTarget picture;
-        if (img) {
-          QImage& image = img->image();
-          canvas = std::make_unique<QImageCanvas>(image, img);
-          picture = {canvas.get(), image.width(), image.height()};
-        }
-        convertLissThree(ctx.state, ctx.host, gauge, fileName(irs3.imagery), fileName(irs3.leader), picture);
-        irs3.box->hide();
-        ctx.switchPage(ctx.tnb, kPage1);
-      });
+  };
+  QObject::connect(irs2.convert, &QPushButton::clicked, Butirs2Click);
+  const auto Butirs3Click = [&ctx, irs3] {
+    ctx.run([&] {
+      BarGauge gauge(irs3.gauge, ctx.host);
+      // The import closes with a picture on the GPS page's image, seen when that page is next shown.
+      auto* img = ctx.scr2->findChild<PictureBox*>(kIMG);
+      std::unique_ptr<QImageCanvas> canvas;
+      PictureTarget picture;
+      if (img) {
+        QImage& image = img->image();
+        canvas = std::make_unique<QImageCanvas>(image, img);
+        picture = {canvas.get(), image.width(), image.height()};
+      }
+      convertLissThree(ctx.state, ctx.host, gauge, fileName(irs3.imagery), fileName(irs3.leader), picture);
+      irs3.box->hide();
+      ctx.switchPage(ctx.tnb, kPage1);
     });
-    enableEntry(ctx, kLis3idri321);
-  }
+  };
+  QObject::connect(irs3.convert, &QPushButton::clicked, Butirs3Click);
+  enableEntry(ctx, kLis2Idri321);
+  enableEntry(ctx, kLis3idri321);
 }
 
 }  // namespace parvell::gui

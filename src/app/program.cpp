@@ -61,7 +61,6 @@ class ToolsWindow : public QMainWindow {
   }
 };
 
-
 }  // namespace
 
 struct Program::Impl {
@@ -81,6 +80,7 @@ struct Program::Impl {
   void buildMainWindow();
   void buildToolsWindow();
   void mainFormCreate();
+  void mainFormClose();
   void toolsFormCreate();
   void switchToTools(const QString& caption, QWidget* box);
   void showMain();
@@ -104,9 +104,7 @@ void Program::Impl::buildMainWindow() {
   title->setGeometry(0, 0, 400, 300);
 
   auto* butexit = makeButton(client, kButexit, QStringLiteral("EXIT"));
-  QFont exitFont(QStringLiteral("Arial"), 9);
-  exitFont.setBold(true);
-  butexit->setFont(exitFont);
+  butexit->setFont(pointFont(QStringLiteral("Arial"), 9, true));
   butexit->setStyleSheet(QStringLiteral("color: red;"));
 
   auto* tnbc = new QTabWidget(client);
@@ -128,16 +126,20 @@ void Program::Impl::buildMainWindow() {
   ctx.switchPage(tnbc, kCoordsPage);
   tnbc->hide();
 
-  QObject::connect(button1, &QPushButton::clicked, [this] { ctx.switchPage(ctx.tnbc, kCalculatorPage); });
-  QObject::connect(button2, &QPushButton::clicked, [this] { ctx.switchPage(ctx.tnbc, kCoordsPage); });
-  auto backToTitle = [this] {
+  const auto Button1Click = [this] { ctx.switchPage(ctx.tnbc, kCalculatorPage); };
+  QObject::connect(button1, &QPushButton::clicked, Button1Click);
+  const auto Button2Click = [this] { ctx.switchPage(ctx.tnbc, kCoordsPage); };
+  QObject::connect(button2, &QPushButton::clicked, Button2Click);
+  // Back to the title screen; Button6 shares it.
+  const auto Button4Click = [this] {
     ctx.tnbc->hide();
     scr->findChild<QWidget*>(kIMGTit)->show();
     scr->findChild<QWidget*>(kButexit)->show();
   };
-  QObject::connect(button4, &QPushButton::clicked, backToTitle);
-  QObject::connect(button6, &QPushButton::clicked, backToTitle);
-  QObject::connect(butexit, &QPushButton::clicked, [this] { scr->close(); });
+  QObject::connect(button4, &QPushButton::clicked, Button4Click);
+  QObject::connect(button6, &QPushButton::clicked, Button4Click);
+  const auto ButexitClick = [this] { scr->close(); };
+  QObject::connect(butexit, &QPushButton::clicked, ButexitClick);
 
   // The menu. Entries whose tool is not installed stay disabled; each tool enables its own.
   QMenuBar* bar = scr->menuBar();
@@ -163,29 +165,29 @@ void Program::Impl::buildMainWindow() {
   QMenu* idrisi = addMenu("Idrisi1", QStringLiteral("Idrisi"));
   addEntry(idrisi, kCORforRDC1, QStringLiteral("COR for RDC"), false);
 
-  QObject::connect(calculator, &QAction::triggered, [this] {
+  const auto Calculator1Click = [this] {
     scr->findChild<QWidget*>(kIMGTit)->hide();
     scr->findChild<QWidget*>(kButexit)->hide();
     ctx.tnbc->show();
     ctx.switchPage(ctx.tnbc, kCalculatorPage);
-  });
-  QObject::connect(exit, &QAction::triggered, [this] { scr->close(); });
-  // The tool pages' boxes are found when the entry is chosen: the frame makes them below.
+  };
+  QObject::connect(calculator, &QAction::triggered, Calculator1Click);
+  const auto Exi1Click = [this] { scr->close(); };
+  QObject::connect(exit, &QAction::triggered, Exi1Click);
+  // The tool pages' boxes are found when the entry is chosen: the pages make them later.
   auto toTools = [this](QLatin1StringView page, QLatin1StringView box) {
     return [this, page, box] { switchToTools(page, scr2->findChild<QWidget*>(box)); };
   };
-  QObject::connect(viewer, &QAction::triggered, toTools(kPage7, kBoxBIGF));
-  QObject::connect(lis2, &QAction::triggered, toTools(kPage4, kBoxirs2));
-  QObject::connect(lis3, &QAction::triggered, toTools(kPage4, kBoxirs3));
-  QObject::connect(gpsEntry, &QAction::triggered, toTools(kPage6, kBoxgps));
+  const auto Test1Click = toTools(kPage7, kBoxBIGF);
+  QObject::connect(viewer, &QAction::triggered, Test1Click);
+  const auto Lis2Idri321Click = toTools(kPage4, kBoxirs2);
+  QObject::connect(lis2, &QAction::triggered, Lis2Idri321Click);
+  const auto Lis3idri321Click = toTools(kPage4, kBoxirs3);
+  QObject::connect(lis3, &QAction::triggered, Lis3idri321Click);
+  const auto Gpstocsv1Click = toTools(kPage6, kBoxgps);
+  QObject::connect(gpsEntry, &QAction::triggered, Gpstocsv1Click);
 
-  scr->onClose = [this] {
-    if (ctx.mainClose) ctx.mainClose();
-    ended = true;
-    scr2->hide();
-    state.errLog.close();
-    QCoreApplication::quit();
-  };
+  scr->onClose = [this] { mainFormClose(); };
   scr->adjustSize();
 }
 
@@ -211,7 +213,8 @@ void Program::Impl::buildToolsWindow() {
   addPage(tnb, kPage0);
   ctx.switchPage(tnb, kPage6);
 
-  QObject::connect(buttc, &QPushButton::clicked, [this] { ctx.closeTools(); });
+  const auto ButtcClick = [this] { ctx.closeTools(); };
+  QObject::connect(buttc, &QPushButton::clicked, ButtcClick);
   scr2->onClose = [this] { ctx.closeTools(); };
 }
 
@@ -247,6 +250,14 @@ void Program::Impl::mainFormCreate() {
   // The name above the button.
   p.drawText(QRect(0, 0, w, exit.top), Qt::AlignCenter, QStringLiteral("Parvell"));
   scr->findChild<QWidget*>(kButexit)->setGeometry(exit.left, exit.top, exit.width, exit.height);
+}
+
+void Program::Impl::mainFormClose() {
+  if (ctx.mainClose) ctx.mainClose();
+  ended = true;
+  scr2->hide();
+  state.errLog.close();
+  QCoreApplication::quit();
 }
 
 void Program::Impl::toolsFormCreate() {

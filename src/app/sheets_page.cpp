@@ -85,7 +85,7 @@ void installSheetLookup(AppContext& ctx) {
   cbimg->setGeometry(108, 191, 179, 28);
   cbimg->setEditText(QStringLiteral("!Nil"));
 
-  QObject::connect(butcode, &QPushButton::clicked, [&ctx, edcode, rows] {
+  const auto BUTCODEClick = [&ctx, edcode, rows] {
     ctx.run([&] {
       const SheetFieldTexts t = sheetFieldsOf(textFromQt(edcode->text()));
       for (std::size_t r = 0; r < 4; ++r) {
@@ -94,15 +94,17 @@ void installSheetLookup(AppContext& ctx) {
         show(rows.min[r], t.min[r]);
       }
     });
-  });
-  // CBImgChange: every keystroke looks the code up as typed so far.
-  QObject::connect(cbimg, &QComboBox::editTextChanged, [&ctx, rows](const QString& code) {
+  };
+  QObject::connect(butcode, &QPushButton::clicked, BUTCODEClick);
+  // Every keystroke looks the code up as typed so far.
+  const auto CBImgChange = [&ctx, rows](const QString& code) {
     ctx.run([&] {
       const std::array<std::string, 4> dec = sheetDecimalsWhileTyping(textFromQt(code));
       for (std::size_t r = 0; r < 4; ++r) show(rows.dec[r], dec[r]);
       ctx.host.repaint();
     });
-  });
+  };
+  QObject::connect(cbimg, &QComboBox::editTextChanged, CBImgChange);
 }
 
 void installNumerics(AppContext& ctx) {
@@ -134,14 +136,16 @@ void installNumerics(AppContext& ctx) {
   auto* copy = makeButton(box, QStringLiteral("Butcellcopy"), QStringLiteral("COPY"));
   copy->setGeometry(190, 60, 75, 30);
 
-  const auto computeCellSizeNow = [cbdeg, cbcr, edcs] {
-    show(edcs, computeCellSize(textFromQt(cbdeg->currentText()), textFromQt(cbcr->currentText()), textFromQt(edcs->text())));
-  };
   // Changing the degrees computes nothing by itself; the next change of the cells or Compute does.
-  QObject::connect(cbcr, &QComboBox::editTextChanged, computeCellSizeNow);
-  QObject::connect(compute, &QPushButton::clicked, computeCellSizeNow);
-  QObject::connect(copy, &QPushButton::clicked,
-                   [&ctx, edcs] { ctx.host.setClipboardText(copyDecimalText(textFromQt(edcs->text()))); });
+  const auto cbCRChange = [cbdeg, cbcr, edcs] {
+    show(edcs, computeCellSize(textFromQt(cbdeg->currentText()), textFromQt(cbcr->currentText()),
+                               textFromQt(edcs->text())));
+  };
+  QObject::connect(cbcr, &QComboBox::editTextChanged, cbCRChange);
+  const auto ButcellcompClick = cbCRChange;
+  QObject::connect(compute, &QPushButton::clicked, ButcellcompClick);
+  const auto ButcellcopyClick = [&ctx, edcs] { ctx.host.setClipboardText(copyDecimalText(textFromQt(edcs->text()))); };
+  QObject::connect(copy, &QPushButton::clicked, ButcellcopyClick);
 }
 
 }  // namespace
@@ -150,12 +154,12 @@ void installSheetTools(AppContext& ctx) {
   installSheetLookup(ctx);
   installNumerics(ctx);
 
-  auto* button5 = need<QPushButton>(ctx.scr, kButton5);
-  QObject::connect(button5, &QPushButton::clicked, [&ctx] { ctx.run([&] { convertDmsFile(ctx.host); }); });
-
+  const auto Button5Click = [&ctx] { ctx.run([&] { convertDmsFile(ctx.host); }); };
+  QObject::connect(need<QPushButton>(ctx.scr, kButton5), &QPushButton::clicked, Button5Click);
+  const auto SOItoMIF1Click = [&ctx] { ctx.run([&] { writeSheetOutlines(ctx.host); }); };
   auto* soiToMif = ctx.scr->findChild<QAction*>(kSOItoMIF1);
   soiToMif->setEnabled(true);
-  QObject::connect(soiToMif, &QAction::triggered, [&ctx] { ctx.run([&] { writeSheetOutlines(ctx.host); }); });
+  QObject::connect(soiToMif, &QAction::triggered, SOItoMIF1Click);
 }
 
 }  // namespace parvell::gui

@@ -150,13 +150,16 @@ void installViewerPage(AppContext& ctx) {
     ctx.host.repaint();
   };
 
-  QObject::connect(bigfClose, &QPushButton::clicked, [&ctx] { ctx.closeTools(); });
-  QObject::connect(button12, &QPushButton::clicked, [&ctx, toolf] {
+  const auto ButbigfcloseClick = [&ctx] { ctx.closeTools(); };
+  QObject::connect(bigfClose, &QPushButton::clicked, ButbigfcloseClick);
+  const auto Button12Click = [&ctx, toolf] {
     toolf->hide();
     ctx.switchPage(ctx.tnb, kPage1);
-  });
-  QObject::connect(help, &QPushButton::clicked, [&ctx] { showStatus(ctx.host, "Help to be added", 0); });
-  QObject::connect(load, &QPushButton::clicked, [&ctx, viewer, show, clearNow, rebigf] {
+  };
+  QObject::connect(button12, &QPushButton::clicked, Button12Click);
+  const auto ButbigfhelpClick = [&ctx] { showStatus(ctx.host, "Help to be added", 0); };
+  QObject::connect(help, &QPushButton::clicked, ButbigfhelpClick);
+  const auto ButbigfloadClick = [&ctx, viewer, show, clearNow, rebigf] {
     ctx.run([&] {
       ViewerFileChooser chooser = viewerFileChooser();
       if (!chooser) chooser = [rebigf](const ViewerOpenDialog& d) { return chooseWithDialog(rebigf->window(), d); };
@@ -165,22 +168,25 @@ void installViewerPage(AppContext& ctx) {
       clearNow();
       show(*page);
     });
-  });
-  QObject::connect(next, &QPushButton::clicked, [&ctx, viewer, show, clearNow] {
+  };
+  QObject::connect(load, &QPushButton::clicked, ButbigfloadClick);
+  const auto ButbigfnextClick = [&ctx, viewer, show, clearNow] {
     clearNow();
     ctx.run([&] { show(viewer->next()); });
-  });
-  QObject::connect(top, &QPushButton::clicked, [&ctx, viewer, show, clearNow] {
+  };
+  QObject::connect(next, &QPushButton::clicked, ButbigfnextClick);
+  const auto ButbigftopClick = [&ctx, viewer, show, clearNow] {
     clearNow();
     ctx.run([&] { show(viewer->top()); });
-  });
-
-  QObject::connect(fileout, &QPushButton::clicked, [&ctx, toolf, edtfln] {
+  };
+  QObject::connect(top, &QPushButton::clicked, ButbigftopClick);
+  const auto ButfileoutClick = [&ctx, toolf, edtfln] {
     toolf->show();
     toolf->raise();
     edtfln->setText(fileNameToQt(ctx.state.currentFile));
-  });
-  QObject::connect(run, &QPushButton::clicked, [&ctx, edtfln, edth, edtls, edtnl] {
+  };
+  QObject::connect(fileout, &QPushButton::clicked, ButfileoutClick);
+  const auto Button11Click = [&ctx, edtfln, edth, edtls, edtnl] {
     ctx.run([&] {
       LineExtractorFields fields;
       fields.file = fileNameFromQt(edtfln->text());
@@ -189,19 +195,21 @@ void installViewerPage(AppContext& ctx) {
       fields.lines = textFromQt(edtnl->text());
       runLineExtractor(ctx.host, fields);
     });
-  });
-  QObject::connect(kv, &QPushButton::clicked, [&ctx, show] {
+  };
+  QObject::connect(run, &QPushButton::clicked, Button11Click);
+  const auto ButKVClick = [&ctx, show] {
     ctx.run([&] {
       if (listKeyValues(ctx.host, ctx.state.currentFile)) show(files::readAll(kKeyValName));
     });
-  });
+  };
+  QObject::connect(kv, &QPushButton::clicked, ButKVClick);
 
   if (auto* entry = ctx.scr->findChild<QAction*>(kTest1)) entry->setEnabled(true);
+  const auto TabtoWld1Click = [&ctx] { ctx.run([&] { tabToWld(ctx.host); }); };
   if (auto* entry = ctx.scr->findChild<QAction*>(kTabtoWld1)) {
     entry->setEnabled(true);
-    QObject::connect(entry, &QAction::triggered, [&ctx] { ctx.run([&] { tabToWld(ctx.host); }); });
+    QObject::connect(entry, &QAction::triggered, TabtoWld1Click);
   }
-
 }
 
 }  // namespace parvell::gui

@@ -34,19 +34,24 @@ LabelPlace placeLabel(std::int32_t w, std::int32_t h, double leftF, double topF)
 
 enum class ToolPage { Viewer, Gps };
 
-// One control that the layout places, with its fractions. For labels widthF and heightF are 0
-// and unused.
+// The steps of the layout, in placing order: the viewer page's controls, the GPS containers,
+// the controls of the entry box, the buttons of the button box. The GPS instruction texts are
+// written between the second and the third step.
+enum class ToolStep { ViewerControls, GpsContainers, GpsEntry, GpsButtons };
+
+// One control that the layout places, with its step and its fractions. For labels widthF and
+// heightF are 0 and unused.
 struct ToolControl {
   std::string_view name;
-  ToolPage page;
+  ToolStep step;
   bool label;
   double leftF, widthF, topF, heightF;
 };
 
-// The placed controls in the order in which they are placed: the eight viewer controls
-// (rebigf, Butbigfclose, Butbigfnext, Butbigftop, Butbigfload, Butbigfhelp, Butfileout, ButKV),
-// the GPS containers (Boxgps, Memgps, Boxinp, Boxbut1, IMG), the entry controls of Boxinp and
-// the buttons of Boxbut1. Controls not listed keep their design place.
+// The placed controls in the order in which they are placed, step by step: the eight viewer
+// controls (rebigf, Butbigfclose, Butbigfnext, Butbigftop, Butbigfload, Butbigfhelp, Butfileout,
+// ButKV), the GPS containers (Boxgps, Memgps, Boxinp, Boxbut1, IMG), the entry controls of Boxinp
+// and the buttons of Boxbut1. Controls not listed keep their design place.
 const std::vector<ToolControl>& toolPageControls();
 
 struct ToolPlacement {
