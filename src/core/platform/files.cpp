@@ -261,7 +261,7 @@ void FileWriter::flush() {
 }
 
 void FileWriter::write(const void* data, std::size_t n) {
-  if (committed_ || !file_) throwIo(io::NotOpen);
+  if (committed_ || completed_ || !file_) throwIo(io::NotOpen);
   if (buffer_.size() + n > buffer_.capacity()) {
     flush();
     if (n >= buffer_.capacity()) {
@@ -274,7 +274,7 @@ void FileWriter::write(const void* data, std::size_t n) {
 }
 
 void FileWriter::writeGathered(const ByteSpan* pieces, std::size_t count) {
-  if (committed_ || !file_) throwIo(io::NotOpen);
+  if (committed_ || completed_ || !file_) throwIo(io::NotOpen);
   std::size_t total = 0;
   for (std::size_t i = 0; i < count; ++i) total += pieces[i].size;
   // Small gathers are cheaper copied than handed to the system on their own.
@@ -291,13 +291,27 @@ void FileWriter::writeLine(std::string_view text) {
   write("\r\n", 2);
 }
 
-void FileWriter::commit() {
+void FileWriter::complete() {
   if (committed_ || !file_) throwIo(io::NotOpen);
+  if (completed_) return;
   flush();
   file_->close();
+  completed_ = true;
+}
+
+void FileWriter::commit() {
+  complete();
   if (isReadOnly(target_)) throwIo(io::AccessDenied);  // the destructor removes the new file
   replaceFile(temp_, target_);
   committed_ = true;
+}
+
+void commitTogether(std::initializer_list<FileWriter*> writers) {
+  for (FileWriter* w : writers) w->complete();
+  for (FileWriter* w : writers) {
+    if (isReadOnly(w->target_)) throwIo(io::AccessDenied);
+  }
+  for (FileWriter* w : writers) w->commit();
 }
 
 // ---- TextReader ----

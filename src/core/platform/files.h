@@ -22,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -112,13 +113,22 @@ class FileWriter {
   const std::filesystem::path& target() const { return target_; }
 
  private:
+  friend void commitTogether(std::initializer_list<FileWriter*> writers);
+  // Flushes and closes the new file: after it, commit() only puts the file in place.
+  void complete();
   void flush();
   std::unique_ptr<NativeFile> file_;
   std::filesystem::path target_;
   std::filesystem::path temp_;
   std::vector<char> buffer_;
+  bool completed_ = false;
   bool committed_ = false;
 };
+
+// Commits files that belong together as one: every new file is written out and closed, and
+// every target checked for being read-only, before the first is put in place, so a full disk
+// or a read-only target replaces none of them.
+void commitTogether(std::initializer_list<FileWriter*> writers);
 
 // The lines of a text file, opened read-only. A line ends at CR LF, LF or CR; the last line
 // need not end at all.
