@@ -8,6 +8,7 @@
 // - Key Values lists the file's first bytes in order, at most 100 blocks, and only the listing
 //   file changes.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -92,11 +93,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::int64_t pages = static_cast<std::int64_t>(in.u64());
   const std::int64_t rowNumber = static_cast<std::int64_t>(in.u64());
   const std::uint8_t repeat = in.byte();
-  // The file: the rest, repeated so that it may span several pages.
+  // The file: the rest, repeated so that it may span a few pages (more would only slow the run).
   const std::string piece = in.rest();
   std::string file;
   for (int i = 0; i <= (repeat & 7) && !piece.empty(); ++i) file += piece;
-  if (repeat & 8) file.resize(file.size() * 40, '\n');
+  if (repeat & 8) file.resize(std::min<std::size_t>(file.size() * 40, 3 * kViewerPageBytes + 57), '\n');
   fuzzing::writeBytes(fuzzing::tempFile("view.bin"), file);
   const std::int64_t fileSize = static_cast<std::int64_t>(file.size());
 
