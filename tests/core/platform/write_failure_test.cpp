@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <map>
 #include <string>
 #include <vector>
@@ -90,6 +91,9 @@ struct Tool {
   // first new. Listed here until they are committed as one unit.
   bool replacedOneByOne = false;
 };
+
+// gtest names a failing row by its tool.
+void PrintTo(const Tool& tool, std::ostream* os) { *os << tool.name; }
 
 std::string earlier(const std::string& name) { return "earlier " + name + "\r\n"; }
 
