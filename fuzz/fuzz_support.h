@@ -33,6 +33,13 @@ inline const std::filesystem::path& scratchRoot() {
     const auto dir = base / ("parvell-fuzz-" + std::to_string(rd()) + "-" + std::to_string(rd()));
     std::filesystem::create_directories(dir / "c" / "temp");
     files::setDrivesRoot(dir);
+    // Gone again when the run ends normally (a crash leaves it, beside its input). The name is
+    // kept where the ending program's destructors cannot reach it.
+    static const std::filesystem::path* const made = new std::filesystem::path(dir);
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(*made, ignored);
+    });
     return dir;
   }();
   return root;
