@@ -212,8 +212,7 @@ bool exportPointSet(Host& host, ProgramState& state, GpsState& gps, GpsPreview& 
   lineMif.writeLine("    Pen (1,2,0)");
   lineMif.writeLine("   ");
   // All four complete on disk first (a full disk shows here), then they replace the old ones.
-  for (files::FileWriter* out : {&lineMif, &pointMid, &pointMif, &list}) out->complete();
-  for (files::FileWriter* out : {&lineMif, &pointMid, &pointMif, &list}) out->commit();
+  files::commitTogether({&lineMif, &pointMid, &pointMif, &list});
   return true;
 }
 

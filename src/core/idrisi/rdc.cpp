@@ -25,8 +25,13 @@ std::string rdcName(std::string_view base) { return std::string(base) + ".rdc"; 
 }  // namespace
 
 void writeRdc(std::string_view base, RdcInfo info, std::string_view title) {
-  if (info.maxValue < 9 || info.maxValue > 255) info.maxValue = 255;
   files::FileWriter out(rdcName(base));
+  writeRdc(out, info, title);
+  out.commit();
+}
+
+void writeRdc(files::FileWriter& out, RdcInfo info, std::string_view title) {
+  if (info.maxValue < 9 || info.maxValue > 255) info.maxValue = 255;
   out.writeLine("file format : IDRISI Raster A.1");
   out.writeLine("file title  : MORVANE " + str255(title));
   out.writeLine("data type   : byte");
@@ -51,7 +56,6 @@ void writeRdc(std::string_view base, RdcInfo info, std::string_view title) {
   out.writeLine("flag value  : none");
   out.writeLine("flag def'n  : none");
   out.writeLine("legend cats : 0");
-  out.commit();
 }
 
 void readRdc(std::string_view base, RdcInfo& info) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files.h"
+
 namespace parvell {
 
 struct RdcInfo {
@@ -30,6 +32,9 @@ struct RdcInfo {
 // the free real format (up to 9 decimals, no trailing zeros), "min. X, max. X, min. Y, max. Y"
 // in that order. Throws RunError on any file failure.
 void writeRdc(std::string_view base, RdcInfo info, std::string_view title);
+// The same lines into a file being written, which the caller commits (with others, as an
+// import does with its band files).
+void writeRdc(files::FileWriter& out, RdcInfo info, std::string_view title);
 
 // Reads base + ".rdc" into info: maxValue is first reset to 0; columns, rows, the four extent
 // values and maxValue are set from the lines whose labels (columns 1-12, trimmed, any letter

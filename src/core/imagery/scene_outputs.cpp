@@ -27,8 +27,17 @@ std::array<files::FileWriter*, 4> SceneOutputs::bands() {
 }
 
 void SceneOutputs::finish(const RdcInfo& info, std::string_view title, std::array<int, 4> rdcOrder) {
-  for (int band : rdcOrder) writeRdc(bandBase(folder_, band), info, title);
-  for (auto& band : bands_) band->commit();
+  std::array<std::unique_ptr<files::FileWriter>, 4> rdcs;
+  for (int band : rdcOrder) {
+    auto& rdc = rdcs[static_cast<std::size_t>(band - 1)];
+    rdc = std::make_unique<files::FileWriter>(bandBase(folder_, band) + ".rdc");
+    writeRdc(*rdc, info, title);
+  }
+  // All eight at once: a disk that fills up while the last of them is written out must not
+  // leave new documentation files beside the old rasters.
+  auto rdc = [&](std::size_t i) { return rdcs[static_cast<std::size_t>(rdcOrder[i] - 1)].get(); };
+  files::commitTogether({rdc(0), rdc(1), rdc(2), rdc(3), bands_[0].get(), bands_[1].get(), bands_[2].get(),
+                         bands_[3].get()});
 }
 
 }  // namespace parvell

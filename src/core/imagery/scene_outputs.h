@@ -23,7 +23,8 @@ class SceneOutputs {
   std::array<files::FileWriter*, 4> bands();
 
   // Writes the documentation files, band numbers in the order given, each with the same values
-  // and title, then puts the complete band files in place of the old ones.
+  // and title, then puts them and the complete band files in place of the old ones, all eight
+  // or (on any failure, a full disk included) none.
   void finish(const RdcInfo& info, std::string_view title, std::array<int, 4> rdcOrder);
 
  private:

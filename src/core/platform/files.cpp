@@ -341,18 +341,26 @@ void FileWriter::writeLine(std::string_view text) {
 }
 
 void FileWriter::complete() {
-  if (committed_ || completed_ || !file_) throwIo(io::NotOpen);
+  if (committed_ || !file_) throwIo(io::NotOpen);
+  if (completed_) return;
   flush();
   file_->close();
   completed_ = true;
 }
 
 void FileWriter::commit() {
-  if (committed_ || !file_) throwIo(io::NotOpen);
-  if (!completed_) complete();
+  complete();
   if (isReadOnly(target_)) throwIo(io::AccessDenied);  // the destructor removes the new file
   replaceFile(temp_, target_);
   committed_ = true;
+}
+
+void commitTogether(std::initializer_list<FileWriter*> writers) {
+  for (FileWriter* w : writers) w->complete();
+  for (FileWriter* w : writers) {
+    if (isReadOnly(w->target())) throwIo(io::AccessDenied);
+  }
+  for (FileWriter* w : writers) w->commit();
 }
 
 // ---- TextReader ----

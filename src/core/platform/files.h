@@ -22,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -107,7 +108,8 @@ class FileWriter {
   // (writev), so rows cut out of a bigger buffer reach the file without being copied first.
   void writeGathered(const ByteSpan* pieces, std::size_t count);
   // Flushes and closes the new file without putting it in place yet, so that several files can
-  // be completed first and then replace their targets together. Later writes are errors.
+  // be completed first and then replace their targets together (see commitTogether). Later
+  // writes are errors; completing twice is harmless.
   void complete();
   // Flushes (unless complete() ran), then puts the file in place of the target ("File access
   // denied" when the target is read-only). Later writes are errors.
@@ -120,9 +122,14 @@ class FileWriter {
   std::filesystem::path target_;
   std::filesystem::path temp_;
   std::vector<char> buffer_;
-  bool committed_ = false;
   bool completed_ = false;
+  bool committed_ = false;
 };
+
+// Commits files that belong together as one: every new file is written out and closed, and
+// every target checked for being read-only, before the first is put in place, so a full disk
+// or a read-only target replaces none of them.
+void commitTogether(std::initializer_list<FileWriter*> writers);
 
 // The lines of a text file, opened read-only. A line ends at CR LF, LF or CR; the last line
 // need not end at all. A UTF-8 byte-order mark (EF BB BF) at the very start is skipped.

@@ -1,6 +1,7 @@
 #include "platform/native_file.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <string>
 #include <system_error>
@@ -25,6 +26,29 @@
 namespace parvell::files {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+std::atomic<std::int64_t> writeLimit{-1};
+std::atomic<std::int64_t> bytesWritten{0};
+
+// How many of n bytes the test limit lets through (all of them without a limit).
+std::size_t allowedByLimit(std::size_t n) {
+  std::int64_t left = writeLimit.load(std::memory_order_relaxed);
+  while (left >= 0) {
+    const std::int64_t take = std::min<std::int64_t>(left, static_cast<std::int64_t>(n));
+    if (writeLimit.compare_exchange_weak(left, left - take, std::memory_order_relaxed)) {
+      return static_cast<std::size_t>(take);
+    }
+  }
+  return n;
+}
+
+}  // namespace
+
+void setWriteLimitForTests(std::int64_t bytes) { writeLimit.store(bytes < 0 ? -1 : bytes); }
+
+std::int64_t bytesWrittenForTests() { return bytesWritten.load(); }
 
 int ioCodeFromErrno(int err, bool parentMissing) {
   switch (err) {
@@ -129,13 +153,17 @@ std::size_t NativeFile::readAt(std::int64_t offset, void* buffer, std::size_t n)
 
 void NativeFile::writeAll(const void* data, std::size_t n) {
   const char* in = static_cast<const char*>(data);
+  const std::size_t wanted = n;
+  n = allowedByLimit(n);
   while (n > 0) {
     const unsigned chunk = static_cast<unsigned>(std::min<std::size_t>(n, 1u << 30));
     const int put = _write(fd_, in, chunk);
     if (put <= 0) throwIo(put < 0 ? ioCodeFromErrno(errno, false) : io::DiskFull);
     in += put;
     n -= static_cast<std::size_t>(put);
+    bytesWritten.fetch_add(put, std::memory_order_relaxed);
   }
+  if (static_cast<std::size_t>(in - static_cast<const char*>(data)) < wanted) throwIo(io::DiskFull);
 }
 
 void NativeFile::writeAllGathered(const ByteSpan* pieces, std::size_t count) {
@@ -236,6 +264,8 @@ std::size_t NativeFile::readAt(std::int64_t offset, void* buffer, std::size_t n)
 
 void NativeFile::writeAll(const void* data, std::size_t n) {
   const char* in = static_cast<const char*>(data);
+  const std::size_t wanted = n;
+  n = allowedByLimit(n);
   while (n > 0) {
     const ssize_t put = ::write(fd_, in, n);
     if (put < 0) {
@@ -245,7 +275,9 @@ void NativeFile::writeAll(const void* data, std::size_t n) {
     if (put == 0) throwIo(io::DiskFull);
     in += put;
     n -= static_cast<std::size_t>(put);
+    bytesWritten.fetch_add(put, std::memory_order_relaxed);
   }
+  if (static_cast<std::size_t>(in - static_cast<const char*>(data)) < wanted) throwIo(io::DiskFull);
 }
 
 void NativeFile::writeAllGathered(const ByteSpan* pieces, std::size_t count) {
@@ -254,6 +286,11 @@ void NativeFile::writeAllGathered(const ByteSpan* pieces, std::size_t count) {
 #else
   constexpr std::size_t kMaxIov = 1024;
 #endif
+  if (writeLimit.load(std::memory_order_relaxed) >= 0) {
+    // A test's disk that fills up: piece by piece, each write counted against the limit.
+    for (std::size_t i = 0; i < count; ++i) writeAll(pieces[i].data, pieces[i].size);
+    return;
+  }
   iovec iov[kMaxIov < 1024 ? kMaxIov : 1024];
   constexpr std::size_t kBatch = sizeof iov / sizeof iov[0];
   std::size_t next = 0;      // the first piece not yet in iov
@@ -274,6 +311,7 @@ void NativeFile::writeAllGathered(const ByteSpan* pieces, std::size_t count) {
       throwIo(ioCodeFromErrno(errno, false));
     }
     if (put == 0) throwIo(io::DiskFull);
+    bytesWritten.fetch_add(put, std::memory_order_relaxed);
     // Move past what was written; a short write leaves the rest of a piece for the next call.
     std::size_t left = static_cast<std::size_t>(put);
     while (next < count && left >= pieces[next].size - skip) {

@@ -39,4 +39,12 @@ std::filesystem::path spelledAsOnDisk(const std::filesystem::path& path);
 // Raises the I/O code for errno-like value err on path.
 [[noreturn]] void raiseFor(int err, const std::filesystem::path& path);
 
+// For tests: a disk that fills up. Once set, the writes of every NativeFile together may put at
+// most `bytes` more bytes; the write that reaches the limit puts what fits and then fails with
+// "Disk full", as a full disk does. A negative value lifts the limit (the default, under which
+// nothing changes). bytesWrittenForTests() counts every byte written since the program started,
+// so a test can first measure what a run writes.
+void setWriteLimitForTests(std::int64_t bytes);
+std::int64_t bytesWrittenForTests();
+
 }  // namespace parvell::files

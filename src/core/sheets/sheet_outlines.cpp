@@ -61,10 +61,7 @@ void writeSheetOutlines(Host& host) {
     labels.writeLine(sheetLabelRow(line));
   }
   out.writeLine(" ");
-  out.complete();
-  labels.complete();
-  out.commit();
-  labels.commit();
+  files::commitTogether({&out, &labels});
   showStatus(host, "Done SOI to MIF ", 0);
 }
 

@@ -49,8 +49,7 @@ void tabToWld(Host& host) {
     listing.write(lines);
   }
   fixed.write(tabWldTemplateBytes());
-  listing.commit();
-  fixed.commit();
+  files::commitTogether({&listing, &fixed});
   showStatus(host, "Done tab-wld", 0);
 }
 

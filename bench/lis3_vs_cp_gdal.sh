@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# Times the LISS-III import (`parvell-cli lis3`) against two programs doing the same amount of
+# work, in one run: `cp` of the imagery file onto an existing copy (the bytes read and written
+# once, as the import does), and four `gdal_translate -of RST -b k` runs (GDAL's own split of the
+# same scene into four Idrisi rasters). Every program replaces outputs that exist already, as
+# the import does on every run after the first. Prints the medians of wall and CPU time and the
+# ratios. Not a test: nothing here fails on a time.
+#
+#   bench/lis3_vs_cp_gdal.sh [RUNS]        (default 5 runs of each)
+#
+# PARVELL_CLI names the executable (default build/src/cli/parvell-cli of the default preset);
+# BENCH_DIR the folder for the scene (default a new folder in $TMPDIR; it needs about 600 MB).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+runs="${1:-5}"
+cli="${PARVELL_CLI:-$root/build/src/cli/parvell-cli}"
+
+if [ ! -x "$cli" ]; then
+  echo "No $cli: build first (cmake --preset default && cmake --build build -j2)" >&2
+  exit 2
+fi
+if ! command -v gdal_translate >/dev/null; then
+  echo "No gdal_translate: apt-get install gdal-bin" >&2
+  exit 2
+fi
+
+work="${BENCH_DIR:-$(mktemp -d)}"
+[ -n "${BENCH_DIR:-}" ] || trap 'rm -rf "$work"' EXIT
+temp="$work/drives/c/temp"
+mkdir -p "$temp" "$work/gdal"
+
+# The scene: 6,000 lines of 5,800 pixels in records of 6,000 bytes (the rest of each record is
+# padding, as on the tapes), four bands interleaved by line: 540 + 6,000 x 4 x 6,000 bytes.
+lines=6000 pixels=5800 record=6000
+python3 - "$temp" "$lines" "$pixels" "$record" <<'PY'
+import os, sys
+temp, lines, pixels, record = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
+leader = bytearray(b" " * 6500)
+leader[6156:6166] = b"BENCH-0001"
+leader[6448:6452] = b"%4d" % lines
+leader[6456:6460] = b"%4d" % pixels
+open(os.path.join(temp, "Leader.L-3"), "wb").write(leader)
+first = bytearray(b" " * 540)
+first[186:192] = b"%6d" % record
+with open(os.path.join(temp, "Imagery.L-3"), "wb") as f:
+    f.write(first)
+    block = os.urandom(4 * record * 50)  # 50 lines of noise, written over and over
+    for _ in range(lines // 50):
+        f.write(block)
+PY
+imagery="$temp/Imagery.L-3"
+leader="$temp/Leader.L-3"
+
+# GDAL reads the same file through a raw VRT: band k starts at 540 + (k - 1) x record, lines
+# are 4 x record bytes apart.
+{
+  echo "<VRTDataset rasterXSize=\"$pixels\" rasterYSize=\"$lines\">"
+  for k in 1 2 3 4; do
+    echo "  <VRTRasterBand dataType=\"Byte\" band=\"$k\" subClass=\"VRTRawRasterBand\">"
+    echo "    <SourceFilename relativetoVRT=\"0\">$imagery</SourceFilename>"
+    echo "    <ImageOffset>$((540 + (k - 1) * record))</ImageOffset>"
+    echo "    <PixelOffset>1</PixelOffset><LineOffset>$((4 * record))</LineOffset>"
+    echo "  </VRTRasterBand>"
+  done
+  echo "</VRTDataset>"
+} >"$work/scene.vrt"
+
+TIMEFORMAT='%R %U %S'
+# Wall and CPU (user + system) seconds of one command, output discarded.
+timed() {
+  local t
+  t="$({ time "$@" >/dev/null 2>&1; } 2>&1)"
+  awk '{ printf "%.3f %.3f\n", $1, $2 + $3 }' <<<"$t"
+}
+run_parvell() { "$cli" --drives "$work/drives" lis3 "$imagery" "$leader"; }
+run_cp() { cp "$imagery" "$work/copy.L-3"; }
+run_gdal() {
+  local k
+  for k in 1 2 3 4; do
+    gdal_translate -q -of RST -b "$k" "$work/scene.vrt" "$work/gdal/B$k.rst"
+  done
+}
+
+# One run of each first, so that every later run replaces existing outputs.
+run_parvell >/dev/null; run_cp; run_gdal
+if ! cmp -s "$temp/B3.RST" "$work/gdal/B3.rst"; then
+  echo "parvell and GDAL disagree on band 3" >&2
+  exit 1
+fi
+
+declare -A wall cpu
+for ((i = 1; i <= runs; i++)); do
+  # Interleaved, so a busy spell of the machine falls on all three alike.
+  for name in parvell cp gdal; do
+    sync
+    read -r w c < <(timed "run_$name")
+    wall[$name]+="$w "
+    cpu[$name]+="$c "
+  done
+done
+
+median() { tr ' ' '\n' <<<"$1" | awk 'NF' | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+echo "LISS-III scene $lines lines x $pixels pixels (records of $record bytes), $(( (540 + lines * 4 * record) / 1000000 )) MB; medians of $runs runs"
+printf '%-36s %9s %9s\n' program wall CPU
+declare -A mw mc
+for name in parvell cp gdal; do
+  mw[$name]="$(median "${wall[$name]}")"
+  mc[$name]="$(median "${cpu[$name]}")"
+done
+printf '%-36s %8.3fs %8.3fs\n' "parvell-cli lis3" "${mw[parvell]}" "${mc[parvell]}"
+printf '%-36s %8.3fs %8.3fs\n' "cp (onto an existing copy)" "${mw[cp]}" "${mc[cp]}"
+printf '%-36s %8.3fs %8.3fs\n' "gdal_translate -of RST -b k (x4)" "${mw[gdal]}" "${mc[gdal]}"
+awk -v pw="${mw[parvell]}" -v pc="${mc[parvell]}" -v cw="${mw[cp]}" -v cc="${mc[cp]}" -v gw="${mw[gdal]}" -v gc="${mc[gdal]}" 'BEGIN {
+  printf "parvell / cp:   wall %.2f, CPU %.2f\n", pw / cw, pc / cc
+  printf "parvell / gdal: wall %.2f, CPU %.2f\n", pw / gw, pc / gc
+}'

@@ -1,0 +1,151 @@
+// The viewer shows any file at all, and the command line moves it to any page or byte offset.
+// Each input is a file's bytes and a random 64-bit page count and row number:
+// - skipping pages never passes the file's end, and short of it keeps the offset at 100 bytes a
+//   row;
+// - NEXT and TOP give pages whose rows show exactly the file's bytes from the offset, 100 to a
+//   row with a bar after every ten, and a ruler before rows 1, 21, 41, ...;
+// - a row of any 64-bit number keeps its hundred positions;
+// - Key Values lists the file's first bytes in order, at most 100 blocks, and only the listing
+//   file changes.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "platform/errors.h"
+#include "viewer/big_file_viewer.h"
+#include "viewer/key_values.h"
+
+namespace {
+
+using namespace parvell;
+using fuzzing::check;
+
+std::vector<std::string> splitLines(const std::string& text, const char* end) {
+  std::vector<std::string> out;
+  const std::string sep(end);
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t at = text.find(sep, start);
+    check(at != std::string::npos);  // every line ended
+    out.push_back(text.substr(start, at - start));
+    start = at + sep.size();
+  }
+  return out;
+}
+
+// The 100 shown positions of a row, without its number and bars.
+std::string rowBytes(const std::string& row) {
+  const std::size_t bar = row.find(" |");
+  check(bar != std::string::npos && bar >= 6);
+  const std::string body = row.substr(bar + 2);
+  check(body.size() == 110);
+  std::string shown;
+  for (std::size_t i = 0; i < body.size(); ++i) {
+    if (i % 11 == 10) {
+      check(body[i] == '|');
+    } else {
+      shown.push_back(body[i]);
+    }
+  }
+  return shown;
+}
+
+// Checks a page against the file from offset: rows numbered from firstRow.
+void checkPage(const std::string& page, const std::string& file, std::int64_t offset, std::int64_t firstRow) {
+  const std::vector<std::string> lines = splitLines(page, "\n");
+  std::size_t at = 0;
+  std::int64_t row = firstRow;
+  std::int64_t pos = offset;
+  while (at < lines.size()) {
+    if (row % 20 == 1) {
+      check(lines[at].empty() && at + 1 < lines.size() && lines[at + 1] == kViewerRuler);
+      at += 2;
+      check(at < lines.size());
+    }
+    const std::string& line = lines[at++];
+    char number[32];
+    std::snprintf(number, sizeof number, "%6lld |", static_cast<long long>(row));
+    check(line.rfind(number, 0) == 0);
+    const std::string shown = rowBytes(line);
+    for (std::size_t i = 0; i < 100; ++i) {
+      const std::int64_t p = pos + static_cast<std::int64_t>(i);
+      const char expected = p < static_cast<std::int64_t>(file.size()) ? shownByte(static_cast<unsigned char>(file[p])) : ' ';
+      check(shown[i] == expected);
+    }
+    ++row;
+    pos += 100;
+  }
+  check(row - firstRow <= kViewerPageRows);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzzing::scratchRoot();
+  fuzzing::clearScratch();
+  fuzzing::InputReader in(data, size);
+  const std::int64_t pages = static_cast<std::int64_t>(in.u64());
+  const std::int64_t rowNumber = static_cast<std::int64_t>(in.u64());
+  const std::uint8_t repeat = in.byte();
+  // The file: the rest, repeated so that it may span a few pages (more would only slow the run).
+  const std::string piece = in.rest();
+  std::string file;
+  for (int i = 0; i <= (repeat & 7) && !piece.empty(); ++i) file += piece;
+  if (repeat & 8) file.resize(std::min<std::size_t>(file.size() * 40, 3 * kViewerPageBytes + 57), '\n');
+  fuzzing::writeBytes(fuzzing::tempFile("view.bin"), file);
+  const std::int64_t fileSize = static_cast<std::int64_t>(file.size());
+
+  // A row of any number: its positions are the bytes, padded with blanks.
+  const std::string row = viewerRow(rowNumber, piece);
+  std::string expected(100, ' ');
+  for (std::size_t i = 0; i < std::min<std::size_t>(piece.size(), 100); ++i) expected[i] = shownByte(static_cast<unsigned char>(piece[i]));
+  check(rowBytes(row) == expected);
+
+  BigFileViewer viewer;
+  viewer.open("c:\\temp\\view.bin");
+  viewer.skipPages(pages);
+  check(viewer.position() <= std::max<std::int64_t>(fileSize, 0));
+  check(viewer.rowsBefore() % kViewerPageRows == 0 && viewer.rowsBefore() >= 0);
+  if (viewer.position() < fileSize) check(viewer.position() == viewer.rowsBefore() * kViewerRowBytes);
+  const std::int64_t offset = viewer.position();
+  const std::int64_t rows = viewer.rowsBefore();
+  checkPage(viewer.next(), file, offset, rows + 1);
+  const std::string first = viewer.top();
+  checkPage(first, file, 0, 1);
+  const std::string second = viewer.next();
+  if (fileSize > kViewerPageBytes) {
+    checkPage(second, file, kViewerPageBytes, kViewerPageRows + 1);
+  }
+  viewer.close();
+
+  // Key Values of the same file.
+  writeKeyValues("c:\\temp\\view.bin", "c:\\temp\\Keyval.TXT");
+  const std::vector<std::string> listing = splitLines(fuzzing::readBytes(fuzzing::tempFile("Keyval.TXT")), "\r\n");
+  int block = 1;
+  int position = 0;
+  std::size_t next = 0;
+  check(!listing.empty() && listing[0] == keyValueHeader(1));
+  for (std::size_t i = 1; i < listing.size(); ++i) {
+    if (listing[i].rfind("Line:", 0) == 0) {
+      check(listing[i] == keyValueHeader(++block));
+      check(position == 100 || (next > 0 && file[next - 1] == '\n'));
+      position = 0;
+      continue;
+    }
+    check(next < file.size());
+    check(listing[i] == keyValueLine(++position, static_cast<unsigned char>(file[next])));
+    ++next;
+  }
+  check(block <= 101);
+  // It stops at the file's end or after the hundredth block.
+  check(next == file.size() || block == 101);
+  check(fuzzing::readBytes(fuzzing::tempFile("view.bin")) == file);
+  check(fuzzing::noPartFiles());
+  return 0;
+}

@@ -1,0 +1,290 @@
+// A disk that fills up part-way through every tool that writes. Each row runs its tool once to
+// measure what it writes, then again on a fresh folder with the disk full after none, one, a
+// third, half, and all but the last of those bytes. Every time the run must end with
+// "Disk full", leave every file that was there before byte for byte as it was (the inputs and
+// the earlier outputs alike), and leave no unfinished ".part" file behind.
+//
+// The disk is the write limit of the file layer, not the operating system's file-size limit,
+// so the same table runs on Windows.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "../imagery/imagery_scenes.h"
+#include "coords/dms_file.h"
+#include "gps/mapinfo_export.h"
+#include "gps/point_set_file.h"
+#include "idrisi/cor.h"
+#include "idrisi/palette.h"
+#include "idrisi/rdc.h"
+#include "imagery/liss_three.h"
+#include "imagery/liss_two.h"
+#include "platform/errors.h"
+#include "platform/gauge.h"
+#include "platform/native_file.h"
+#include "scripted_host.h"
+#include "sheets/sheet_outlines.h"
+#include "shell/program_state.h"
+#include "tabwld/tab_to_wld.h"
+#include "temp_drives.h"
+#include "viewer/key_values.h"
+#include "viewer/line_extractor.h"
+
+namespace parvell {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempDrives;
+
+// Every file under the drives folder, by its path relative to it.
+using Snapshot = std::map<std::string, std::string>;
+
+Snapshot snapshot(const TempDrives& d) {
+  Snapshot out;
+  for (const auto& entry : fs::recursive_directory_iterator(d.root())) {
+    if (entry.is_regular_file()) {
+      const std::string rel = fs::relative(entry.path(), d.root()).generic_string();
+      out[rel] = d.get(rel);
+    }
+  }
+  return out;
+}
+
+// The disk fills after `bytes` more bytes for as long as it lives.
+class FullDisk {
+ public:
+  explicit FullDisk(std::int64_t bytes) { files::setWriteLimitForTests(bytes); }
+  ~FullDisk() { files::setWriteLimitForTests(-1); }
+  FullDisk(const FullDisk&) = delete;
+  FullDisk& operator=(const FullDisk&) = delete;
+};
+
+// What a run needs besides the drives: the page state, a host and, for the LISS-II import (which
+// writes irs1b.inf where the program runs), the current directory in the drives folder.
+struct ToolRun {
+  TempDrives& drives;
+  ScriptedHost host;
+  ProgramState state;
+  NullGauge gauge;
+  GpsState gps;
+  GpsPreview preview;
+  ToolRun(TempDrives& d) : drives(d) { state.workFolder = kWorkFolder; }
+};
+
+struct Tool {
+  const char* name;
+  // Puts the inputs and the earlier outputs (relative paths under the drives folder).
+  std::function<void(TempDrives&)> prepare;
+  std::function<void(ToolRun&)> run;
+  // Files the tool keeps open and appends to as it goes (diagnostic logs): they are not
+  // replaced as a whole, so they are left out of the comparison.
+  std::vector<std::string> logs = {};
+  // Files written one after another by definition: each may hold its complete new content.
+  std::function<bool(const std::string& path, const std::string& bytes)> completeNew = nullptr;
+};
+
+// gtest names a failing row by its tool.
+void PrintTo(const Tool& tool, std::ostream* os) { *os << tool.name; }
+
+std::string earlier(const std::string& name) { return "earlier " + name + "\r\n"; }
+
+void putEarlier(TempDrives& d, std::initializer_list<const char*> outputs) {
+  for (const char* o : outputs) d.put(o, earlier(o));
+}
+
+const std::vector<std::string> kMemo = {"SET-1, 12~30~15, 76~45~10, Well,45,100", "SET-2, , , Turn,90,250",
+                                        "SET-3, 12~31~00, 76~46~00, Fix,0,0", "SET-4, , , Leg,180,75.5"};
+
+std::string memoFile() {
+  std::string s;
+  for (const auto& line : kMemo) s += line + "\r\n";
+  return s;
+}
+
+const char* const kPaletteNames[] = {"Ac10", "Ac20", "Ac100", "RGB", "Composit", "Grey256"};
+
+std::vector<Tool> tools() {
+  std::vector<Tool> t;
+  t.push_back({"Dms",
+               [](TempDrives& d) {
+                 std::string lines;
+                 for (int i = 0; i < 300; ++i) lines += std::to_string(8 + i % 29) + "/30/15.5,76/" + std::to_string(i % 60) + "/10\r\n";
+                 d.put("c/temp/dms.txt", lines);
+                 putEarlier(d, {"c/temp/dec.txt"});
+               },
+               [](ToolRun& r) { convertDmsFile(r.host); }});
+  t.push_back({"SoiToMif",
+               [](TempDrives& d) {
+                 std::string codes;
+                 for (int i = 1; i <= 16; ++i) codes += "58A/" + std::to_string(i) + "\r\n48M/" + std::to_string(i) + "/NE\r\n";
+                 d.put("c/temp/soi.txt", codes);
+                 putEarlier(d, {"c/temp/soi.MIF"});
+               },
+               [](ToolRun& r) { writeSheetOutlines(r.host); }});
+  Tool palettes{"Palettes",
+                [](TempDrives& d) {
+                  for (const char* n : kPaletteNames) d.put(std::string("c/temp/") + n + ".smp", earlier(n));
+                },
+                [](ToolRun&) { writeStandardPalettes("c:\\temp\\"); }};
+  // The six palettes are written one after another, and those written before a failure stay
+  // complete: each is either the earlier file or the whole standard palette.
+  palettes.completeNew = [](const std::string& path, const std::string& bytes) {
+    for (const char* n : kPaletteNames) {
+      if (path != std::string("c/temp/") + n + ".smp") continue;
+      const Palette p = standardPalette(n);
+      std::string whole = "[IDRISI]9012345678";
+      for (int i = 0; i < 256; ++i) {
+        whole += static_cast<char>(p.red[i]);
+        whole += static_cast<char>(p.green[i]);
+        whole += static_cast<char>(p.blue[i]);
+      }
+      return bytes == whole;
+    }
+    return false;
+  };
+  t.push_back(palettes);
+  t.push_back({"Cor",
+               [](TempDrives& d) {
+                 writeRdc("c:\\temp\\Ker5", RdcInfo{100, 80, 255, 70.5, 10.25, 80.75, 20.125}, "scene");
+                 putEarlier(d, {"c/temp/bb.cor"});
+               },
+               [](ToolRun& r) { writeCorFromRdc(r.host, kCorRdcBase); }});
+  t.push_back({"Rdc", [](TempDrives& d) { putEarlier(d, {"c/temp/out.rdc"}); },
+               [](ToolRun&) { writeRdc("c:\\temp\\out", RdcInfo{2520, 2436, 255, 70, 10, 80, 20}, "a title"); }});
+  t.push_back({"LissTwoImport",
+               [](TempDrives& d) {
+                 d.put("c/temp/Leader.l2a", testing::lissTwoLeader({}));
+                 // A sparse file of the scene's size: its pixels are all 0, which is all the copy needs.
+                 const auto imagery = d.put("c/temp/Imagery.L2a", "");
+                 fs::resize_file(imagery, static_cast<std::uintmax_t>(kLissTwoHeaderBytes + std::int64_t{kLissTwoLines} * 4 * kLissTwoPixels));
+                 // irs1b.inf is written before the scene with the same line every time.
+                 d.put("irs1b.inf", std::string(kLissTwoInfoLine) + "\r\n");
+                 for (const char* o : {"c/temp/B1.Rst", "c/temp/B2.Rst", "c/temp/B3.Rst", "c/temp/B4.Rst", "c/temp/B1.rdc",
+                                       "c/temp/B2.rdc", "c/temp/B3.rdc", "c/temp/B4.rdc"}) {
+                   d.put(o, earlier(o));
+                 }
+               },
+               [](ToolRun& r) {
+                 testing::CurrentDirectory here(r.drives.root());
+                 importLissTwo(r.state, r.host, r.gauge, kLissTwoImagery, kLissTwoLeader);
+               }});
+  t.push_back({"LissThreeImport",
+               [](TempDrives& d) {
+                 testing::LissThreeLeaderTexts texts;
+                 texts.lines = "40";
+                 texts.pixels = "300";
+                 d.put("c/temp/Leader.L-3", testing::lissThreeLeader(texts));
+                 d.put("c/temp/Imagery.L-3", testing::lissThreeImagery(40, 320, testing::recordField(320)));
+                 for (const char* o : {"c/temp/B1.RST", "c/temp/B2.RST", "c/temp/B3.RST", "c/temp/B4.RST", "c/temp/B1.rdc",
+                                       "c/temp/B2.rdc", "c/temp/B3.rdc", "c/temp/B4.rdc"}) {
+                   d.put(o, earlier(o));
+                 }
+               },
+               [](ToolRun& r) { convertLissThree(r.state, r.host, r.gauge, kLissThreeImagery, kLissThreeLeader, {}); }});
+  t.push_back({"GpsSaveCsv", [](TempDrives& d) { putEarlier(d, {"c/temp/gps1.csv"}); },
+               [](ToolRun& r) { savePointSet(r.host, kMemo); }});
+  t.push_back({"GpsSaveXy", [](TempDrives& d) { putEarlier(d, {"c/temp/gpsdxy.txt"}); },
+               [](ToolRun& r) { writeDecimalXY(r.host, kMemo); }});
+  Tool gpsExport{"GpsExport",
+                 [](TempDrives& d) {
+                   // The point-set file is written first, with the memo's lines: the same bytes as before.
+                   d.put("c/temp/gps1.csv", memoFile());
+                   putEarlier(d, {"c/temp/gps_ln.mif", "c/temp/gps_pt.mid", "c/temp/gps_Pt.mif", "c/temp/gps_Pt.csv"});
+                 },
+                 [](ToolRun& r) {
+                   r.state.errLog.open(kErrLogName);
+                   exportToMapInfo(r.host, r.state, r.gps, r.preview, kMemo);
+                 },
+                 {"c/temp/err.txt"}};
+  t.push_back(gpsExport);
+  t.push_back({"LineExtractor",
+               [](TempDrives& d) {
+                 d.put("c/temp/zfile.inp", testing::noiseBytes(5000, 4));
+                 putEarlier(d, {"c/temp/zfile.out"});
+               },
+               [](ToolRun& r) {
+                 LineExtractorFields fields;
+                 fields.header = "10";
+                 fields.lineSize = "70";
+                 fields.lines = "60";
+                 runLineExtractor(r.host, fields);
+               }});
+  t.push_back({"KeyValues",
+               [](TempDrives& d) {
+                 d.put("c/temp/any.bin", testing::noiseBytes(3000, 5));
+                 putEarlier(d, {"c/temp/Keyval.TXT"});
+               },
+               [](ToolRun&) { writeKeyValues("c:\\temp\\any.bin"); }});
+  t.push_back({"TabToWld",
+               [](TempDrives& d) {
+                 d.put("c/yy/Bkg24.cs", testing::noiseBytes(2000, 6));
+                 putEarlier(d, {"c/yy/out.txt", "c/yy/aa.cs"});
+               },
+               [](ToolRun& r) { tabToWld(r.host); }});
+  return t;
+}
+
+class WriteFailure : public ::testing::TestWithParam<Tool> {};
+
+TEST_P(WriteFailure, DiskFullPartWayChangesNothingThatWasThere) {
+  const Tool& tool = GetParam();
+
+  std::int64_t total = 0;
+  {
+    TempDrives d;
+    tool.prepare(d);
+    ToolRun r{d};
+    const std::int64_t before = files::bytesWrittenForTests();
+    tool.run(r);
+    total = files::bytesWrittenForTests() - before;
+  }
+  ASSERT_GT(total, 1);
+
+  std::vector<std::int64_t> limits = {0, 1, total / 3, total / 2, total - 1};
+  for (std::int64_t limit : limits) {
+    SCOPED_TRACE("disk full after " + std::to_string(limit) + " of " + std::to_string(total) + " bytes");
+    TempDrives d;
+    tool.prepare(d);
+    const Snapshot before = snapshot(d);
+    {
+      ToolRun r{d};
+      FullDisk full(limit);
+      try {
+        tool.run(r);
+        ADD_FAILURE() << "no error";
+      } catch (const RunError& e) {
+        EXPECT_EQ(e.ioCode(), io::DiskFull);
+        EXPECT_STREQ(e.what(), "Disk full");
+      }
+    }
+    Snapshot after = snapshot(d);
+    for (const std::string& log : tool.logs) after.erase(log);
+    Snapshot expected = before;
+    for (const std::string& log : tool.logs) expected.erase(log);
+    for (const auto& [path, bytes] : after) {
+      EXPECT_FALSE(path.size() > 5 && path.ends_with(".part")) << "left behind: " << path;
+    }
+    if (tool.completeNew) {
+      for (auto& [path, bytes] : after) {
+        if (expected.count(path) && expected[path] != bytes && tool.completeNew(path, bytes)) expected[path] = bytes;
+      }
+    }
+    for (const auto& [path, bytes] : expected) {
+      ASSERT_TRUE(after.count(path)) << path << " is gone";
+      EXPECT_EQ(after[path], bytes) << path << " changed";
+    }
+    for (const auto& [path, bytes] : after) EXPECT_TRUE(expected.count(path)) << "new file: " << path;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWritingTool, WriteFailure, ::testing::ValuesIn(tools()),
+                         [](const ::testing::TestParamInfo<Tool>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace parvell
