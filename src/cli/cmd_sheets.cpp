@@ -26,8 +26,8 @@ void addSheetCommands(CommandTable& table) {
                      return 0;
                    }});
   table.push_back({"sheet-at", "sheet-at LAT LON",
-                   "the sheets that hold a point (decimal degrees or DMS, as 12/30/15N 76°15'36\"E), "
-                   "coarsest first, then its Open Series Map sheets: a line each, the code and its extent",
+                   "the sheets that hold a point (decimal degrees or DMS such as 12/30/15N), coarsest "
+                   "first, then its Open Series Map sheets: a line each, the code and its extent",
                    [](CommandContext& ctx) {
                      if (ctx.args.size() != 2) throw UsageError("needs a latitude and a longitude");
                      const double latitude = dmsToDecimal(ctx.args[0]);
