@@ -1,14 +1,17 @@
 // Sheet codes come from the keyboard and from c:\temp\soi.txt: any bytes at all. Reading one
 // must never crash, and the only error it may raise is the range error of a series outside the
-// index. Every extent it gives is a real box (or all zeros for a code that names no sheet).
+// index. Every extent it gives is a real box (or all zeros for a code that names no sheet). An
+// Open Series Map number (a letter first, so never a degree-sheet code) gives its own box.
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #include "platform/errors.h"
+#include "sheets/osm_number.h"
 #include "sheets/sheet_code.h"
 #include "sheets/sheet_extent.h"
 #include "sheets/sheet_lookup.h"
@@ -36,6 +39,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace parvell;
   const std::string_view code(reinterpret_cast<const char*>(data), size);
   const SheetCodeParts parts = parseSheetCode(code.substr(0, 255));
+  const std::optional<SheetExtent> osm = code.size() >= 3 ? osmExtentOf(code) : std::nullopt;
+  if (osm) {
+    // Zones are 6 by 4 degrees, every smaller OSM sheet square; all edges on the 15' grid.
+    const SheetExtent e = sheetExtentOf(code);
+    check(e == *osm);
+    check(e.east > e.west && e.north > e.south && e.south >= 0 && e.north <= 88 && e.west >= -180 && e.east <= 180);
+    check(std::fmod(e.west * 4, 1.0) == 0 && std::fmod(e.south * 4, 1.0) == 0);
+    check(namesSheet(code));
+    return 0;
+  }
   const bool namesASeries = code.size() >= 3 && parts.series >= 2;
   const bool seriesKnown = seriesOrigin(parts.series).has_value();
   try {
