@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -207,8 +209,15 @@ TEST(Resolve, TypedNamesWithAccentsAndOtherScriptsNameTheUtf8File) {
   const std::string donnees = "Donn\xC3\xA9" "es";        // "Données"
   const std::string releve = "relev\xC3\xA9.L-3";          // "relevé.L-3"
   const std::string hindi = "\xE0\xA4\x85";                // "अ"
-  d.put("c/temp/" + donnees + "/" + releve, "accent");
-  d.put("c/temp/" + hindi + "/" + hindi + ".txt", "devanagari");
+  // The fixtures are made through UTF-8 paths: a plain std::string path would be read in the
+  // ANSI code page on Windows and name other files.
+  const auto utf8Path = [](const std::string& s) { return std::filesystem::path(std::u8string(s.begin(), s.end())); };
+  const auto put = [&](const std::string& folder, const std::string& file, const std::string& bytes) {
+    std::filesystem::create_directories(d.temp() / utf8Path(folder));
+    std::ofstream(d.temp() / utf8Path(folder) / utf8Path(file), std::ios::binary) << bytes;
+  };
+  put(donnees, releve, "accent");
+  put(hindi, hindi + ".txt", "devanagari");
   struct Case {
     std::string typed, content;
   };
@@ -224,7 +233,8 @@ TEST(Resolve, TypedNamesWithAccentsAndOtherScriptsNameTheUtf8File) {
   }
   // Written under a typed name, the file gets its UTF-8 name.
   files::writeAll("c:\\temp\\Donn\xE9" "es\\sortie\xE9.txt", "out");
-  EXPECT_EQ(d.get("c/temp/" + donnees + "/sortie\xC3\xA9.txt"), "out");
+  std::ifstream written(d.temp() / utf8Path(donnees) / utf8Path("sortie\xC3\xA9.txt"), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "out");
 }
 
 TEST(LogFile, AppendKeepsWhatTheFileHolds) {
