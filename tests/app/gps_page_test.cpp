@@ -152,6 +152,28 @@ TEST_F(GpsPage, AddSaveAndSaveAsMif) {
   shot("gps-preview", scr2());
 }
 
+// The six-character limit is for typing: the serials after 999999 are shown in full and go on
+// counting, never cut back to "100000".
+TEST_F(GpsPage, SerialPastSixDigitsShownInFull) {
+  auto* edsl = need<QLineEdit>("Edsl");
+  ASSERT_TRUE(edsl);
+  type("Edsl", "999999");
+  add("12 0 0", "76 0 0", "A", "", "");
+  EXPECT_EQ(edsl->text(), "1000000");
+  add("12 0 1", "76 0 1", "B", "", "");
+  EXPECT_EQ(edsl->text(), "1000001");
+  add("12 0 2", "76 0 2", "C", "", "");
+  EXPECT_EQ(memo(), "SET-999999, 12~0~0, 76~0~0, A,,\nSET-1000000, 12~0~1, 76~0~1, B,,\n"
+                    "SET-1000001, 12~0~2, 76~0~2, C,,");
+
+  // Back to a short serial, typing is limited to six characters again.
+  type("Edsl", "   5");
+  add("12 0 3", "76 0 3", "D", "", "");
+  EXPECT_EQ(edsl->text(), "   6");
+  type("Edsl", "12345678");
+  EXPECT_EQ(edsl->text(), "123456");
+}
+
 TEST_F(GpsPage, LoadCsvSaveXyAndAMissingFile) {
   need<QPlainTextEdit>("Memgps")->setPlainText("kept");
   click("Butloadcsv");
