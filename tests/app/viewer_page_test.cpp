@@ -316,5 +316,47 @@ TEST_F(ViewerPage, RealOpenDialog) {
   EXPECT_EQ(program->state().currentFile, path.string());
 }
 
+// Accented and non-Latin names: the dialog's answer reaches the file layer in the file system's
+// encoding, and so does a name typed into File out's field (a drive name under the drives
+// folder) or shown there.
+TEST_F(ViewerPage, LoadFileOutAndKeyValuesOnAnAccentedPath) {
+  const std::string folder = "c/temp/Donn\u00e9es \u0905\u092d\u093f";
+  const std::string file = "relev\u00e9 \u0905.bin";
+  const auto path = drives.put(folder + "/" + file, "HHabcdef");
+  const QString qtPath = QString::fromUtf8(path.string());
+  ASSERT_TRUE(qtPath.contains(QChar(0xe9)) && qtPath.contains(QChar(0x0905)));
+  trigger("Test1");
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(d);
+    d->selectFile(qtPath);
+    static_cast<QDialog*>(d)->accept();
+  });
+  click("Butbigfload");
+  EXPECT_TRUE(host.texts("error").empty()) << host.texts("error").front();
+  EXPECT_TRUE(shown().contains("     1 |HHabcdef  |")) << shown().toStdString();
+  EXPECT_EQ(program->state().currentFile, path.string());
+
+  click("Butfileout");
+  auto* edtfln = need<QLineEdit>("edtfln");
+  EXPECT_EQ(edtfln->text(), qtPath);
+  need<QLineEdit>("Edth")->setText("2");
+  need<QLineEdit>("edtls")->setText("3");
+  need<QLineEdit>("edtnl")->setText(" 2 ");
+  const std::string extracted = "Set Courier & view\r\n    1:abc\r\n    2:def\r\n    3:";
+  click("Button11");
+  EXPECT_EQ(drives.get("c/temp/zfile.out"), extracted);
+
+  // Typed as a drive name, with Windows separators.
+  std::filesystem::remove(drives.temp() / "zfile.out");
+  edtfln->setText(QString::fromUtf8("c:\\temp\\Donn\u00e9es \u0905\u092d\u093f\\relev\u00e9 \u0905.bin"));
+  click("Button11");
+  EXPECT_EQ(drives.get("c/temp/zfile.out"), extracted);
+
+  click("ButKV");
+  EXPECT_TRUE(shown().startsWith("Line: 1\n    1=H= 72\n")) << shown().toStdString();
+  EXPECT_TRUE(host.texts("error").empty()) << host.texts("error").front();
+}
+
 }  // namespace
 }  // namespace parvell::testing
