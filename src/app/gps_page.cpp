@@ -70,6 +70,8 @@ void installGpsPage(AppContext& ctx) {
   QGroupBox* group1 = makeBox(nullptr, QStringLiteral("GroupBox1"), QStringLiteral("GroupBox1"));
   fillPage(page6, group1);
   auto* img = named(new PictureBox(group1), kIMG);
+  // The preview follows the page's size without losing what it shows.
+  img->setScalesOnResize(true);
   img->setGeometry(180, 16, 520, 500);
   // Hidden until the menu entry shows it.
   QGroupBox* boxgps = colouredBox(group1, kBoxgps, QStringLiteral("silver"));
