@@ -78,7 +78,7 @@ TEST_F(GpsPage, ControlsAndTheirPlaces) {
   EXPECT_EQ(need<QLabel>("Lblcount")->text(), "...");
   EXPECT_FALSE(need<QCheckBox>("CBLabel")->isChecked());
 
-  // Placed once at start, in proportion to the tools window's client area; the labels the layout
+  // Placed at start in proportion to the tools window's client area; the labels the layout
   // does not list keep their design places.
   const ProgramState& st = program->state();
   const ToolLayout layout = layOutToolPages(st.toolsClientWidth, st.toolsClientHeight);
