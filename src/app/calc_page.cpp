@@ -39,8 +39,8 @@ char localeSeparator() {
 
 // The virtual-key code of a key event, or 0 for a key without one here. Qt reports the numeric
 // keypad's keys with the keypad modifier, which is what tells keypad 5 (101) from the main
-// keyboard's 5 (53) and keypad "+" (107) from the main keyboard's plus (no code: the calculator
-// ignores it).
+// keyboard's 5 (53) and keypad "+" (107) from the main keyboard's plus (no code: the page hands
+// its character to the calculator instead, since the key that types it differs by layout).
 int virtualKeyOf(const QKeyEvent& event) {
   const int key = event.key();
   const bool keypad = event.modifiers().testFlag(Qt::KeypadModifier);
@@ -48,6 +48,12 @@ int virtualKeyOf(const QKeyEvent& event) {
     return (keypad ? vk::Numpad0 : vk::Digit0) + (key - Qt::Key_0);
   }
   if (key == Qt::Key_Return || key == Qt::Key_Enter) return vk::Return;
+  switch (key) {
+    case Qt::Key_Backspace: return vk::Back;
+    case Qt::Key_Escape: return vk::Escape;
+    case Qt::Key_Delete: return vk::Delete;
+    default: break;
+  }
   if (!keypad) return 0;
   switch (key) {
     case Qt::Key_Asterisk: return vk::Multiply;
@@ -127,12 +133,20 @@ class CalcPage : public QObject {
     return !Edit1KeyPress(key);  // a refused key never reaches the field
   }
 
-  // The key drives the calculator.
+  // The key drives the calculator. A main-keyboard key without a code of its own (point, comma,
+  // plus, minus, asterisk, slash) goes by the character it types.
   void Edit1KeyDown(const QKeyEvent& key) {
     if (const int code = virtualKeyOf(key); code != 0) {
       ctx_.run([&] { calcKeyDown(calc_, code); });
       showDisplay();
+      return;
     }
+    const QString text = key.text();
+    if (key.modifiers().testFlag(Qt::KeypadModifier) || text.size() != 1) return;
+    const char16_t c = text.at(0).unicode();
+    if (c > 127) return;
+    ctx_.run([&] { calcKeyChar(calc_, static_cast<char>(c)); });
+    showDisplay();
   }
 
   // Only digits, separators and editing keys reach the field: false for a key that is refused.

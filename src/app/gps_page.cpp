@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
+#include <algorithm>
 #include <memory>
 
 #include "app_context.h"
@@ -28,6 +29,9 @@
 namespace parvell::gui {
 
 namespace {
+
+// The longest serial typed into Edsl.
+constexpr int kSerialTyped = 6;
 
 QLabel* addLabel(QWidget* parent, const QString& name, const QString& text, const QFont& font, int left, int top) {
   QLabel* l = makeLabel(parent, name, text);
@@ -66,6 +70,8 @@ void installGpsPage(AppContext& ctx) {
   QGroupBox* group1 = makeBox(nullptr, QStringLiteral("GroupBox1"), QStringLiteral("GroupBox1"));
   fillPage(page6, group1);
   auto* img = named(new PictureBox(group1), kIMG);
+  // The preview follows the page's size without losing what it shows.
+  img->setScalesOnResize(true);
   img->setGeometry(180, 16, 520, 500);
   // Hidden until the menu entry shows it.
   QGroupBox* boxgps = colouredBox(group1, kBoxgps, QStringLiteral("silver"));
@@ -93,7 +99,7 @@ void installGpsPage(AppContext& ctx) {
   const QFont setFont = pixelFont("Arial", 19, true);
   const char* setStyle = "QLineEdit { background: silver; color: navy; }";
   auto* edset = addEdit(boxinp, "Edset", "SET-", 6, setFont, setStyle);
-  auto* edsl = addEdit(boxinp, "Edsl", "   1", 6, setFont, setStyle);
+  auto* edsl = addEdit(boxinp, "Edsl", "   1", kSerialTyped, setFont, setStyle);
   auto* edgpsloc = addEdit(boxinp, "edgpsloc", "Point name", 0, pixelFont("Arial Narrow", 19, false),
                             "QLineEdit { color: gray; }");
   for (QLineEdit* e : {edset, edsl, edgpsloc}) e->setFrame(false);
@@ -163,7 +169,11 @@ void installGpsPage(AppContext& ctx) {
     end.movePosition(QTextCursor::StartOfBlock);
     memo->setTextCursor(end);
     memo->ensureCursorVisible();
-    edsl->setText(textToQt(added.nextSerial));
+    // Qt cuts setText at maxLength; the limit is for typing, the next serial is shown in full
+    // (after 999999 it has seven digits). The field then takes as many when edited.
+    const QString next = textToQt(added.nextSerial);
+    edsl->setMaxLength(std::max<int>(kSerialTyped, static_cast<int>(next.size())));
+    edsl->setText(next);
   };
   QObject::connect(add, &QPushButton::clicked, ButgpsaddClick);
   const auto ButgpscloseClick = [&ctx] { ctx.closeTools(); };

@@ -12,6 +12,13 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
 void PictureBox::fitImageToWidget() {
   const QSize want = size().expandedTo(QSize(1, 1));
   if (image_.size() == want) return;
+  if (scales_ && !image_.isNull()) {
+    if (drawn_.isNull()) drawn_ = image_;
+    // Nearest pixels: the drawing's colours stay as drawn, without blends between them.
+    image_ = drawn_.scaled(want, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    update();
+    return;
+  }
   QImage next(want, QImage::Format_RGB32);
   next.fill(Qt::white);
   if (!image_.isNull()) {

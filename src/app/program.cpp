@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTabWidget>
 #include <algorithm>
 
@@ -52,8 +53,15 @@ class MainWindow : public QMainWindow {
 class ToolsWindow : public QMainWindow {
  public:
   std::function<void()> onClose;
+  std::function<void(QSize)> onResize;
 
  protected:
+  // The pages follow the client area: a restored or shrunk window keeps every control in reach.
+  void resizeEvent(QResizeEvent* event) override {
+    QMainWindow::resizeEvent(event);
+    if (onResize) onResize(event->size());
+  }
+
   // Its own close box does what its Close buttons do; otherwise no window would be left on screen.
   void closeEvent(QCloseEvent* event) override {
     event->ignore();
@@ -267,6 +275,7 @@ void Program::Impl::toolsFormCreate() {
   // tools window stays up, as the user then has to fix the folder.
   ctx.run([this] {
     applyToolLayout(ctx);
+    scr2->onResize = [this](QSize client) { applyToolLayout(ctx, client); };
     if (ctx.writeStandardPalettes) ctx.writeStandardPalettes();
     state.errLog.open(kErrLogName);
     scr2->showMinimized();

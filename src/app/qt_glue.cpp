@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringDecoder>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -13,9 +14,16 @@ QString textToQt(std::string_view text) { return QString::fromLatin1(text.data()
 
 std::string textFromQt(const QString& text) { return text.toLatin1().toStdString(); }
 
-QString fileNameToQt(std::string_view name) { return textToQt(name); }
+// The core's file layer takes names as UTF-8 and opens them in the file system's own encoding
+// (UTF-8 bytes on Linux, wide characters on Windows). A name the core holds that is not valid
+// UTF-8 came from a single-byte text, which the file layer reads as Latin-1; so is it shown.
+QString fileNameToQt(std::string_view name) {
+  QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+  const QString decoded = utf8(QByteArrayView(name.data(), static_cast<qsizetype>(name.size())));
+  return utf8.hasError() ? textToQt(name) : decoded;
+}
 
-std::string fileNameFromQt(const QString& name) { return textFromQt(name); }
+std::string fileNameFromQt(const QString& name) { return name.toUtf8().toStdString(); }
 
 void installFontSubstitutes() {
   QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));

@@ -26,8 +26,9 @@ QString textToQt(std::string_view text);
 std::string textFromQt(const QString& text);
 
 // File names as the core takes them: a name typed in a field or chosen in a dialog, and a name
-// the core holds shown in a field or handed to a dialog. Single bytes as for texts, for now; kept
-// apart from texts because a file name is not a Latin-1 text.
+// the core holds shown in a field or handed to a dialog. In UTF-8, so that accented and
+// non-Latin names ("Données", "अ") reach the file system as they are; a held name that is not
+// UTF-8 is shown as Latin-1.
 QString fileNameToQt(std::string_view name);
 std::string fileNameFromQt(const QString& name);
 

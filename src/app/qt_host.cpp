@@ -12,24 +12,51 @@ namespace parvell::gui {
 
 namespace {
 
-QWidget* boxParent() { return QApplication::activeWindow(); }
+// The window that raised a box owns it, so the window manager opens the box above it. That is
+// the active window; while none is active yet (a window manager that has not handed the focus
+// over), the window shown on top of the others, else any shown window.
+QWidget* boxOwner() {
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  QWidget* shown = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (!w->isVisible() || w->isMinimized()) continue;
+    if (w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) return w;
+    if (shown == nullptr) shown = w;
+  }
+  return shown;
+}
+
+// Whether a shown window stays on top of the others: the main window does.
+bool windowOnTopShown() {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->isVisible() && !w->isMinimized() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) return true;
+  }
+  return false;
+}
+
+void showBox(QMessageBox& box) {
+  // A window that stays on top would still cover a box that some other window owns; then the
+  // box stays on top as well.
+  if (windowOnTopShown()) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  box.exec();
+}
 
 }  // namespace
 
 void QtHost::information(const std::string& text) {
-  QMessageBox box(QMessageBox::Information, QStringLiteral("Parvell"), textToQt(text), QMessageBox::Ok, boxParent());
-  box.exec();
+  QMessageBox box(QMessageBox::Information, QStringLiteral("Parvell"), textToQt(text), QMessageBox::Ok, boxOwner());
+  showBox(box);
 }
 
 void QtHost::warningYes(const std::string& text) {
-  QMessageBox box(QMessageBox::Warning, QStringLiteral("Parvell"), textToQt(text), QMessageBox::Yes, boxParent());
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Parvell"), textToQt(text), QMessageBox::Yes, boxOwner());
   box.move(1, 1);
-  box.exec();
+  showBox(box);
 }
 
 void QtHost::error(const std::string& text) {
-  QMessageBox box(QMessageBox::Critical, QStringLiteral("Parvell"), textToQt(text), QMessageBox::Ok, boxParent());
-  box.exec();
+  QMessageBox box(QMessageBox::Critical, QStringLiteral("Parvell"), textToQt(text), QMessageBox::Ok, boxOwner());
+  showBox(box);
 }
 
 void QtHost::beep() { QApplication::beep(); }

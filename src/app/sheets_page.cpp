@@ -45,6 +45,9 @@ QComboBox* makeCombo(QWidget* parent, const QString& name, const QFont& f, const
   c->setEditable(true);
   // Pressing Enter does not add the typed text to the list.
   c->setInsertPolicy(QComboBox::NoInsert);
+  // The text is exactly what was typed: an editable box's default completer would fill in the
+  // rest of a matching item ("100" becoming "1000") and the result would be for another number.
+  c->setCompleter(nullptr);
   c->setFont(f);
   c->setStyleSheet(QStringLiteral("QComboBox, QComboBox QLineEdit { background: %1; }").arg(QLatin1String(colour)));
   return c;

@@ -30,8 +30,9 @@ QSize maximisedClientSize(QWidget* window) {
 
 }  // namespace
 
-void applyToolLayout(AppContext& ctx) {
-  const QSize client = maximisedClientSize(ctx.scr2);
+void applyToolLayout(AppContext& ctx) { applyToolLayout(ctx, maximisedClientSize(ctx.scr2)); }
+
+void applyToolLayout(AppContext& ctx, QSize client) {
   const ToolLayout layout = layOutToolPages(client.width(), client.height());
   ctx.state.toolsClientWidth = layout.clientWidth;
   ctx.state.toolsClientHeight = layout.clientHeight;
@@ -45,8 +46,7 @@ void applyToolLayout(AppContext& ctx) {
       w->setGeometry(p.place.left, p.place.top, p.place.width, p.place.height);
     }
   };
-  // The viewer page and the GPS containers, then the GPS instructions, then the rest, as the
-  // start-up always did it.
+  // The viewer page and the GPS containers, then the GPS instructions, then the rest.
   for (std::size_t i = 0; i < layout.textsAfter; ++i) place(layout.placements[i]);
   for (const ToolLabelText& t : layout.labelTexts) {
     if (auto* l = ctx.scr2->findChild<QLabel*>(QString::fromLatin1(t.name.data(), static_cast<qsizetype>(t.name.size())))) {

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <string>
 #include <vector>
@@ -112,16 +113,39 @@ TEST_F(CalcPageTest, KeyboardKeysReachTheCalculatorThroughEdit1) {
   QTest::keyClick(edit1, Qt::Key_Return);
   EXPECT_EQ(shown(), "6" + sep() + "25");
 
-  // The main keyboard's operators and point, and letters, do nothing; letters never reach
-  // the field.
-  click({"ClearButton", "SevenButton"});
-  const QString fieldBefore = edit1->text();
-  QTest::keyClicks(edit1, QStringLiteral("abc+-/*xE"));
-  QTest::keyClick(edit1, Qt::Key_Period);
-  EXPECT_EQ(shown(), "7");
-  EXPECT_EQ(edit1->text(), fieldBefore + ".");
-  QTest::keyClick(edit1, Qt::Key_Return);
-  EXPECT_EQ(shown(), "7");
+  // The main keyboard: point and comma are the separator, its plus, minus, asterisk and slash
+  // the keyboard operators (applied on every press, as on the keypad), Backspace is Back, Escape
+  // is C and Delete is CE. Letters do nothing and never reach the field. Each row starts from C;
+  // a "." in the shown text stands for the locale's separator.
+  struct Case {
+    const char* typed;
+    const char* shown;
+  };
+  const std::vector<Case> cases = {
+      {"7.5", "7.5"},        {"7,5", "7.5"},         {"12+3\r", "15"},      {"12-3*2\r", "18"},
+      {"9/4\r", "2.25"},     {"12+", "12"},          {"12++", "24"},        {"2*.5\r", "1"},
+      {"123\b", "12"},       {"12+5\x1b", "0"},      {"12+5\x1b" "3\r", "3"}, {"12+5\x7f", "0"},
+      {"12+5\x7f" "3\r", "3"}, {"7abcxE", "7"},
+  };
+  for (const auto& c : cases) {
+    click({"ClearAllButton"});
+    for (const char* k = c.typed; *k != 0; ++k) {
+      switch (*k) {
+        case '\b': QTest::keyClick(edit1, Qt::Key_Backspace); break;
+        case '\x1b': QTest::keyClick(edit1, Qt::Key_Escape); break;
+        case '\x7f': QTest::keyClick(edit1, Qt::Key_Delete); break;
+        case '\r': QTest::keyClick(edit1, Qt::Key_Return); break;
+        default: QTest::keyClick(edit1, *k);
+      }
+    }
+    std::string expected = c.shown;
+    if (const auto at = expected.find('.'); at != std::string::npos) expected.replace(at, 1, sep());
+    EXPECT_EQ(shown(), expected) << c.typed;
+  }
+  click({"ClearAllButton"});
+  QTest::keyClicks(edit1, QStringLiteral("abcxE"));
+  EXPECT_EQ(edit1->text().indexOf(QRegularExpression(QStringLiteral("[a-zA-Z]"))), -1) << edit1->text().toStdString();
+  EXPECT_EQ(shown(), "0");
   EXPECT_TRUE(host.events.empty());
 }
 

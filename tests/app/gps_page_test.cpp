@@ -78,7 +78,7 @@ TEST_F(GpsPage, ControlsAndTheirPlaces) {
   EXPECT_EQ(need<QLabel>("Lblcount")->text(), "...");
   EXPECT_FALSE(need<QCheckBox>("CBLabel")->isChecked());
 
-  // Placed once at start, in proportion to the tools window's client area; the labels the layout
+  // Placed at start in proportion to the tools window's client area; the labels the layout
   // does not list keep their design places.
   const ProgramState& st = program->state();
   const ToolLayout layout = layOutToolPages(st.toolsClientWidth, st.toolsClientHeight);
@@ -150,6 +150,28 @@ TEST_F(GpsPage, AddSaveAndSaveAsMif) {
     for (int dx = -2; dx <= 2; ++dx) dark += img.pixelColor(midX + dx, midY + dy) == black;
   EXPECT_GT(dark, 0) << "the leg between the stations";
   shot("gps-preview", scr2());
+}
+
+// The six-character limit is for typing: the serials after 999999 are shown in full and go on
+// counting, never cut back to "100000".
+TEST_F(GpsPage, SerialPastSixDigitsShownInFull) {
+  auto* edsl = need<QLineEdit>("Edsl");
+  ASSERT_TRUE(edsl);
+  type("Edsl", "999999");
+  add("12 0 0", "76 0 0", "A", "", "");
+  EXPECT_EQ(edsl->text(), "1000000");
+  add("12 0 1", "76 0 1", "B", "", "");
+  EXPECT_EQ(edsl->text(), "1000001");
+  add("12 0 2", "76 0 2", "C", "", "");
+  EXPECT_EQ(memo(), "SET-999999, 12~0~0, 76~0~0, A,,\nSET-1000000, 12~0~1, 76~0~1, B,,\n"
+                    "SET-1000001, 12~0~2, 76~0~2, C,,");
+
+  // Back to a short serial, typing is limited to six characters again.
+  type("Edsl", "   5");
+  add("12 0 3", "76 0 3", "D", "", "");
+  EXPECT_EQ(edsl->text(), "   6");
+  type("Edsl", "12345678");
+  EXPECT_EQ(edsl->text(), "123456");
 }
 
 TEST_F(GpsPage, LoadCsvSaveXyAndAMissingFile) {

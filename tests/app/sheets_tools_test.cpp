@@ -118,5 +118,37 @@ TEST_F(Numerics, DegreesAloneComputeNothingUntilComputeOrCells) {
   EXPECT_EQ(host.clipboard, "0");
 }
 
+// With the keyboard focus in a box, Qt's default completer would fill in the rest of a matching
+// item while typing ("100" becoming "1000"); the boxes keep exactly what was typed.
+TEST_F(Numerics, TypedTextIsKeptWithFocus) {
+  auto* deg = need<QComboBox>("cbDEG");
+  auto* cr = need<QComboBox>("cbCR");
+  auto* edcs = need<QLineEdit>("edcs");
+  scr()->show();
+  scr()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(scr()));
+
+  struct Case {
+    QComboBox* box;
+    const char* typed;
+    const char* shown;
+  };
+  // cbDEG first takes "1.00" and cbCR the cells, then each row types into one box.
+  deg->setEditText(QStringLiteral("1.00"));
+  const std::vector<Case> cases = {
+      {cr, "100", "0.01000000"},  {cr, "4", "0.25000000"},   {cr, "300", "0.00333333"},
+      {deg, "0.2", "0.00066667"}, {cr, "1000", "0.00020000"}, {deg, "1", "0.00100000"},
+  };
+  for (const auto& c : cases) {
+    c.box->setFocus();
+    ASSERT_TRUE(c.box->lineEdit()->hasFocus());
+    c.box->clearEditText();
+    QTest::keyClicks(c.box->lineEdit(), QString::fromLatin1(c.typed));
+    if (c.box == deg) click("Butcellcomp");  // the degrees alone compute nothing
+    EXPECT_EQ(c.box->currentText(), QLatin1String(c.typed)) << c.box->objectName().toStdString();
+    EXPECT_EQ(edcs->text(), c.shown) << c.typed;
+  }
+}
+
 }  // namespace
 }  // namespace parvell::testing

@@ -1,15 +1,19 @@
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <deque>
+#include <utility>
 
 #include "shell/tool_layout.h"
 #include "gui_harness.h"
+#include "picture_box.h"
 #include "platform/files.h"
 #include "viewer/big_file_viewer.h"
 #include "tool_page_layout.h"
@@ -102,12 +106,100 @@ TEST_F(ViewerPage, ControlsMenuEntriesAndStartLayout) {
     EXPECT_GE(g.top(), rebigf->geometry().bottom()) << name;
     previous = g.left();
   }
-  // Resizing the tools window afterwards moves nothing.
-  const QRect before = rebigf->geometry();
+  // Resizing the tools window afterwards lays the pages out again for the new client area.
   scr2()->showNormal();
-  scr2()->resize(500, 400);
+  scr2()->resize(900, 640);
   QApplication::processEvents();
-  EXPECT_EQ(rebigf->geometry(), before);
+  EXPECT_EQ(st.toolsClientWidth, 900);
+  EXPECT_EQ(st.toolsClientHeight, 640);
+  const PixelRect& p = layOutToolPages(900, 640).find("rebigf")->place;
+  EXPECT_EQ(rebigf->geometry(), QRect(p.left, p.top, p.width, p.height));
+}
+
+// A tools window restored or shrunk to a laptop's size keeps every control of the GPS and viewer
+// pages inside the page that shows it, and the GPS preview keeps its picture.
+TEST_F(ViewerPage, ShrunkToolsWindowKeepsEveryControlInside) {
+  trigger("Gpstocsv1");
+  scr2()->showNormal();
+  scr2()->resize(1920, 1080);
+  QApplication::processEvents();
+  // A picture in the preview: its right half magenta.
+  auto* img = need<gui::PictureBox>("IMG");
+  ASSERT_TRUE(img);
+  {
+    QImage& picture = img->image();
+    picture.fill(Qt::white);
+    QPainter(&picture).fillRect(picture.width() / 2, 0, picture.width() - picture.width() / 2, picture.height(),
+                                QColor(255, 0, 255));
+  }
+
+  scr2()->resize(1270, 700);
+  QApplication::processEvents();
+  const ProgramState& st = program->state();
+  EXPECT_EQ(st.toolsClientWidth, 1270);
+  EXPECT_EQ(st.toolsClientHeight, 700);
+  const ToolLayout layout = layOutToolPages(1270, 700);
+  for (const ToolPlacement& p : layout.placements) {
+    QWidget* w = find(QString::fromLatin1(p.name.data(), static_cast<qsizetype>(p.name.size())));
+    if (!w) continue;
+    if (p.label) {
+      EXPECT_EQ(w->pos(), QPoint(p.place.left, p.place.top)) << p.name;
+    } else {
+      EXPECT_EQ(w->geometry(), QRect(p.place.left, p.place.top, p.place.width, p.place.height)) << p.name;
+    }
+  }
+
+  // Every control the page shows lies inside the tools window; the ones a user works (buttons,
+  // fields, the memo, the check box) lie inside the page itself. The preview spans the whole
+  // client width by design, a few pixels more than the page inside the notebook's frame.
+  auto everyControlInside = [&](const char* caption) {
+    QWidget* page = gui::pageOfCaption(program->context().tnb, QString::fromLatin1(caption));
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(page->isVisible()) << caption;
+    int checked = 0;
+    for (QWidget* w : page->findChildren<QWidget*>()) {
+      if (!w->isVisible() || w->objectName().isEmpty()) continue;
+      const QRect inWindow(w->mapTo(scr2(), QPoint(0, 0)), w->size());
+      const QRect inPage(w->mapTo(page, QPoint(0, 0)), w->size());
+      const bool worked = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
+                          qobject_cast<QPlainTextEdit*>(w);
+      QRect area = worked ? page->rect() : scr2()->rect();
+      const QRect place = worked ? inPage : inWindow;
+      // The preview's width is three quarters of the whole client area and it starts a quarter
+      // in, so it overhangs by the notebook's frame on the left.
+      if (w->objectName() == "IMG") area.setRight(area.right() + inWindow.left() - inPage.left());
+      EXPECT_TRUE(area.contains(place)) << caption << " " << w->objectName().toStdString() << " at " << place.x()
+                                        << "," << place.y() << " " << place.width() << "x" << place.height()
+                                        << " in " << area.width() << "x" << area.height();
+      ++checked;
+    }
+    EXPECT_GT(checked, 10) << caption;
+  };
+  everyControlInside("Page6");
+  for (const char* name : {"Butgpsadd", "butsavecsv", "Butmifline", "Butgpsclose"}) EXPECT_TRUE(need(name)->isVisible()) << name;
+  shot("tools-gps-1270x700", scr2());
+
+  // The preview was stretched to its new size, not erased.
+  const QImage picture = std::as_const(*img).image();
+  EXPECT_EQ(picture.size(), img->size());
+  EXPECT_EQ(picture.pixelColor(0, 0), QColor(Qt::white));
+  EXPECT_EQ(picture.pixelColor(picture.width() - 1, picture.height() - 1), QColor(255, 0, 255));
+  EXPECT_EQ(picture.pixelColor(picture.width() * 3 / 4, picture.height() / 2), QColor(255, 0, 255));
+  // And back at a larger size, still the picture as drawn.
+  scr2()->resize(1600, 900);
+  QApplication::processEvents();
+  const QImage regrown = std::as_const(*img).image();
+  EXPECT_EQ(regrown.size(), img->size());
+  EXPECT_EQ(regrown.pixelColor(regrown.width() / 2 - 2, regrown.height() - 1), QColor(Qt::white));
+  EXPECT_EQ(regrown.pixelColor(regrown.width() / 2 + 2, 0), QColor(255, 0, 255));
+
+  scr2()->resize(1270, 700);
+  QApplication::processEvents();
+  trigger("Test1");
+  click("Butfileout");
+  everyControlInside("Page7");
+  for (const char* name : {"Butbigfload", "Butbigfnext", "Butbigfclose", "Button12"}) EXPECT_TRUE(need(name)->isVisible()) << name;
+  shot("tools-viewer-1270x700", scr2());
 }
 
 // Whatever GPS controls exist when the layout runs are placed by name, labels keep their size,
@@ -314,6 +406,48 @@ TEST_F(ViewerPage, RealOpenDialog) {
   click("Butbigfload");
   EXPECT_TRUE(shown().contains("     1 |plain     |")) << shown().toStdString();
   EXPECT_EQ(program->state().currentFile, path.string());
+}
+
+// Accented and non-Latin names: the dialog's answer reaches the file layer in the file system's
+// encoding, and so does a name typed into File out's field (a drive name under the drives
+// folder) or shown there.
+TEST_F(ViewerPage, LoadFileOutAndKeyValuesOnAnAccentedPath) {
+  const std::string folder = "c/temp/Donn\u00e9es \u0905\u092d\u093f";
+  const std::string file = "relev\u00e9 \u0905.bin";
+  const auto path = drives.put(folder + "/" + file, "HHabcdef");
+  const QString qtPath = QString::fromUtf8(path.string());
+  ASSERT_TRUE(qtPath.contains(QChar(0xe9)) && qtPath.contains(QChar(0x0905)));
+  trigger("Test1");
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(d);
+    d->selectFile(qtPath);
+    static_cast<QDialog*>(d)->accept();
+  });
+  click("Butbigfload");
+  EXPECT_TRUE(host.texts("error").empty()) << host.texts("error").front();
+  EXPECT_TRUE(shown().contains("     1 |HHabcdef  |")) << shown().toStdString();
+  EXPECT_EQ(program->state().currentFile, path.string());
+
+  click("Butfileout");
+  auto* edtfln = need<QLineEdit>("edtfln");
+  EXPECT_EQ(edtfln->text(), qtPath);
+  need<QLineEdit>("Edth")->setText("2");
+  need<QLineEdit>("edtls")->setText("3");
+  need<QLineEdit>("edtnl")->setText(" 2 ");
+  const std::string extracted = "Set Courier & view\r\n    1:abc\r\n    2:def\r\n    3:";
+  click("Button11");
+  EXPECT_EQ(drives.get("c/temp/zfile.out"), extracted);
+
+  // Typed as a drive name, with Windows separators.
+  std::filesystem::remove(drives.temp() / "zfile.out");
+  edtfln->setText(QString::fromUtf8("c:\\temp\\Donn\u00e9es \u0905\u092d\u093f\\relev\u00e9 \u0905.bin"));
+  click("Button11");
+  EXPECT_EQ(drives.get("c/temp/zfile.out"), extracted);
+
+  click("ButKV");
+  EXPECT_TRUE(shown().startsWith("Line: 1\n    1=H= 72\n")) << shown().toStdString();
+  EXPECT_TRUE(host.texts("error").empty()) << host.texts("error").front();
 }
 
 }  // namespace

@@ -2,11 +2,11 @@
 // The proportional layout of the tools window's GPS page and large-file viewer page, laid out
 // together, as one step of the tools window's start.
 //
-// The tools window is shown maximised once, at start; its client area (W x H) is measured then
-// and every listed control is placed at fixed fractions of W (left, width) and H (top, height).
-// The fractions are always taken of the whole client area, even for controls inside group
-// boxes, and the positions are relative to each control's own parent. Nothing is laid out
-// again later, so resizing the window moves nothing.
+// The tools window is shown maximised at start; its client area (W x H) is measured then, and
+// again whenever it changes size, and every listed control is placed at fixed fractions of W
+// (left, width) and H (top, height). The fractions are always taken of the whole client area,
+// even for controls inside group boxes, and the positions are relative to each control's own
+// parent.
 //
 // Everything here is a pure function of W and H; the windows apply the result by control name.
 
