@@ -3,8 +3,10 @@
 #
 #  1. In-process: mean time to open the file, jump to a page in its last tenth and build that
 #     page (target: well under 1 ms).
-#  2. `parvell-cli view FILE --page N` for a far page against the same bytes cut out and dumped
-#     by `dd skip=... | xxd -c 100`, in the same run; prints the ratio (target: <= 1).
+#     Then Go to a row, Go to a byte offset and PREV on the open file (each under 1 ms).
+#  2. `parvell-cli view FILE --page N`, `--row R` and `--offset B` for the same far page against
+#     the same bytes cut out and dumped by `dd skip=... | xxd -c 100`, in the same run; prints
+#     the ratios (target: <= 1).
 #
 # usage: bench/viewer_bench.sh [RUNS]   (needs the default build: cmake --preset default && cmake --build build)
 set -euo pipefail
@@ -35,22 +37,36 @@ c++ -std=c++20 -O2 -Isrc/core bench/viewer_page_bench.cpp "$CORE" -o "$WORK/view
 "$WORK/viewer_page_bench" "$BIG" 20000
 
 now() { date +%s%N; }
-run_ours() { for ((i = 0; i < RUNS; i++)); do "$CLI" view "$BIG" --page "$PAGE" >/dev/null; done; }
+ROW=$(( (PAGE - 1) * 100 + 1 ))  # the page's first row, as the ruler counts rows
+run_ours() { for ((i = 0; i < RUNS; i++)); do "$CLI" view "$BIG" "$@" >/dev/null; done; }
 run_xxd() {
   for ((i = 0; i < RUNS; i++)); do
     dd if="$BIG" bs=10000 skip=$((PAGE - 1)) count=1 status=none | xxd -c 100 >/dev/null
   done
 }
-# Same bytes on both sides?
+# Same bytes on both sides, and the same page whichever way it is asked for?
 "$CLI" view "$BIG" --page "$PAGE" | sed -n '3p' | cut -c11-20 >"$WORK/ours"
 dd if="$BIG" bs=10000 skip=$((PAGE - 1)) count=1 status=none | head -c 10 |
   LC_ALL=C tr '\000-\037\201-\377' '.' >"$WORK/theirs"; echo >>"$WORK/theirs"
 cmp -s "$WORK/ours" "$WORK/theirs" || { echo "the two sides show different bytes" >&2; exit 1; }
+"$CLI" view "$BIG" --page "$PAGE" >"$WORK/by-page"
+"$CLI" view "$BIG" --row "$ROW" >"$WORK/by-row"
+"$CLI" view "$BIG" --offset "$((OFFSET + 50))" >"$WORK/by-offset"
+cmp -s "$WORK/by-page" "$WORK/by-row" && cmp -s "$WORK/by-page" "$WORK/by-offset" ||
+  { echo "--page, --row and --offset show different pages" >&2; exit 1; }
 
-run_ours; run_xxd  # warm the page cache and the binaries
-t0=$(now); run_ours; t1=$(now); run_xxd; t2=$(now)
-ours=$(( (t1 - t0) / RUNS / 1000 ))
-theirs=$(( (t2 - t1) / RUNS / 1000 ))
-echo "parvell-cli view --page $PAGE: ${ours} us per run"
-echo "dd skip | xxd -c 100:          ${theirs} us per run"
-awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "ratio parvell-cli / (dd | xxd): %.2f (target <= 1)\n", a / b }'
+run_ours --page "$PAGE"; run_xxd  # warm the page cache and the binaries
+t0=$(now); run_ours --page "$PAGE"; t1=$(now); run_ours --row "$ROW"; t2=$(now)
+run_ours --offset "$((OFFSET + 50))"; t3=$(now); run_xxd; t4=$(now)
+page=$(( (t1 - t0) / RUNS / 1000 ))
+row=$(( (t2 - t1) / RUNS / 1000 ))
+offset=$(( (t3 - t2) / RUNS / 1000 ))
+theirs=$(( (t4 - t3) / RUNS / 1000 ))
+echo "parvell-cli view --page $PAGE:         ${page} us per run"
+echo "parvell-cli view --row $ROW:      ${row} us per run"
+echo "parvell-cli view --offset $((OFFSET + 50)):  ${offset} us per run"
+echo "dd skip | xxd -c 100:                  ${theirs} us per run"
+for what in page row offset; do
+  awk -v w="$what" -v a="${!what}" -v b="$theirs" \
+    'BEGIN { printf "ratio parvell-cli --%s / (dd | xxd): %.2f (target <= 1)\n", w, a / b }'
+done

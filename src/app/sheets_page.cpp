@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QValidator>
 #include <array>
 
@@ -16,6 +17,7 @@
 #include "coords/dms_file.h"
 #include "qt_glue.h"
 #include "shared_names.h"
+#include "sheets/sheet_finder.h"
 #include "sheets/sheet_lookup.h"
 #include "sheets/sheet_outlines.h"
 
@@ -62,7 +64,7 @@ void installSheetLookup(AppContext& ctx) {
   QMainWindow* scr = ctx.scr;
   auto* panel = need<QWidget>(scr, kPanel3);
   struct Rows {
-    std::array<QLineEdit*, 4> dec, deg, min;
+    std::array<QLineEdit*, 4> dec, deg, min, sec;
   };
   Rows rows;
   for (std::size_t r = 0; r < 4; ++r) {
@@ -70,6 +72,7 @@ void installSheetLookup(AppContext& ctx) {
     rows.dec[r] = scr->findChild<QLineEdit*>(QStringLiteral("dec") + n);
     rows.deg[r] = scr->findChild<QLineEdit*>(QStringLiteral("deg") + n);
     rows.min[r] = scr->findChild<QLineEdit*>(QStringLiteral("min") + n);
+    rows.sec[r] = scr->findChild<QLineEdit*>(QStringLiteral("Sec") + n);
   }
 
   auto* box = makeBox(panel, QStringLiteral("GroupBox1"));
@@ -83,6 +86,11 @@ void installSheetLookup(AppContext& ctx) {
 
   auto* butcode = makeButton(box, QStringLiteral("BUTCODE"), QStringLiteral("Co-ords"));
   butcode->setGeometry(114, 9, 64, 26);
+
+  // Beside the lookup's box, level with Co-ords: the opposite question, which sheets hold the
+  // point of rows 1 and 3.
+  auto* findsheet = makeButton(panel, QStringLiteral("Butfindsheet"), QStringLiteral("Find"));
+  findsheet->setGeometry(291, 151, 50, 26);
 
   auto* cbimg = makeCombo(panel, "CBImg", pointFont("MS Sans Serif", 12, false), "aqua");
   cbimg->setGeometry(108, 191, 179, 28);
@@ -99,6 +107,31 @@ void installSheetLookup(AppContext& ctx) {
     });
   };
   QObject::connect(butcode, &QPushButton::clicked, BUTCODEClick);
+  // The point is read as CONVERT reads it: longitude from row 1, latitude from row 3. Only when
+  // every sheet is found does anything change: the finest code in EDCODE, and every level's code
+  // in CBImg's list, coarsest first, then the two OSM numbers. The list keeps that order (a
+  // QComboBox adds items where they are inserted, it never sorts them), and filling it leaves
+  // the typed text alone, so nothing is looked up until an entry is chosen.
+  const auto ButfindsheetClick = [&ctx, edcode, cbimg, rows] {
+    ctx.run([&] {
+      const double longitude =
+          rowValue(textFromQt(rows.deg[0]->text()), textFromQt(rows.min[0]->text()), textFromQt(rows.sec[0]->text()));
+      const double latitude =
+          rowValue(textFromQt(rows.deg[2]->text()), textFromQt(rows.min[2]->text()), textFromQt(rows.sec[2]->text()));
+      const SheetsAtPoint found = sheetsAt(longitude, latitude);
+      QStringList codes;
+      for (const std::string& code : found.codes) codes << textToQt(code);
+      codes << textToQt(found.osmDegree) << textToQt(found.osm15);
+      show(edcode, found.codes.back());
+      const QSignalBlocker quiet(cbimg);
+      const QString typed = cbimg->currentText();
+      cbimg->clear();
+      cbimg->addItems(codes);
+      cbimg->setCurrentIndex(-1);
+      cbimg->setEditText(typed);
+    });
+  };
+  QObject::connect(findsheet, &QPushButton::clicked, ButfindsheetClick);
   // Every keystroke looks the code up as typed so far.
   const auto CBImgChange = [&ctx, rows](const QString& code) {
     ctx.run([&] {

@@ -122,6 +122,13 @@ void installViewerPage(AppContext& ctx) {
     b->setGeometry(left, 520, 75, 25);
     left += 85;
   }
+  // Moving backwards and jumping: a row number or "@" and a byte offset in the go-to field.
+  auto* gotoField = makeField(bigf, QStringLiteral("EDGOTO"), QString());
+  gotoField->setGeometry(265, 550, 75, 25);
+  auto* gotoButton = makeButton(bigf, "BUTGOTO", "Go to");
+  gotoButton->setGeometry(350, 550, 75, 25);
+  auto* prev = makeButton(bigf, "BUTPREV", "PREV");
+  prev->setGeometry(435, 550, 75, 25);
 
   toolf->setStyleSheet(QStringLiteral("QGroupBox#Boxtoolf { background: silver; }"));
   auto* edtfln = makeToolField(toolf, "edtfln", "File", "Lbltoolffile", "c:\\temp\\zfile.inp", 16, 209);
@@ -180,6 +187,22 @@ void installViewerPage(AppContext& ctx) {
     ctx.run([&] { show(viewer->top()); });
   };
   QObject::connect(top, &QPushButton::clicked, ButbigftopClick);
+  const auto BUTPREVClick = [&ctx, viewer, show, clearNow] {
+    clearNow();
+    ctx.run([&] { show(viewer->previous()); });
+  };
+  QObject::connect(prev, &QPushButton::clicked, BUTPREVClick);
+  // A text that is neither a row nor an offset is refused before anything is cleared, so the
+  // page shown stays.
+  const auto BUTGOTOClick = [&ctx, viewer, show, clearNow, gotoField] {
+    ctx.run([&] {
+      const ViewerTarget target = parseViewerTarget(textFromQt(gotoField->text()));
+      clearNow();
+      show(viewer->goTo(target));
+    });
+  };
+  QObject::connect(gotoButton, &QPushButton::clicked, BUTGOTOClick);
+  QObject::connect(gotoField, &QLineEdit::returnPressed, BUTGOTOClick);
   const auto ButfileoutClick = [&ctx, toolf, edtfln] {
     toolf->show();
     toolf->raise();

@@ -16,17 +16,30 @@ namespace parvell::cli {
 namespace {
 
 int runView(CommandContext& ctx) {
-  const Options o = parseOptions(ctx.args, {"--page"});
+  const Options o = parseOptions(ctx.args, {"--page", "--row", "--offset"});
   if (o.words.size() != 1) throw UsageError("view needs exactly one FILE");
-  std::int64_t page = 1;
-  for (const auto& [name, value] : o.named) {
-    page = parseWhole(name, value, 1, std::numeric_limits<std::int64_t>::max());
+  // One place in the file: a page as NEXT counts them, a row as the ruler counts them, or the
+  // row holding a byte offset. Each value is checked; a repeated option's last value counts, but
+  // two different ones would contradict each other.
+  constexpr std::int64_t most = std::numeric_limits<std::int64_t>::max();
+  std::string kind;
+  std::int64_t value = 0;
+  for (const auto& [name, text] : o.named) {
+    if (!kind.empty() && name != kind) throw UsageError("view takes only one of --page, --row, --offset");
+    kind = name;
+    value = parseWhole(name, text, name == "--offset" ? 0 : 1, most);
   }
   BigFileViewer viewer;
   viewer.open(o.words[0]);
-  // LOAD shows page 1; each NEXT the one after it. Skipping does not read the pages between.
-  viewer.skipPages(page - 1);
-  ctx.out << viewer.next();
+  if (kind == "--row") {
+    ctx.out << viewer.goToRow(value);
+  } else if (kind == "--offset") {
+    ctx.out << viewer.goToOffset(value);
+  } else {
+    // LOAD shows page 1; each NEXT the one after it. Skipping does not read the pages between.
+    if (kind == "--page") viewer.skipPages(value - 1);
+    ctx.out << viewer.next();
+  }
   return 0;
 }
 
@@ -64,8 +77,11 @@ int runKeyval(CommandContext& ctx) {
 }  // namespace
 
 void addViewerCommands(CommandTable& table) {
-  table.push_back({"view", "view FILE [--page N]",
-                   "prints the viewer's page N of FILE (page 1 after LOAD, N-1 NEXTs later)", runView});
+  table.push_back({"view", "view FILE [--page N | --row N | --offset B]",
+                   "prints the viewer's page N of FILE (page 1 after LOAD, N-1 NEXTs later), "
+                   "or the page starting at row N, or at the row holding byte B (from 0); "
+                   "past the end, the last page",
+                   runView});
   table.push_back({"fileout", "fileout [FILE] [--header H] [--line-size L] [--lines N]",
                    "cuts FILE (c:\\temp\\zfile.inp) into numbered lines in c:\\temp\\zfile.out "
                    "(defaults 0, 100, 10000)",

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "gui_harness.h"
+#include "sheets/sheet_finder.h"
 
 namespace parvell::testing {
 namespace {
@@ -111,6 +112,100 @@ TEST_F(SheetLookup, ComboRangeErrorOnTheCompletingKey) {
   EXPECT_EQ(cb->currentText(), "!Nil58A");
   EXPECT_EQ(fields("dec"), QStringList({"  0.000000", "  0.000000", "  0.000000", "  0.000000"}));
   EXPECT_EQ(host.texts("error").size(), 1u);
+}
+
+TEST_F(SheetLookup, FindFillsTheCodeAndTheListCoarsestFirst) {
+  auto* cb = need<QComboBox>("CBImg");
+  auto* edcode = need<QLineEdit>("EDCODE");
+  auto* find = need<QPushButton>("Butfindsheet");
+  ASSERT_TRUE(find);
+  EXPECT_EQ(find->text(), "Find");
+  // Beside Co-ords, clear of the lookup's box and of every other control of the page.
+  const QRect at = find->geometry();
+  const QRect box = need("GroupBox1")->geometry();
+  EXPECT_GE(at.left(), box.right());
+  EXPECT_LT(at.top(), box.bottom());
+  EXPECT_TRUE(find->parentWidget()->rect().contains(at));
+  for (QWidget* other : find->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (other != find && other->isVisibleTo(find->parentWidget())) {
+      EXPECT_FALSE(other->geometry().intersects(at)) << other->objectName().toStdString();
+    }
+  }
+
+  // 76 15 36 E, 11 50 15 N: in 58A, its 15' sheet 58A/5 and that sheet's south-west quadrant.
+  const QStringList degs = {"76", "77", "11", "12"}, mins = {"15", "", "50", ""}, secs = {"36", "", "15", ""};
+  for (int r = 0; r < 4; ++r) {
+    need<QLineEdit>(QStringLiteral("deg%1").arg(r + 1))->setText(degs[r]);
+    need<QLineEdit>(QStringLiteral("min%1").arg(r + 1))->setText(mins[r]);
+    need<QLineEdit>(QStringLiteral("Sec%1").arg(r + 1))->setText(secs[r]);
+  }
+  const QStringList decBefore = fields("dec");
+  click("Butfindsheet");
+  EXPECT_TRUE(host.texts("error").empty());
+  const SheetsAtPoint found = sheetsAt(76 + 15 / 60.0 + 36 / 3600.0, 11 + 50 / 60.0 + 15 / 3600.0);
+  QStringList expected;
+  for (const std::string& code : found.codes) expected << QString::fromStdString(code);
+  expected << QString::fromStdString(found.osmDegree) << QString::fromStdString(found.osm15);
+  ASSERT_EQ(expected.size(), 7);
+  EXPECT_EQ(expected[0], "58A");
+  EXPECT_EQ(expected[1], "58A/5");
+  EXPECT_EQ(expected[3], "58A/5/SW");
+  EXPECT_EQ(expected[5], "C43E");
+  EXPECT_EQ(expected[6], "C43E5");
+  QStringList listed;
+  for (int i = 0; i < cb->count(); ++i) listed << cb->itemText(i);
+  EXPECT_EQ(listed, expected);
+  EXPECT_EQ(edcode->text(), expected[4]);
+  // Filling the list looks nothing up: the typed text and the decimals stay.
+  EXPECT_EQ(cb->currentText(), "!Nil");
+  EXPECT_EQ(fields("dec"), decBefore);
+  shot("main-coords-find");
+
+  // Co-ords on the found code: a 2.5' box around the point.
+  click("BUTCODE");
+  const QStringList dec = fields("dec");
+  EXPECT_LE(dec[0].toDouble(), 76.26);
+  EXPECT_GT(dec[1].toDouble(), 76.26);
+  EXPECT_LE(dec[2].toDouble(), 11.8375);
+  EXPECT_GT(dec[3].toDouble(), 11.8375);
+  EXPECT_NEAR(dec[1].toDouble() - dec[0].toDouble(), 2.5 / 60, 1e-6);
+
+  // Choosing a level shows its box, as typing its code does; the OSM number of the same sheet
+  // shows the same box.
+  const QStringList box15 = {" 76.250000", " 76.500000", " 11.750000", " 12.000000"};
+  cb->setCurrentIndex(1);
+  EXPECT_EQ(cb->currentText(), "58A/5");
+  EXPECT_EQ(fields("dec"), box15);
+  cb->setCurrentIndex(0);
+  EXPECT_EQ(fields("dec"), QStringList({" 76.000000", " 77.000000", " 11.000000", " 12.000000"}));
+  cb->setCurrentIndex(6);
+  EXPECT_EQ(cb->currentText(), "C43E5");
+  EXPECT_EQ(fields("dec"), box15);
+  EXPECT_TRUE(host.texts("error").empty());
+
+  // A second Find replaces the list rather than adding to it.
+  need<QLineEdit>("Sec1")->setText("37");
+  click("Butfindsheet");
+  EXPECT_EQ(cb->count(), 7);
+}
+
+TEST_F(SheetLookup, FindOutsideTheIndexChangesNothing) {
+  auto* cb = need<QComboBox>("CBImg");
+  auto* edcode = need<QLineEdit>("EDCODE");
+  click("Butfindsheet");  // the design rows: 76 E, 10 N
+  ASSERT_TRUE(host.texts("error").empty());
+  const QString code = edcode->text();
+  ASSERT_EQ(cb->count(), 7);
+  const QString first = cb->itemText(0);
+  const QStringList dec = fields("dec");
+
+  need<QLineEdit>("deg1")->setText("50");  // far west of the index
+  click("Butfindsheet");
+  EXPECT_EQ(host.texts("error"), std::vector<std::string>{"Point outside the sheet index"});
+  EXPECT_EQ(edcode->text(), code);
+  EXPECT_EQ(cb->count(), 7);
+  EXPECT_EQ(cb->itemText(0), first);
+  EXPECT_EQ(fields("dec"), dec);
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ TEST_F(ViewerPage, ControlsMenuEntriesAndStartLayout) {
   EXPECT_GT(st.toolsClientHeight, 626);
   const ToolLayout layout = layOutToolPages(st.toolsClientWidth, st.toolsClientHeight);
   for (const char* name : {"rebigf", "Butbigfclose", "Butbigfnext", "Butbigftop", "Butbigfload", "Butbigfhelp",
-                           "Butfileout", "ButKV"}) {
+                           "Butfileout", "ButKV", "EDGOTO", "BUTGOTO", "BUTPREV"}) {
     const PixelRect& p = layout.find(name)->place;
     EXPECT_EQ(need(QString::fromLatin1(name))->geometry(), QRect(p.left, p.top, p.width, p.height)) << name;
   }
@@ -106,6 +106,17 @@ TEST_F(ViewerPage, ControlsMenuEntriesAndStartLayout) {
     EXPECT_GE(g.top(), rebigf->geometry().bottom()) << name;
     previous = g.left();
   }
+  // The go-to field, Go to and PREV stand in a row of their own below LOAD, TOP and NEXT.
+  previous = -1;
+  for (const char* name : {"EDGOTO", "BUTGOTO", "BUTPREV"}) {
+    const QRect g = need(QString::fromLatin1(name))->geometry();
+    EXPECT_GT(g.left(), previous) << name;
+    EXPECT_GT(g.top(), need("Butbigfnext")->geometry().bottom()) << name;
+    previous = g.right();
+  }
+  EXPECT_EQ(need<QPushButton>("BUTPREV")->text(), "PREV");
+  EXPECT_EQ(need<QPushButton>("BUTGOTO")->text(), "Go to");
+  EXPECT_EQ(need<QLineEdit>("EDGOTO")->text(), "");
   // Resizing the tools window afterwards lays the pages out again for the new client area.
   scr2()->showNormal();
   scr2()->resize(900, 640);
@@ -283,6 +294,88 @@ TEST_F(ViewerPage, LoadCancelLoadNextAndTop) {
   EXPECT_TRUE(shown().contains("     1 |other     |"));
   EXPECT_EQ(program->state().currentFile, other.string());
   EXPECT_TRUE(host.texts("error").empty());
+}
+
+TEST_F(ViewerPage, PrevAndGoTo) {
+  // 35 000 bytes, a letter per row: four pages, the last one half full.
+  std::string bytes;
+  for (int row = 0; row < 350; ++row) bytes += std::string(100, static_cast<char>('A' + row % 26));
+  const auto path = drives.put("c/temp/rows.bin", bytes);
+  script({path.string()});
+  trigger("Test1");
+  // Shown, the viewer's box fills the page; every control stays wholly inside it.
+  QWidget* bigf = need("BoxBIGF");
+  for (QWidget* c : bigf->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (c->isVisible()) {
+      EXPECT_TRUE(bigf->rect().contains(c->geometry())) << c->objectName().toStdString();
+    }
+  }
+  click("BUTPREV");  // nothing loaded yet: as NEXT
+  EXPECT_EQ(host.texts("error"), std::vector<std::string>{"I/O error 103"});
+  click("Butbigfload");
+
+  BigFileViewer ref;
+  ref.open(path.string());
+  std::vector<std::string> pages;
+  for (int i = 0; i < 4; ++i) pages.push_back(ref.next());
+
+  click("BUTPREV");  // on the first page it stays there
+  EXPECT_EQ(shown(), expected(pages[0]));
+  click("Butbigfnext");
+  click("Butbigfnext");
+  EXPECT_EQ(shown(), expected(pages[2]));
+  click("BUTPREV");
+  EXPECT_EQ(shown(), expected(pages[1]));
+  click("BUTPREV");
+  EXPECT_EQ(shown(), expected(pages[0]));
+
+  auto* field = need<QLineEdit>("EDGOTO");
+  struct Case {
+    const char* text;
+    std::string page;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"150", ref.goToRow(150)},
+           {" 150 ", ref.goToRow(150)},
+           {"@14999", ref.goToRow(150)},  // the last byte of row 150
+           {"@15000", ref.goToRow(151)},
+           {"1", pages[0]},
+           {"301", pages[3]},
+           {"350", ref.goToRow(350)},  // the last row alone
+           {"351", pages[3]},          // beyond the end: the last page
+           {"@35000", pages[3]},
+           {"99999999999", pages[3]},
+       }) {
+    field->setText(QString::fromLatin1(c.text));
+    click("BUTGOTO");
+    EXPECT_EQ(shown(), expected(c.page)) << c.text;
+  }
+  // From a page reached by Go to, NEXT and PREV go on as from any other: rows 150..249 and back.
+  field->setText("150");
+  click("BUTGOTO");
+  ASSERT_TRUE(shown().startsWith(QStringLiteral("   150 |TTTT")));
+  shot("tools-viewer-goto", scr2());
+  click("Butbigfnext");
+  EXPECT_TRUE(shown().startsWith(QStringLiteral("   250 |PPPP"))) << shown().left(20).toStdString();
+  click("BUTPREV");
+  click("BUTPREV");
+  EXPECT_TRUE(shown().startsWith(QStringLiteral("    50 |XXXX"))) << shown().left(20).toStdString();
+  // Return in the field goes there as the button does.
+  field->setText("@20000");
+  emit field->returnPressed();
+  EXPECT_TRUE(shown().contains(QStringLiteral("   201 |SSSS"))) << shown().left(20).toStdString();
+  EXPECT_EQ(host.texts("error").size(), 1u);
+
+  // A text that is neither a row nor an offset: its message in a box, the page stays.
+  const QString before = shown();
+  for (const char* bad : {"abc", "@", "", "12x", "1.5", "@@3"}) {
+    field->setText(QString::fromLatin1(bad));
+    click("BUTGOTO");
+    EXPECT_EQ(shown(), before) << bad;
+  }
+  const std::vector<std::string> errors = host.texts("error");
+  ASSERT_EQ(errors.size(), 7u);
+  EXPECT_EQ(errors[1], "'abc' is not a row number or an @offset");
 }
 
 TEST_F(ViewerPage, NextBeforeLoadAndUnopenableFile) {

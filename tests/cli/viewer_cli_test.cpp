@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -47,6 +50,60 @@ TEST(CliView, PagesAsLoadAndNextShowThem) {
   EXPECT_EQ(run(d, {"view", "c:\\temp\\data.bin", "--page", "9000000000000000000"}).out, pages[4]);
 }
 
+TEST(CliView, RowAndOffsetOnASparseTenGigabyteFile) {
+  TempDrives d;
+  const auto path = d.temp() / "huge.bin";
+  std::ofstream(path, std::ios::binary).close();
+  constexpr std::int64_t size = 10'000'000'000;
+  std::error_code ec;
+  std::filesystem::resize_file(path, size, ec);
+  if (ec) GTEST_SKIP() << "no sparse 10 GB file here: " << ec.message();
+  {
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(7'654'321'000);  // row 76 543 211, far beyond 2^32 bytes
+    f << "deep";
+    f.seekp(size - 4);
+    f << "tail";
+  }
+  const std::string file = "c:\\temp\\huge.bin";
+  BigFileViewer reference;
+  reference.open(file);
+  const std::string deep = reference.goToRow(76'543'211);
+  const std::string lastRow = reference.goToRow(100'000'000);    // a page of the last row alone
+  const std::string lastPage = reference.goToRow(200'000'000);   // past the end: where NEXT stops
+  ASSERT_EQ(deep.substr(0, 16), "76543211 |deep..");
+  ASSERT_NE(lastRow.find("tail|"), std::string::npos);
+  ASSERT_NE(lastPage.find("99999901 |"), std::string::npos);
+  ASSERT_NE(lastPage.find("tail|"), std::string::npos);
+
+  struct Case {
+    std::vector<std::string> options;
+    const std::string* page;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{"--row", "76543211"}, &deep},
+           {{"--row=76543211"}, &deep},
+           {{"--offset", "7654321000"}, &deep},
+           {{"--offset", "7654321099"}, &deep},  // the row's last byte
+           {{"--row", "100000000"}, &lastRow},  // the file's last row
+           {{"--offset", "9999999900"}, &lastRow},
+           {{"--offset", "9999999999"}, &lastRow},  // the file's last byte
+           {{"--row", "99999901"}, &lastPage},      // the last page's first row
+           {{"--row", "100000001"}, &lastPage},     // one row past the end
+           {{"--row", "9000000000000000000"}, &lastPage},
+           {{"--offset", "10000000000"}, &lastPage},  // one byte past the end
+       }) {
+    std::vector<std::string> args{"view", file};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const CliRun r = run(d, args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, *c.page) << c.options[0] << " " << c.options.back();
+  }
+  // The deep page is the one NEXT shows after TOP and enough NEXTs: rulers and numbers included.
+  EXPECT_EQ(run(d, {"view", file, "--row", "76543201"}).out,
+            run(d, {"view", file, "--page", "765433"}).out);
+}
+
 TEST(CliView, ErrorsAndUsage) {
   TempDrives d;
   d.put("c/temp/data.bin", "x");
@@ -60,6 +117,14 @@ TEST(CliView, ErrorsAndUsage) {
            {"view", "c:\\temp\\data.bin", "--page", "x"},
            {"view", "c:\\temp\\data.bin", "--page"},
            {"view", "c:\\temp\\data.bin", "--pages", "2"},
+           {"view", "c:\\temp\\data.bin", "--row", "0"},
+           {"view", "c:\\temp\\data.bin", "--row", "-5"},
+           {"view", "c:\\temp\\data.bin", "--row", "@100"},
+           {"view", "c:\\temp\\data.bin", "--offset", "-1"},
+           {"view", "c:\\temp\\data.bin", "--offset", "1e9"},
+           {"view", "c:\\temp\\data.bin", "--offset"},
+           {"view", "c:\\temp\\data.bin", "--row", "2", "--offset", "5"},
+           {"view", "c:\\temp\\data.bin", "--page", "2", "--row", "5"},
            {"fileout", "--lines", "ten"},
            {"fileout", "--header", "99999999999"},
            {"fileout", "a", "b"},

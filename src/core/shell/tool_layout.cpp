@@ -41,6 +41,11 @@ const std::vector<ToolControl>& toolPageControls() {
       {"Butbigfhelp", kViewer, false, 0.05, 0.1, 0.86, 0.04},
       {"Butfileout", kViewer, false, 0.15, 0.1, 0.86, 0.04},
       {"ButKV", kViewer, false, 0.25, 0.1, 0.86, 0.04},
+      // A second row below LOAD, TOP and NEXT: the go-to field and its button, then PREV under
+      // NEXT, so the two directions stand one above the other.
+      {"EDGOTO", kViewer, false, 0.4, 0.14, 0.905, 0.04},
+      {"BUTGOTO", kViewer, false, 0.55, 0.1, 0.905, 0.04},
+      {"BUTPREV", kViewer, false, 0.7, 0.1, 0.905, 0.04},
       // The GPS containers: panel, memo, entry box, button box in the left quarter; the image in
       // the other three quarters.
       {"Boxgps", kContainers, false, 0, 0.25, 0, 0.9},

@@ -48,9 +48,9 @@ struct ToolControl {
   double leftF, widthF, topF, heightF;
 };
 
-// The placed controls in the order in which they are placed, step by step: the eight viewer
+// The placed controls in the order in which they are placed, step by step: the eleven viewer
 // controls (rebigf, Butbigfclose, Butbigfnext, Butbigftop, Butbigfload, Butbigfhelp, Butfileout,
-// ButKV), the GPS containers (Boxgps, Memgps, Boxinp, Boxbut1, IMG), the entry controls of Boxinp
+// ButKV, EDGOTO, BUTGOTO, BUTPREV), the GPS containers (Boxgps, Memgps, Boxinp, Boxbut1, IMG), the entry controls of Boxinp
 // and the buttons of Boxbut1. Controls not listed keep their design place.
 const std::vector<ToolControl>& toolPageControls();
 

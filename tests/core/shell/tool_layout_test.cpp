@@ -39,6 +39,9 @@ TEST(LayOutToolPages, ClientAreaOf1280By946) {
       {"Butbigfhelp", 64, 128, 814, 38},  {"Butfileout", 192, 128, 814, 38},
       {"ButKV", 320, 128, 814, 38},       {"Butbigfload", 512, 128, 814, 38},
       {"Butbigftop", 704, 128, 814, 38},  {"Butbigfnext", 896, 128, 814, 38},
+      // Below LOAD, TOP and NEXT: the go-to field, Go to, PREV.
+      {"EDGOTO", 512, 179, 856, 38},      {"BUTGOTO", 704, 128, 856, 38},
+      {"BUTPREV", 896, 128, 856, 38},
   };
   for (const auto& e : expected) {
     const ToolPlacement* p = layout.find(e.name);
@@ -73,7 +76,8 @@ TEST(LayOutToolPages, OrderPagesLabelsAndTexts) {
   for (const auto& p : layout.placements) names.emplace_back(p.name);
   const std::vector<std::string> order = {
       "rebigf", "Butbigfclose", "Butbigfnext", "Butbigftop", "Butbigfload", "Butbigfhelp",
-      "Butfileout", "ButKV", "Boxgps", "Memgps", "Boxinp", "Boxbut1", "IMG", "Edset", "Edsl",
+      "Butfileout", "ButKV", "EDGOTO", "BUTGOTO", "BUTPREV", "Boxgps", "Memgps", "Boxinp",
+      "Boxbut1", "IMG", "Edset", "Edsl",
       "edgpsloc", "Lbldtl", "EDYD", "EDYM", "edys", "EDXD", "EDXM", "EDXs", "LblNN", "LblEE",
       "edang", "eddist", "Butgpsadd", "lblangle", "Lbldist", "Butnews", "butsavecsv",
       "Butopenfile", "Butsavexy", "Butloadcsv", "Butsavemif", "Butloadfile", "Butmifline",
@@ -88,7 +92,7 @@ TEST(LayOutToolPages, OrderPagesLabelsAndTexts) {
   for (std::size_t i = 0; i < layout.placements.size(); ++i) {
     const ToolPlacement& p = layout.placements[i];
     EXPECT_EQ(p.label, labels.count(std::string(p.name)) == 1) << p.name;
-    EXPECT_EQ(p.page, i < 8 ? ToolPage::Viewer : ToolPage::Gps) << p.name;
+    EXPECT_EQ(p.page, i < 11 ? ToolPage::Viewer : ToolPage::Gps) << p.name;
     if (p.label) {
       EXPECT_EQ(p.place.width, 0) << p.name;
     }
@@ -108,6 +112,31 @@ TEST(LayOutToolPages, OrderPagesLabelsAndTexts) {
   for (std::size_t i = 0; i < texts.size(); ++i) {
     EXPECT_EQ(layout.labelTexts[i].name, texts[i].first);
     EXPECT_EQ(layout.labelTexts[i].text, texts[i].second);
+  }
+}
+
+// The viewer's controls share one page: at sizes from a small screen to a large one none of them
+// overlaps another, and the display stands above every button.
+TEST(LayOutToolPages, ViewerControlsDoNotOverlap) {
+  for (auto [w, h] : std::vector<std::pair<int, int>>{{800, 560}, {1280, 946}, {1920, 1040}, {3840, 2100}}) {
+    const ToolLayout layout = layOutToolPages(w, h);
+    std::vector<const ToolPlacement*> viewer;
+    for (const auto& p : layout.placements) {
+      if (p.page == ToolPage::Viewer) viewer.push_back(&p);
+    }
+    ASSERT_EQ(viewer.size(), 11u);
+    for (std::size_t i = 0; i < viewer.size(); ++i) {
+      const PixelRect& a = viewer[i]->place;
+      EXPECT_GT(a.width, 0) << viewer[i]->name;
+      EXPECT_LE(a.left + a.width, w) << viewer[i]->name;
+      EXPECT_LE(a.top + a.height, h) << viewer[i]->name;
+      for (std::size_t j = i + 1; j < viewer.size(); ++j) {
+        const PixelRect& b = viewer[j]->place;
+        const bool apart = a.left + a.width <= b.left || b.left + b.width <= a.left ||
+                           a.top + a.height <= b.top || b.top + b.height <= a.top;
+        EXPECT_TRUE(apart) << viewer[i]->name << " and " << viewer[j]->name << " at " << w << "x" << h;
+      }
+    }
   }
 }
 
