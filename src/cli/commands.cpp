@@ -7,6 +7,15 @@
 
 namespace parvell::cli {
 
+std::string runErrorLine(const RunError& e) {
+  const FilePlace* place = e.place();
+  if (place == nullptr) return e.what();
+  std::string line = "parvell-cli: " + place->name;
+  if (!place->nativePath.empty() && place->nativePath != place->name) line += " (" + place->nativePath + ")";
+  if (place->line > 0) line += " line " + std::to_string(place->line);
+  return line + ": " + e.what();
+}
+
 int runCommand(const Command& command, CommandContext& ctx) {
   try {
     return command.run(ctx);
@@ -16,7 +25,7 @@ int runCommand(const Command& command, CommandContext& ctx) {
     return 2;
   } catch (const RunError& e) {
     ctx.out.flush();
-    ctx.err << e.what() << '\n';
+    ctx.err << runErrorLine(e) << '\n';
     return 1;
   } catch (const std::exception& e) {
     // Any other failure (out of memory, most likely) still ends with a message and status 1,

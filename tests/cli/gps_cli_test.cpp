@@ -70,7 +70,8 @@ TEST(CliGps, MifWithAReadOnlyPointFileChangesNoFile) {
   d.put("c/temp/gps1.csv", testing::field::kGpsInput);
   const CliRun r = gps(d, {"mif"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "File access denied\n");
+  EXPECT_EQ(r.err, testing::fileAtFault(d.root(), "c:\\temp\\gps_Pt.mif", "c/temp/gps_Pt.mif") +
+                       ": File access denied\n");
   for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(d.get("c/temp/" + names[i]), before[i]) << names[i];
 }
 
@@ -88,7 +89,9 @@ TEST(CliGps, TooLongMissingAndUsage) {
   for (const char* what : {"xy", "mif"}) {
     const CliRun missing = gps(empty, {what});
     EXPECT_EQ(missing.status, 1) << what;
-    EXPECT_EQ(missing.err, "File not found\n") << what;
+    EXPECT_EQ(missing.err, testing::fileAtFault(empty.root(), "c:\\temp\\gps1.csv", "c/temp/gps1.csv") +
+                               ": File not found\n")
+        << what;
   }
 
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{}, {"csv"}, {"xy", "mif"}}) {

@@ -102,15 +102,17 @@ TEST(CliSoi2mif, WritesTheFileAndReports) {
 
 TEST(CliSoi2mif, Failures) {
   TempDrives d;
+  const std::string soi = testing::fileAtFault(d.root(), "c:\\temp\\soi.txt", "c/temp/soi.txt");
   const CliRun missing = runCli(withDrives(d, {"soi2mif"}));
   EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.err, "File not found\n");
+  EXPECT_EQ(missing.err, soi + ": File not found\n");
   EXPECT_EQ(missing.out, "");
 
+  // The line at fault is the third: 58A and 86A are sheets.
   d.put("c/temp/soi.txt", "58A\r\n86A\r\n90A\r\n");
   const CliRun range = runCli(withDrives(d, {"soi2mif"}));
   EXPECT_EQ(range.status, 1);
-  EXPECT_EQ(range.err, "Range check error\n");
+  EXPECT_EQ(range.err, soi + " line 3: Range check error\n");
   EXPECT_EQ(range.out, "");
   EXPECT_FALSE(d.exists("c/temp/soi.MIF"));
 
@@ -150,7 +152,9 @@ TEST(CliSoi2mif, NotepadFileWithBlankLines) {
   d.put("c/temp/soi.txt", testing::field::kSoiNoSheetInput);
   const CliRun bad = runCli(withDrives(d, {"soi2mif"}));
   EXPECT_EQ(bad.status, 1);
-  EXPECT_EQ(bad.err, "Range check error\n");
+  // A line that names no sheet, counted after the byte-order mark as the editor shows it.
+  EXPECT_EQ(bad.err, testing::fileAtFault(d.root(), "c:\\temp\\soi.txt", "c/temp/soi.txt") +
+                         " line 2: Range check error\n");
   EXPECT_EQ(bad.out, "");
   EXPECT_EQ(d.get("c/temp/soi.MIF"), testing::field::kSoiOutput);  // the earlier file stays
 }
@@ -161,7 +165,7 @@ TEST(CliDms, MissingInput) {
   EXPECT_EQ(r.status, 1);
   // The announcement comes first, as in the window; then the error.
   EXPECT_EQ(r.out, "Converts yd/ym/ys,xd/xm/xs file c:\\temp\\dms.txt to  c:\\temp\\dec.txt...\n");
-  EXPECT_EQ(r.err, "File not found\n");
+  EXPECT_EQ(r.err, testing::fileAtFault(d.root(), "c:\\temp\\dms.txt", "c/temp/dms.txt") + ": File not found\n");
   EXPECT_FALSE(d.exists("c/temp/dec.txt"));
 }
 

@@ -171,9 +171,7 @@ bool exportPointSet(Host& host, ProgramState& state, GpsState& gps, GpsPreview& 
   // anything is written, each file is completed beside its target, and the four replace their
   // old selves together at the end; a failure on the way (a read-only file, a full disk, no
   // ErrLog) leaves the earlier export as it was.
-  for (const char* name : {kLineMifName, kPointMidName, kPointMifName, kStationListName}) {
-    if (files::isReadOnly(files::resolve(name))) throwIo(io::AccessDenied);
-  }
+  for (const char* name : {kLineMifName, kPointMidName, kPointMifName, kStationListName}) files::refuseReadOnly(name);
   // ErrLog is opened when the tools window starts; when that failed (c:\temp was missing then),
   // it is opened now, appending as the run's log does, rather than failing every export until
   // the program restarts.
@@ -181,7 +179,7 @@ bool exportPointSet(Host& host, ProgramState& state, GpsState& gps, GpsPreview& 
     try {
       state.errLog.openForAppend(kErrLogName);
     } catch (const RunError&) {
-      throwIo(io::NotOpen);
+      files::failOn(io::NotOpen, kErrLogName);
     }
   }
   files::FileWriter lineMif(kLineMifName);
