@@ -5,9 +5,15 @@
 namespace parvell::cli {
 
 void addCoordCommands(CommandTable& table) {
-  table.push_back(toolCommand(
-      "dms", "DMS file conversion: c:\\temp\\dms.txt (yd/ym/ys,xd/xm/xs a line) to c:\\temp\\dec.txt",
-      convertDmsFile));
+  table.push_back({"dms", "dms",
+                   "DMS file conversion: c:\\temp\\dms.txt (yd/ym/ys,xd/xm/xs a line) to c:\\temp\\dec.txt",
+                   [](CommandContext& ctx) {
+                     if (!ctx.args.empty()) throw UsageError("takes no arguments");
+                     UnreadableLines unreadable;
+                     convertDmsFile(ctx.host, &unreadable);
+                     warnUnreadable(ctx.err, kDmsInputName, unreadable);
+                     return 0;
+                   }});
   table.push_back({"cellsize", "cellsize DEG CELLS",
                    "the size in degrees of one of CELLS cells across DEG degrees",
                    [](CommandContext& ctx) {

@@ -14,7 +14,9 @@ void addGpsCommands(CommandTable& table) {
          if (ctx.args.size() != 1) throw UsageError("needs one of: xy, mif");
          const std::string& what = ctx.args[0];
          if (what == "xy") {
-           writeDecimalXY(ctx.host, readPointSetFile());
+           UnreadableLines unreadable;
+           writeDecimalXY(ctx.host, readPointSetFile(), &unreadable);
+           warnUnreadable(ctx.err, kPointSetName, unreadable);
            return 0;
          }
          if (what == "mif") {
@@ -23,8 +25,11 @@ void addGpsCommands(CommandTable& table) {
            state.errLog.open(kErrLogName);
            GpsState gps;
            GpsPreview noPreview;
+           UnreadableLines unreadable;
+           const bool exported = exportPointSetFile(ctx.host, state, gps, noPreview, &unreadable);
+           warnUnreadable(ctx.err, kPointSetName, unreadable);
            // A set too long to export has written nothing: that is no success.
-           return exportPointSetFile(ctx.host, state, gps, noPreview) ? 0 : 1;
+           return exported ? 0 : 1;
          }
          throw UsageError("unknown gps command '" + what + "': use xy or mif");
        }});

@@ -1,11 +1,38 @@
 #include "commands.h"
 
 #include <exception>
+#include <cstdint>
+#include <string>
 #include <utility>
 
 #include "platform/errors.h"
 
 namespace parvell::cli {
+
+std::string runErrorLine(const RunError& e) {
+  const FilePlace* place = e.place();
+  if (place == nullptr) return e.what();
+  std::string line = "parvell-cli: " + place->name;
+  if (!place->nativePath.empty() && place->nativePath != place->name) line += " (" + place->nativePath + ")";
+  if (place->line > 0) line += " line " + std::to_string(place->line);
+  return line + ": " + e.what();
+}
+
+void warnUnreadable(std::ostream& err, std::string_view fileName, const UnreadableLines& lines) {
+  for (const UnreadableLine& line : lines.kept()) {
+    std::string text = line.text;
+    for (char& c : text) {
+      if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+    }
+    err << "parvell-cli: warning: " << fileName << " line " << line.number << ": not a number in " << line.fields
+        << ": " << text << '\n';
+  }
+  const std::int64_t more = lines.count() - static_cast<std::int64_t>(lines.kept().size());
+  if (more > 0) {
+    err << "parvell-cli: warning: " << fileName << ": " << more << (more == 1 ? " more line" : " more lines")
+        << " with fields that are not numbers\n";
+  }
+}
 
 int runCommand(const Command& command, CommandContext& ctx) {
   try {
@@ -16,7 +43,7 @@ int runCommand(const Command& command, CommandContext& ctx) {
     return 2;
   } catch (const RunError& e) {
     ctx.out.flush();
-    ctx.err << e.what() << '\n';
+    ctx.err << runErrorLine(e) << '\n';
     return 1;
   } catch (const std::exception& e) {
     // Any other failure (out of memory, most likely) still ends with a message and status 1,

@@ -5,9 +5,12 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/errors.h"
 #include "platform/host.h"
+#include "util/unreadable_lines.h"
 
 namespace parvell::cli {
 
@@ -32,6 +35,22 @@ struct Command {
 };
 
 using CommandTable = std::vector<Command>;
+
+// The line a run-time error prints on stderr. An error that concerns a file names it as the tool
+// did and the native path it stood for, with the line of an input at fault, then the run-time's
+// message last, so scripts that match the message keep working:
+//   parvell-cli: c:\temp\dms.txt (/home/u/.local/share/parvell/drives/c/temp/dms.txt): File not found
+//   parvell-cli: c:\temp\soi.txt (/.../c/temp/soi.txt) line 2: Range check error
+// A native name is not repeated in parentheses; an error with no file at fault (a value given on
+// the command line) is the bare message.
+std::string runErrorLine(const RunError& e);
+
+// Warns on err, one line each, of the input lines whose number fields did not read as numbers,
+// then of how many more there were than were kept:
+//   parvell-cli: warning: c:\temp\dms.txt line 3: not a number in Y: 1O/30/0,76/15/0
+//   parvell-cli: warning: c:\temp\dms.txt: 4 more lines with fields that are not numbers
+// Control characters of a line are shown as "?", so a line cannot steer the terminal.
+void warnUnreadable(std::ostream& err, std::string_view fileName, const UnreadableLines& lines);
 
 // Runs one command with the words after its name in ctx.args: its status, 2 after a UsageError
 // (the message and the command's usage line on err), 1 after a RunError or any other exception

@@ -27,6 +27,13 @@ struct Ended {
 };
 
 // Runs a command whose body prints a line and then calls fail.
+// Raises the fault as one of a file, at a line when line > 0, as the file layer and the readers do.
+[[noreturn]] void failIn(Fault fault, int code, std::string name, std::string native, std::int64_t line = 0) {
+  RunError e(fault, code, fault == Fault::Io ? ioErrorMessage(code) : faultMessage(fault));
+  e.setPlace({std::move(name), std::move(native), line});
+  throw e;
+}
+
 template <typename Fail>
 Ended endOf(Fail fail) {
   std::ostringstream out, err;
@@ -51,7 +58,16 @@ TEST(CliCommand, EveryFailureEndsWithAMessageAndAStatus) {
   const std::vector<Case> cases = {
       {"usage", [] { throw UsageError("needs ARG"); }, 2,
        "parvell-cli demo: needs ARG\nusage: parvell-cli [--drives DIR] demo ARG\n"},
+      // With no file at fault (a value from the command line) the message stands alone.
       {"run-time", [] { throwIo(io::FileNotFound); }, 1, "File not found\n"},
+      // A file at fault: its name, the file it mapped to, the run-time's message last.
+      {"file", [] { failIn(Fault::Io, io::FileNotFound, "c:\\temp\\dms.txt", "/d/c/temp/dms.txt"); }, 1,
+       "parvell-cli: c:\\temp\\dms.txt (/d/c/temp/dms.txt): File not found\n"},
+      {"line", [] { failIn(Fault::RangeCheck, 0, "c:\\temp\\soi.txt", "/d/c/temp/soi.txt", 2); }, 1,
+       "parvell-cli: c:\\temp\\soi.txt (/d/c/temp/soi.txt) line 2: Range check error\n"},
+      // A native name is the file itself: said once.
+      {"native", [] { failIn(Fault::Io, io::ReadBeyondEnd, "/data/scene.img", "/data/scene.img"); }, 1,
+       "parvell-cli: /data/scene.img: Read beyond end of file\n"},
       // Out of memory must not end in the runtime's abort: a clear line and status 1.
       {"memory", [] { throw std::bad_alloc(); }, 1, "parvell-cli demo: Out of memory\n"},
       {"array", [] { throw std::bad_array_new_length(); }, 1, "parvell-cli demo: Out of memory\n"},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -70,8 +71,31 @@ TEST(CliGps, MifWithAReadOnlyPointFileChangesNoFile) {
   d.put("c/temp/gps1.csv", testing::field::kGpsInput);
   const CliRun r = gps(d, {"mif"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "File access denied\n");
+  EXPECT_EQ(r.err, testing::fileAtFault(d.root(), "c:\\temp\\gps_Pt.mif", "c/temp/gps_Pt.mif") +
+                       ": File access denied\n");
   for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(d.get("c/temp/" + names[i]), before[i]) << names[i];
+}
+
+// Save XY reads Y and X; the MIF export reads Ang and Dist too. Each warns of the lines whose
+// fields did not read as numbers, after its work, which is done as before.
+TEST(CliGps, WarnsOfFieldsThatAreNotNumbers) {
+  TempDrives d;
+  d.put("c/temp/gps1.csv",
+        "SET-1, 12~30~15, 76~45~10, Well,45,100\r\n"
+        "SET-2,,, Leg,45,1OO\r\n"
+        "SET-3, 12~3O, 76~45, Bad,0,0\r\n");
+  const CliRun xy = gps(d, {"xy"});
+  EXPECT_EQ(xy.status, 0);
+  EXPECT_EQ(xy.err, "parvell-cli: warning: c:\\temp\\gps1.csv line 3: not a number in Y: SET-3, 12~3O, 76~45, Bad,0,0\n");
+  const std::string dxy = d.get("c/temp/gpsdxy.txt");
+  EXPECT_EQ(std::count(dxy.begin(), dxy.end(), '\n'), 3);  // every line written, as before
+
+  const CliRun mif = gps(d, {"mif"});
+  EXPECT_EQ(mif.status, 0);
+  EXPECT_EQ(mif.err,
+            "parvell-cli: warning: c:\\temp\\gps1.csv line 2: not a number in Dist: SET-2,,, Leg,45,1OO\n"
+            "parvell-cli: warning: c:\\temp\\gps1.csv line 3: not a number in Y: SET-3, 12~3O, 76~45, Bad,0,0\n");
+  EXPECT_TRUE(d.exists("c/temp/gps_Pt.mif"));
 }
 
 TEST(CliGps, TooLongMissingAndUsage) {
@@ -88,7 +112,9 @@ TEST(CliGps, TooLongMissingAndUsage) {
   for (const char* what : {"xy", "mif"}) {
     const CliRun missing = gps(empty, {what});
     EXPECT_EQ(missing.status, 1) << what;
-    EXPECT_EQ(missing.err, "File not found\n") << what;
+    EXPECT_EQ(missing.err, testing::fileAtFault(empty.root(), "c:\\temp\\gps1.csv", "c/temp/gps1.csv") +
+                               ": File not found\n")
+        << what;
   }
 
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{}, {"csv"}, {"xy", "mif"}}) {

@@ -50,7 +50,8 @@ TEST(ImageryCli, Lis3TakesTheNamesItIsGiven) {
   // The imagery alone: the leader keeps its default name, which is missing here.
   const CliRun one = testing::runCli({"lis3", "d:\\scenes\\s.img"});
   EXPECT_EQ(one.status, 1);
-  EXPECT_EQ(one.err, "File not found\n");
+  EXPECT_EQ(one.err, testing::fileAtFault(drives.root(), "c:\\temp\\Leader.L-3", "c/temp/Leader.L-3") +
+                         ": File not found\n");
 }
 
 TEST(ImageryCli, RunTimeAndUsageErrors) {
@@ -60,7 +61,8 @@ TEST(ImageryCli, RunTimeAndUsageErrors) {
   const CliRun truncated = testing::runCli({"lis3"});
   EXPECT_EQ(truncated.status, 1);
   EXPECT_EQ(truncated.out, "");
-  EXPECT_EQ(truncated.err, "Read beyond end of file\n");
+  EXPECT_EQ(truncated.err, testing::fileAtFault(drives.root(), "c:\\temp\\Imagery.L-3", "c/temp/Imagery.L-3") +
+                               ": Read beyond end of file\n");
   EXPECT_FALSE(drives.exists("c/temp/B1.RST"));
 
   for (const char* command : {"lis2", "lis3"}) {
@@ -89,7 +91,8 @@ TEST(ImageryCli, Lis2ConvertsAndWritesItsInfoFileHere) {
   std::filesystem::resize_file(drives.temp() / "Imagery.L2a", kLissTwoBytes - 1);
   const CliRun shortRun = testing::runCli({"lis2"});
   EXPECT_EQ(shortRun.status, 1);
-  EXPECT_EQ(shortRun.err, "Read beyond end of file\n");
+  EXPECT_EQ(shortRun.err, testing::fileAtFault(drives.root(), "c:\\temp\\Imagery.L2a", "c/temp/Imagery.L2a") +
+                              ": Read beyond end of file\n");
 }
 
 #if !defined(_WIN32) && defined(PARVELL_CLI_EXE)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -102,15 +103,17 @@ TEST(CliSoi2mif, WritesTheFileAndReports) {
 
 TEST(CliSoi2mif, Failures) {
   TempDrives d;
+  const std::string soi = testing::fileAtFault(d.root(), "c:\\temp\\soi.txt", "c/temp/soi.txt");
   const CliRun missing = runCli(withDrives(d, {"soi2mif"}));
   EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.err, "File not found\n");
+  EXPECT_EQ(missing.err, soi + ": File not found\n");
   EXPECT_EQ(missing.out, "");
 
+  // The line at fault is the third: 58A and 86A are sheets.
   d.put("c/temp/soi.txt", "58A\r\n86A\r\n90A\r\n");
   const CliRun range = runCli(withDrives(d, {"soi2mif"}));
   EXPECT_EQ(range.status, 1);
-  EXPECT_EQ(range.err, "Range check error\n");
+  EXPECT_EQ(range.err, soi + " line 3: Range check error\n");
   EXPECT_EQ(range.out, "");
   EXPECT_FALSE(d.exists("c/temp/soi.MIF"));
 
@@ -150,7 +153,9 @@ TEST(CliSoi2mif, NotepadFileWithBlankLines) {
   d.put("c/temp/soi.txt", testing::field::kSoiNoSheetInput);
   const CliRun bad = runCli(withDrives(d, {"soi2mif"}));
   EXPECT_EQ(bad.status, 1);
-  EXPECT_EQ(bad.err, "Range check error\n");
+  // A line that names no sheet, counted after the byte-order mark as the editor shows it.
+  EXPECT_EQ(bad.err, testing::fileAtFault(d.root(), "c:\\temp\\soi.txt", "c/temp/soi.txt") +
+                         " line 2: Range check error\n");
   EXPECT_EQ(bad.out, "");
   EXPECT_EQ(d.get("c/temp/soi.MIF"), testing::field::kSoiOutput);  // the earlier file stays
 }
@@ -161,8 +166,50 @@ TEST(CliDms, MissingInput) {
   EXPECT_EQ(r.status, 1);
   // The announcement comes first, as in the window; then the error.
   EXPECT_EQ(r.out, "Converts yd/ym/ys,xd/xm/xs file c:\\temp\\dms.txt to  c:\\temp\\dec.txt...\n");
-  EXPECT_EQ(r.err, "File not found\n");
+  EXPECT_EQ(r.err, testing::fileAtFault(d.root(), "c:\\temp\\dms.txt", "c/temp/dms.txt") + ": File not found\n");
   EXPECT_FALSE(d.exists("c/temp/dec.txt"));
+}
+
+// Fields that are not numbers count 0 and the conversion goes on; afterwards one warning a line
+// names the line and its fields, at most 20, then how many more.
+TEST(CliDms, WarnsOfFieldsThatAreNotNumbers) {
+  TempDrives d;
+  d.put("c/temp/dms.txt",
+        "10/30/0,76/15/0\r\n"   // good
+        "1O/30/0,76/15/0\r\n"   // a letter O in Y
+        "\r\n"                  // empty: both 0, as an empty field reads
+        "10/30,abc\r\n"         // X
+        "10/30\r\n"             // no X at all: 0, no warning
+        "x,y\x1b[2J\r\n"       // both; the escape is shown as "?"
+        "12/30/15N,E76/15\r\n"); // hemisphere letters read
+  const CliRun r = runCli(withDrives(d, {"dms"}));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out,
+            "Converts yd/ym/ys,xd/xm/xs file c:\\temp\\dms.txt to  c:\\temp\\dec.txt...\n"
+            " Done conversion...\n");
+  EXPECT_EQ(r.err,
+            "parvell-cli: warning: c:\\temp\\dms.txt line 2: not a number in Y: 1O/30/0,76/15/0\n"
+            "parvell-cli: warning: c:\\temp\\dms.txt line 4: not a number in X: 10/30,abc\n"
+            "parvell-cli: warning: c:\\temp\\dms.txt line 6: not a number in Y, X: x,y?[2J\n");
+  // The output is what it always was: every line converted, unreadable parts as 0.
+  const std::string dec = d.get("c/temp/dec.txt");
+  EXPECT_EQ(std::count(dec.begin(), dec.end(), '\n'), 7);
+  EXPECT_NE(dec.find("     0.50000000,    76.25000000\r\n"), std::string::npos);
+
+  std::string many;
+  for (int i = 0; i < 25; ++i) many += "bad" + std::to_string(i) + ",76\r\n";
+  many += "10,76\r\n";
+  d.put("c/temp/dms.txt", many);
+  const CliRun m = runCli(withDrives(d, {"dms"}));
+  EXPECT_EQ(m.status, 0);
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, nl; (nl = m.err.find('\n', at)) != std::string::npos; at = nl + 1) {
+    lines.push_back(m.err.substr(at, nl - at));
+  }
+  ASSERT_EQ(lines.size(), 21u) << m.err;
+  EXPECT_EQ(lines[0], "parvell-cli: warning: c:\\temp\\dms.txt line 1: not a number in Y: bad0,76");
+  EXPECT_EQ(lines[19], "parvell-cli: warning: c:\\temp\\dms.txt line 20: not a number in Y: bad19,76");
+  EXPECT_EQ(lines[20], "parvell-cli: warning: c:\\temp\\dms.txt: 5 more lines with fields that are not numbers");
 }
 
 TEST(CliCellsize, Cases) {

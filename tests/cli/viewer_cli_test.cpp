@@ -109,7 +109,8 @@ TEST(CliView, ErrorsAndUsage) {
   d.put("c/temp/data.bin", "x");
   const CliRun missing = run(d, {"view", "c:\\temp\\none.bin"});
   EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.err, "File not found\n");
+  EXPECT_EQ(missing.err, testing::fileAtFault(d.root(), "c:\\temp\\none.bin", "c/temp/none.bin") +
+                             ": File not found\n");
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"view"},
            {"view", "a", "b"},
@@ -154,7 +155,8 @@ TEST(CliFileout, DefaultsAndOptions) {
 
   r = run(d, {"fileout", "c:\\temp\\rec.raw", "--header", "12"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "Read beyond end of file\n");
+  EXPECT_EQ(r.err, testing::fileAtFault(d.root(), "c:\\temp\\rec.raw", "c/temp/rec.raw") +
+                       ": Read beyond end of file\n");
 }
 
 TEST(CliKeyval, PrintsTheListingOrAsksForAFile) {
@@ -182,7 +184,7 @@ TEST(CliTabwld, WritesBothFiles) {
   std::filesystem::remove(d.yy() / "Bkg24.cs");
   r = run(d, {"tabwld"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "File not found\n");
+  EXPECT_EQ(r.err, testing::fileAtFault(d.root(), "c:\\yy\\Bkg24.cs", "c/yy/Bkg24.cs") + ": File not found\n");
 }
 
 }  // namespace

@@ -20,23 +20,26 @@ std::string_view takeField(std::string_view& line) {
 
 }  // namespace
 
-void convertDmsLine(std::string_view line, std::string& out) {
+unsigned convertDmsLine(std::string_view line, std::string& out) {
   line = line.substr(0, kStr255);
-  const double y = dmsToDecimal(takeField(line).substr(0, kStr32));
-  const double x = dmsToDecimal(takeField(line).substr(0, kStr32));
+  bool yRead, xRead;
+  const double y = dmsToDecimal(takeField(line).substr(0, kStr32), yRead);
+  const double x = dmsToDecimal(takeField(line).substr(0, kStr32), xRead);
   out = formatReal(15, 8, y);
   out += ',';
   out += formatReal(15, 8, x);
+  return (yRead ? 0u : 1u) | (xRead ? 0u : 2u);
 }
 
-void convertDmsFile(Host& host) {
+void convertDmsFile(Host& host, UnreadableLines* unreadable) {
   showStatus(host, "Converts yd/ym/ys,xd/xm/xs file c:\\temp\\dms.txt to  c:\\temp\\dec.txt", 0);
   files::TextReader in(kDmsInputName);
   files::FileWriter out(kDmsOutputName);
   std::string line;
   std::string converted;
   while (in.readLine(line)) {
-    convertDmsLine(line, converted);
+    const unsigned unread = convertDmsLine(line, converted);
+    if (unreadable) unreadable->add(in.lineNumber(), unread, {"Y", "X"}, line);
     out.writeLine(converted);
   }
   out.commit();

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/host.h"
+#include "util/unreadable_lines.h"
 
 namespace parvell {
 
@@ -16,10 +17,13 @@ inline constexpr const char* kDmsOutputName = "c:\\temp\\dec.txt";
 // the first two comma fields, cut to 32 characters, in decimal degrees with 8 decimals in
 // 15 characters, joined by ",". Anything after a second comma is ignored; a missing field is 0.
 // out is overwritten; passing the same string for every line keeps the loop free of allocations.
-void convertDmsLine(std::string_view line, std::string& out);
+// Returns which fields did not read as numbers (and count 0 where they did not): bit 0 the first
+// (Y), bit 1 the second (X); 0 when both did.
+unsigned convertDmsLine(std::string_view line, std::string& out);
 
 // Announces the conversion in a box, converts the file, and reports " Done conversion...".
 // dec.txt is replaced only when the whole file has been converted.
-void convertDmsFile(Host& host);
+// With unreadable, the lines whose Y or X did not read as numbers are added to it.
+void convertDmsFile(Host& host, UnreadableLines* unreadable = nullptr);
 
 }  // namespace parvell

@@ -108,7 +108,7 @@ FixExtent readFixExtent(Host& host, std::string_view fileName) {
 }
 
 bool exportPointSet(Host& host, ProgramState& state, GpsState& gps, GpsPreview& preview,
-                    std::string_view fileName) {
+                    std::string_view fileName, UnreadableLines* unreadable) {
   const FixExtent& extent = gps.fixExtent;
   std::vector<Station> table(kMaxPointSetLines + 2);
 
@@ -125,12 +125,19 @@ bool exportPointSet(Host& host, ProgramState& state, GpsState& gps, GpsPreview& 
         showStatus(host, "Exceeds 1000", 0);
         return false;
       }
+      const std::string text = line;
+      bool read[4];
       const std::string ser = str32(nextField(line));
-      const double y = dmsToDecimal(str32(nextField(line)));
-      const double x = dmsToDecimal(str32(nextField(line)));
+      const double y = dmsToDecimal(str32(nextField(line)), read[0]);
+      const double x = dmsToDecimal(str32(nextField(line)), read[1]);
       const std::string detail = str32(nextField(line));
-      const double angle = nextRealField(line);
-      const double dist = nextRealField(line);
+      const double angle = nextRealField(line, read[2]);
+      const double dist = nextRealField(line, read[3]);
+      if (unreadable) {
+        unsigned unread = 0;
+        for (unsigned i = 0; i < 4; ++i) unread |= read[i] ? 0u : 1u << i;
+        unreadable->add(k, unread, {"Y", "X", "Ang", "Dist"}, text);
+      }
 
       Station& s = table[static_cast<std::size_t>(k)];
       s.label = stationLabel(ser, detail);
@@ -171,9 +178,7 @@ bool exportPointSet(Host& host, ProgramState& state, GpsState& gps, GpsPreview& 
   // anything is written, each file is completed beside its target, and the four replace their
   // old selves together at the end; a failure on the way (a read-only file, a full disk, no
   // ErrLog) leaves the earlier export as it was.
-  for (const char* name : {kLineMifName, kPointMidName, kPointMifName, kStationListName}) {
-    if (files::isReadOnly(files::resolve(name))) throwIo(io::AccessDenied);
-  }
+  for (const char* name : {kLineMifName, kPointMidName, kPointMifName, kStationListName}) files::refuseReadOnly(name);
   // ErrLog is opened when the tools window starts; when that failed (c:\temp was missing then),
   // it is opened now, appending as the run's log does, rather than failing every export until
   // the program restarts.
@@ -181,7 +186,7 @@ bool exportPointSet(Host& host, ProgramState& state, GpsState& gps, GpsPreview& 
     try {
       state.errLog.openForAppend(kErrLogName);
     } catch (const RunError&) {
-      throwIo(io::NotOpen);
+      files::failOn(io::NotOpen, kErrLogName);
     }
   }
   files::FileWriter lineMif(kLineMifName);
@@ -216,10 +221,11 @@ bool exportPointSet(Host& host, ProgramState& state, GpsState& gps, GpsPreview& 
   return true;
 }
 
-bool exportPointSetFile(Host& host, ProgramState& state, GpsState& gps, GpsPreview& preview) {
+bool exportPointSetFile(Host& host, ProgramState& state, GpsState& gps, GpsPreview& preview,
+                        UnreadableLines* unreadable) {
   state.currentFile = kPointSetName;
   gps.fixExtent = readFixExtent(host, state.currentFile);
-  return exportPointSet(host, state, gps, preview, state.currentFile);
+  return exportPointSet(host, state, gps, preview, state.currentFile, unreadable);
 }
 
 bool exportToMapInfo(Host& host, ProgramState& state, GpsState& gps, GpsPreview& preview,

@@ -21,6 +21,7 @@
 #include "gps/station_preview.h"
 #include "platform/host.h"
 #include "shell/program_state.h"
+#include "util/unreadable_lines.h"
 
 namespace parvell {
 
@@ -63,13 +64,15 @@ FixExtent readFixExtent(Host& host, std::string_view fileName);
 // tools window started) is opened then on c:\temp\err.txt, appending; only when that fails does
 // the export fail with "I/O error 103", touching no output file. More than 999 lines: "Exceeds 1000..." and nothing is written; the result is false
 // then, true when the files were written.
+// With unreadable, the lines whose Y, X, Ang or Dist did not read as numbers are added to it.
 bool exportPointSet(Host& host, ProgramState& state, GpsState& gps, GpsPreview& preview,
-                    std::string_view fileName);
+                    std::string_view fileName, UnreadableLines* unreadable = nullptr);
 
 // "Save as MIF" on the point-set file as it stands (the command line's memo is that file):
 // CurrentFile := c:\temp\gps1.csv, the extent of its fixes shown, the export. The file is only
 // read. False when the set was too long to export.
-bool exportPointSetFile(Host& host, ProgramState& state, GpsState& gps, GpsPreview& preview);
+bool exportPointSetFile(Host& host, ProgramState& state, GpsState& gps, GpsPreview& preview,
+                        UnreadableLines* unreadable = nullptr);
 
 // The whole of "Save as MIF" on the memo's lines: the lines written to c:\temp\gps1.csv, then
 // exportPointSetFile. False when the set was too long to export.

@@ -41,17 +41,25 @@ std::vector<std::string> loadPointSet(Host& host) {
 
 std::vector<std::string> readPointSetFile() { return readWholeLines(kPointSetName); }
 
-std::string decimalXYLine(std::string_view memoLine) {
+std::string decimalXYLine(std::string_view memoLine, unsigned* unreadable) {
   std::string rest = str255(memoLine);
   const std::string ser = nextField(rest);
-  const double y = dmsToDecimal(str32(nextField(rest)));
-  const double x = dmsToDecimal(str32(nextField(rest)));
+  bool yRead, xRead;
+  const double y = dmsToDecimal(str32(nextField(rest)), yRead);
+  const double x = dmsToDecimal(str32(nextField(rest)), xRead);
+  if (unreadable) *unreadable = (yRead ? 0u : 1u) | (xRead ? 0u : 2u);
   return str255(ser + "," + formatReal(12, 8, y) + "," + formatReal(12, 8, x) + ", " + rest);
 }
 
-void writeDecimalXY(Host& host, const std::vector<std::string>& lines) {
+void writeDecimalXY(Host& host, const std::vector<std::string>& lines, UnreadableLines* unreadable) {
   files::FileWriter out(kDecimalXYName);
-  for (const std::string& line : lines) out.writeLine(decimalXYLine(line));
+  std::int64_t number = 0;
+  for (const std::string& line : lines) {
+    unsigned unread = 0;
+    out.writeLine(decimalXYLine(line, &unread));
+    ++number;
+    if (unreadable) unreadable->add(number, unread, {"Y", "X"}, cut(line, kStr255));
+  }
   out.commit();
   showStatus(host, std::string("Contents saved as Dec xy ") + kDecimalXYName, 0);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "util/unreadable_lines.h"
 
 namespace parvell {
 
@@ -32,10 +33,12 @@ std::vector<std::string> readPointSetFile();
 // The decimal line of one memo line: Ser (the text before the first comma), Y and X in decimal
 // degrees (12 characters, 8 decimals), then ", " and the rest of the line after its third comma
 // unchanged; cut to 255 characters. 'abc' gives 'abc,  0.00000000,  0.00000000, '.
-std::string decimalXYLine(std::string_view memoLine);
+// unreadable, when given, gets which of Y (bit 0) and X (bit 1) did not read as numbers.
+std::string decimalXYLine(std::string_view memoLine, unsigned* unreadable = nullptr);
 
 // "Save XY": writes c:\temp\gpsdxy.txt, one decimal line per memo line (empty lines included),
 // then reports "Contents saved as Dec xy c:\temp\gpsdxy.txt".
-void writeDecimalXY(Host& host, const std::vector<std::string>& lines);
+// With unreadable, the lines whose Y or X did not read as numbers are added to it.
+void writeDecimalXY(Host& host, const std::vector<std::string>& lines, UnreadableLines* unreadable = nullptr);
 
 }  // namespace parvell

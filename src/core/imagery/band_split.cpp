@@ -40,7 +40,7 @@ void BandSplitter::copyLines(std::int64_t first, std::int64_t count) {
     const std::int64_t lines = std::min(perChunk, count - done);
     const auto bytes = static_cast<std::size_t>(lines * lineBytes_);
     if (in_.readAt(dataStart_ + (first + done) * lineBytes_, buffer_.data(), bytes) != bytes) {
-      throwIo(io::ReadBeyondEnd);
+      in_.fail(io::ReadBeyondEnd);
     }
     for (std::size_t band = 0; band < 4; ++band) {
       const char* record = buffer_.data() + band * static_cast<std::size_t>(recordLength_);

@@ -40,7 +40,7 @@ LissThreeScene readLissThreeLeader(ProgramState& state, std::string_view leaderN
   files::ByteReader leader(leaderName);
   state.binaryOpenMode = BinaryOpenMode::ReadWrite;
   // A short leader would give an empty title and a scene of 0 lines reported as converted.
-  if (leader.size() < kLissThreeLeaderBytes) throwIo(io::ReadBeyondEnd);
+  if (leader.size() < kLissThreeLeaderBytes) leader.fail(io::ReadBeyondEnd);
 
   std::string block;
   for (int i = 0; i < 62; ++i) block = readLeaderBlock(leader, kBlock);  // bytes 0-6199
@@ -74,7 +74,7 @@ void importLissThree(ProgramState& state, Gauge& gauge, const LissThreeScene& sc
     throwFault(Fault::RangeCheck);
   }
   const std::int64_t lineBytes = 4 * static_cast<std::int64_t>(recordLength);
-  if (imagery.size() < kLissThreeFirstRecordBytes + scene.lines * lineBytes) throwIo(io::ReadBeyondEnd);
+  if (imagery.size() < kLissThreeFirstRecordBytes + scene.lines * lineBytes) imagery.fail(io::ReadBeyondEnd);
 
   SceneOutputs outputs(state.workFolder, ".RST");
   BandSplitter split(imagery, kLissThreeFirstRecordBytes, recordLength, scene.pixels, outputs.bands());

@@ -58,7 +58,7 @@ void importLissTwo(ProgramState& state, Host& host, Gauge& gauge, std::string_vi
   state.binaryOpenMode = BinaryOpenMode::ReadOnly;
   files::ByteReader imagery(imageryName);
   const std::int64_t lineBytes = 4 * static_cast<std::int64_t>(kLissTwoPixels);
-  if (imagery.size() < kLissTwoHeaderBytes + kLissTwoLines * lineBytes) throwIo(io::ReadBeyondEnd);
+  if (imagery.size() < kLissTwoHeaderBytes + kLissTwoLines * lineBytes) imagery.fail(io::ReadBeyondEnd);
 
   SceneOutputs outputs(state.workFolder, ".Rst");
   BandSplitter split(imagery, kLissTwoHeaderBytes, kLissTwoPixels, kLissTwoPixels, outputs.bands());

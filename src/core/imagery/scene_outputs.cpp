@@ -13,7 +13,7 @@ std::string bandBase(const std::string& folder, int band) { return folder + "B" 
 SceneOutputs::SceneOutputs(const std::string& folder, std::string_view extension) : folder_(folder) {
   for (int band = 1; band <= 4; ++band) {
     for (const std::string& name : {bandBase(folder, band) + std::string(extension), bandBase(folder, band) + ".rdc"}) {
-      if (files::isReadOnly(files::resolve(name))) throwIo(io::AccessDenied);
+      files::refuseReadOnly(name);
     }
   }
   for (int band = 1; band <= 4; ++band) {

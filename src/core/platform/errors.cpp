@@ -1,6 +1,7 @@
 #include "platform/errors.h"
 
 #include <new>
+#include <utility>
 
 namespace parvell {
 
@@ -33,6 +34,10 @@ std::string faultMessage(Fault fault) {
 std::string unexpectedErrorMessage(const std::exception& e) {
   if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr) return "Out of memory";
   return e.what();
+}
+
+void RunError::setPlace(FilePlace place) {
+  if (!place_) place_ = std::make_shared<const FilePlace>(std::move(place));
 }
 
 void throwIo(int code) { throw RunError(Fault::Io, code, ioErrorMessage(code)); }

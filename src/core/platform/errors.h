@@ -2,7 +2,9 @@
 // The one error type of the system. A failed file operation or an out-of-range value ends the
 // running tool; the GUI shows the message in a box and goes on, the CLI prints it and exits 1.
 
+#include <cstdint>
 #include <exception>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -30,6 +32,15 @@ inline constexpr int DiskFull = 101;
 inline constexpr int InvalidNumericInput = 106;
 }  // namespace io
 
+// Where a fault arose, when a file is at fault: the name the tool used ("c:\temp\soi.txt", or a
+// native path as it was given), the native path that name stood for, and the line of a text input
+// that was being read (1 for the first; 0 when the fault concerns the file as a whole).
+struct FilePlace {
+  std::string name;
+  std::string nativePath;
+  std::int64_t line = 0;
+};
+
 class RunError : public std::runtime_error {
  public:
   RunError(Fault fault, int ioCode, const std::string& message)
@@ -37,9 +48,17 @@ class RunError : public std::runtime_error {
   Fault fault() const noexcept { return fault_; }
   int ioCode() const noexcept { return ioCode_; }  // 0 unless fault() is Fault::Io
 
+  // The file at fault, or null. what() never includes it: the windows show the run-time's bare
+  // message, and only the command line says which file.
+  const FilePlace* place() const noexcept { return place_.get(); }
+  // Records the file at fault unless one is recorded already, so the innermost operation, which
+  // knows best which file failed, keeps it as the error travels out.
+  void setPlace(FilePlace place);
+
  private:
   Fault fault_;
   int ioCode_;
+  std::shared_ptr<const FilePlace> place_;  // shared: copying an exception must not throw
 };
 
 // The message for an input/output code: "File not found" for 2, ..., "I/O error 103".

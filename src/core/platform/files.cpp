@@ -169,6 +169,33 @@ bool findNoCase(const fs::path& dir, const std::string& part, fs::path& found) {
 }
 #endif
 
+// A native path as text for messages: UTF-8 on every system.
+std::string displayPath(const fs::path& path) {
+  const std::u8string u = path.u8string();
+  return std::string(u.begin(), u.end());
+}
+
+void placeIn(RunError& e, const std::string& name, const fs::path& path, std::int64_t line = 0) {
+  e.setPlace({name, displayPath(path), line});
+}
+
+// Runs an operation on one file; a failure it raises names that file.
+template <typename F>
+decltype(auto) onFile(const std::string& name, const fs::path& path, F&& operation) {
+  try {
+    return operation();
+  } catch (RunError& e) {
+    placeIn(e, name, path);
+    throw;
+  }
+}
+
+[[noreturn]] void failOnPath(int code, const std::string& name, const fs::path& path) {
+  RunError e(Fault::Io, code, ioErrorMessage(code));
+  placeIn(e, name, path);
+  throw e;
+}
+
 std::uint64_t randomTag() {
   static std::atomic<std::uint64_t> counter{0};
   static const std::uint64_t seed = [] {
@@ -225,6 +252,13 @@ fs::path resolve(std::string_view name) {
 #endif
 }
 
+void failOn(int code, std::string_view name) { failOnPath(code, std::string(name), resolve(name)); }
+
+void refuseReadOnly(std::string_view name) {
+  const fs::path path = resolve(name);
+  if (isReadOnly(path)) failOnPath(io::AccessDenied, std::string(name), path);
+}
+
 bool fileIsPresent(std::string_view name) {
   if (name.empty()) return false;
   const std::string text(name);
@@ -244,36 +278,50 @@ bool fileIsPresent(std::string_view name) {
 
 // ---- ByteReader ----
 
-ByteReader::ByteReader(std::string_view name) : ByteReader(NativePath{resolve(name)}) {}
+ByteReader::ByteReader(std::string_view name) : ByteReader(std::string(name), resolve(name)) {}
 
-ByteReader::ByteReader(NativePath native)
-    : file_(std::make_unique<NativeFile>(native.path, NativeFile::Mode::Read)), path_(std::move(native.path)) {}
+ByteReader::ByteReader(NativePath native) : ByteReader(displayPath(native.path), native.path) {}
+
+ByteReader::ByteReader(std::string name, const fs::path& path) : path_(path), name_(std::move(name)) {
+  onFile(name_, path_, [&] { file_ = std::make_unique<NativeFile>(path_, NativeFile::Mode::Read); });
+}
 
 ByteReader::~ByteReader() = default;
 ByteReader::ByteReader(ByteReader&&) noexcept = default;
 ByteReader& ByteReader::operator=(ByteReader&&) noexcept = default;
 
-std::int64_t ByteReader::size() const { return file_->size(); }
+std::int64_t ByteReader::size() const {
+  return onFile(name_, path_, [&] { return file_->size(); });
+}
 
 std::size_t ByteReader::readSome(void* buffer, std::size_t n) {
-  const std::size_t got = file_->readAt(pos_, buffer, n);
+  const std::size_t got = readAt(pos_, buffer, n);
   pos_ += static_cast<std::int64_t>(got);
   return got;
 }
 
 void ByteReader::readExact(void* buffer, std::size_t n) {
-  if (readSome(buffer, n) != n) throwIo(io::ReadBeyondEnd);
+  if (readSome(buffer, n) != n) fail(io::ReadBeyondEnd);
 }
 
 std::size_t ByteReader::readAt(std::int64_t offset, void* buffer, std::size_t n) const {
-  return file_->readAt(offset, buffer, n);
+  return onFile(name_, path_, [&] { return file_->readAt(offset, buffer, n); });
 }
+
+void ByteReader::fail(int code) const { failOnPath(code, name_, path_); }
 
 // ---- FileWriter ----
 
-FileWriter::FileWriter(std::string_view name) : FileWriter(NativePath{resolve(name)}) {}
+FileWriter::FileWriter(std::string_view name) : FileWriter(std::string(name), resolve(name)) {}
 
-FileWriter::FileWriter(NativePath native) : target_(std::move(native.path)) {
+FileWriter::FileWriter(NativePath native) : FileWriter(displayPath(native.path), native.path) {}
+
+FileWriter::FileWriter(std::string name, const fs::path& target) : name_(std::move(name)), target_(target) {
+  onFile(name_, target_, [&] { openNew(); });
+  buffer_.reserve(1 << 20);
+}
+
+void FileWriter::openNew() {
   const fs::path& path = target_;
   const fs::path dir = path.parent_path();
   const std::string base = path.filename().string();
@@ -291,8 +339,9 @@ FileWriter::FileWriter(NativePath native) : target_(std::move(native.path)) {
       if (!fs::exists(temp_, ec)) throw;
     }
   }
-  buffer_.reserve(1 << 20);
 }
+
+void FileWriter::fail(int code) const { failOnPath(code, name_, target_); }
 
 FileWriter::~FileWriter() {
   if (!committed_) {
@@ -304,17 +353,17 @@ FileWriter::~FileWriter() {
 
 void FileWriter::flush() {
   if (!buffer_.empty()) {
-    file_->writeAll(buffer_.data(), buffer_.size());
+    onFile(name_, target_, [&] { file_->writeAll(buffer_.data(), buffer_.size()); });
     buffer_.clear();
   }
 }
 
 void FileWriter::write(const void* data, std::size_t n) {
-  if (committed_ || completed_ || !file_) throwIo(io::NotOpen);
+  if (committed_ || completed_ || !file_) fail(io::NotOpen);
   if (buffer_.size() + n > buffer_.capacity()) {
     flush();
     if (n >= buffer_.capacity()) {
-      file_->writeAll(data, n);
+      onFile(name_, target_, [&] { file_->writeAll(data, n); });
       return;
     }
   }
@@ -323,7 +372,7 @@ void FileWriter::write(const void* data, std::size_t n) {
 }
 
 void FileWriter::writeGathered(const ByteSpan* pieces, std::size_t count) {
-  if (committed_ || completed_ || !file_) throwIo(io::NotOpen);
+  if (committed_ || completed_ || !file_) fail(io::NotOpen);
   std::size_t total = 0;
   for (std::size_t i = 0; i < count; ++i) total += pieces[i].size;
   // Small gathers are cheaper copied than handed to the system on their own.
@@ -332,7 +381,7 @@ void FileWriter::writeGathered(const ByteSpan* pieces, std::size_t count) {
     return;
   }
   flush();
-  file_->writeAllGathered(pieces, count);
+  onFile(name_, target_, [&] { file_->writeAllGathered(pieces, count); });
 }
 
 void FileWriter::writeLine(std::string_view text) {
@@ -341,33 +390,35 @@ void FileWriter::writeLine(std::string_view text) {
 }
 
 void FileWriter::complete() {
-  if (committed_ || !file_) throwIo(io::NotOpen);
+  if (committed_ || !file_) fail(io::NotOpen);
   if (completed_) return;
   flush();
-  file_->close();
+  onFile(name_, target_, [&] { file_->close(); });
   completed_ = true;
 }
 
 void FileWriter::commit() {
   complete();
-  if (isReadOnly(target_)) throwIo(io::AccessDenied);  // the destructor removes the new file
-  replaceFile(temp_, target_);
+  if (isReadOnly(target_)) fail(io::AccessDenied);  // the destructor removes the new file
+  onFile(name_, target_, [&] { replaceFile(temp_, target_); });
   committed_ = true;
 }
 
 void commitTogether(std::initializer_list<FileWriter*> writers) {
   for (FileWriter* w : writers) w->complete();
   for (FileWriter* w : writers) {
-    if (isReadOnly(w->target())) throwIo(io::AccessDenied);
+    if (isReadOnly(w->target())) w->fail(io::AccessDenied);
   }
   for (FileWriter* w : writers) w->commit();
 }
 
 // ---- TextReader ----
 
-TextReader::TextReader(std::string_view name) : TextReader(NativePath{resolve(name)}) {}
+TextReader::TextReader(std::string_view name) : reader_(name), buffer_(1 << 16) { skipByteOrderMark(); }
 
-TextReader::TextReader(NativePath native) : reader_(std::move(native)), buffer_(1 << 16) {
+TextReader::TextReader(NativePath native) : reader_(std::move(native)), buffer_(1 << 16) { skipByteOrderMark(); }
+
+void TextReader::skipByteOrderMark() {
   // Editors that save "UTF-8" (Notepad among them) put a byte-order mark first. It is no text:
   // read as such it would spoil the first value of the file.
   unsigned char head[3] = {};
@@ -387,9 +438,12 @@ int TextReader::peekByte() {
 
 bool TextReader::atEnd() { return peekByte() < 0; }
 
+void TextReader::blameLine(RunError& e) const { placeIn(e, reader_.name(), reader_.path(), lineNumber_); }
+
 bool TextReader::readLine(std::string& line, std::size_t maxLen) {
   line.clear();
   if (peekByte() < 0) return false;
+  ++lineNumber_;
   for (;;) {
     if (at_ >= end_ && !fill()) return true;
     // Scan the buffered bytes for the line end in one pass.
@@ -422,28 +476,30 @@ LogFile::~LogFile() {
 
 void LogFile::open(std::string_view name) {
   file_.reset();
-  const fs::path path = resolve(name);
-  if (isReadOnly(path)) throwIo(io::AccessDenied);
-  file_ = std::make_unique<NativeFile>(path, NativeFile::Mode::CreateOrTruncate);
+  name_ = name;
+  path_ = resolve(name);
+  if (isReadOnly(path_)) failOnPath(io::AccessDenied, name_, path_);
+  onFile(name_, path_, [&] { file_ = std::make_unique<NativeFile>(path_, NativeFile::Mode::CreateOrTruncate); });
 }
 
 void LogFile::openForAppend(std::string_view name) {
   file_.reset();
-  const fs::path path = resolve(name);
-  if (isReadOnly(path)) throwIo(io::AccessDenied);
-  file_ = std::make_unique<NativeFile>(path, NativeFile::Mode::Append);
+  name_ = name;
+  path_ = resolve(name);
+  if (isReadOnly(path_)) failOnPath(io::AccessDenied, name_, path_);
+  onFile(name_, path_, [&] { file_ = std::make_unique<NativeFile>(path_, NativeFile::Mode::Append); });
 }
 
 void LogFile::writeLine(std::string_view text) {
   if (!file_) throwIo(io::NotOpen);
   std::string line(text);
   line += "\r\n";
-  file_->writeAll(line.data(), line.size());
+  onFile(name_, path_, [&] { file_->writeAll(line.data(), line.size()); });
 }
 
 void LogFile::close() {
   if (file_) {
-    file_->close();
+    onFile(name_, path_, [&] { file_->close(); });
     file_.reset();
   }
 }

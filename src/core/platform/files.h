@@ -17,7 +17,8 @@
 // Output: a FileWriter writes a new file beside its target and replaces the target only on
 // commit(), so a run that fails half-way leaves the earlier file as it was.
 //
-// Offsets are 64-bit throughout. Every failure raises RunError with the system's I/O code.
+// Offsets are 64-bit throughout. Every failure raises RunError with the system's I/O code and
+// the file it concerns (its name as given and the native path it stood for; see FilePlace).
 
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +28,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace parvell {
+class RunError;
+}
 
 namespace parvell::files {
 
@@ -52,6 +57,12 @@ void setReadOnly(const std::filesystem::path& path, bool readOnly);
 int ioCodeFromErrno(int err, bool parentMissing);
 
 class NativeFile;
+
+// Raises the I/O code as a failure of the named file.
+[[noreturn]] void failOn(int code, std::string_view name);
+// Raises "File access denied" for the named file when it is read-only (before a tool starts
+// writing files that must replace their targets together).
+void refuseReadOnly(std::string_view name);
 
 // One piece of a gathered write: size bytes from data.
 struct ByteSpan {
@@ -84,10 +95,16 @@ class ByteReader {
   // Up to n bytes at offset; the position is not used nor moved.
   std::size_t readAt(std::int64_t offset, void* buffer, std::size_t n) const;
   const std::filesystem::path& path() const { return path_; }
+  // The name the file was opened by.
+  const std::string& name() const { return name_; }
+  // Raises the I/O code as a failure of this file (a check of the caller's found it short).
+  [[noreturn]] void fail(int code) const;
 
  private:
+  ByteReader(std::string name, const std::filesystem::path& path);
   std::unique_ptr<NativeFile> file_;
   std::filesystem::path path_;
+  std::string name_;
   std::int64_t pos_ = 0;
 };
 
@@ -117,8 +134,13 @@ class FileWriter {
   const std::filesystem::path& target() const { return target_; }
 
  private:
+  FileWriter(std::string name, const std::filesystem::path& target);
+  void openNew();
   void flush();
+  [[noreturn]] void fail(int code) const;
+  friend void commitTogether(std::initializer_list<FileWriter*> writers);
   std::unique_ptr<NativeFile> file_;
+  std::string name_;
   std::filesystem::path target_;
   std::filesystem::path temp_;
   std::vector<char> buffer_;
@@ -141,14 +163,21 @@ class TextReader {
   // False at the end of the file.
   bool readLine(std::string& line, std::size_t maxLen = 255);
   bool atEnd();
+  // The number of the line readLine gave last (1 for the first line; 0 before it).
+  std::int64_t lineNumber() const { return lineNumber_; }
+  // Marks e as a fault of the line read last, unless it names a file already (a failing output).
+  // Readers call it for the errors that the text of a line causes.
+  void blameLine(RunError& e) const;
 
  private:
+  void skipByteOrderMark();
   bool fill();
   int peekByte();
   ByteReader reader_;
   std::vector<char> buffer_;
   std::size_t at_ = 0;
   std::size_t end_ = 0;
+  std::int64_t lineNumber_ = 0;
 };
 
 // A diagnostic text file kept open for a whole run: created (or emptied) by open(), one flushed
@@ -169,6 +198,8 @@ class LogFile {
 
  private:
   std::unique_ptr<NativeFile> file_;
+  std::string name_;
+  std::filesystem::path path_;
 };
 
 // Whole-file helpers for small files.

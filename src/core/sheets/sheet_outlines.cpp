@@ -35,9 +35,7 @@ void writeSheetOutlines(Host& host) {
   files::TextReader in(kSheetListName);
   // The MID file labels the outlines: a GIS pairs its rows with the MIF's objects, so the two
   // are finished together and replace the earlier pair together.
-  for (const char* name : {kSheetOutlinesName, kSheetLabelsName}) {
-    if (files::isReadOnly(files::resolve(name))) throwIo(io::AccessDenied);
-  }
+  for (const char* name : {kSheetOutlinesName, kSheetLabelsName}) files::refuseReadOnly(name);
   files::FileWriter out(kSheetOutlinesName);
   files::FileWriter labels(kSheetLabelsName);
   out.writeLine("Version 300");
@@ -52,10 +50,17 @@ void writeSheetOutlines(Host& host) {
   while (in.readLine(line)) {
     // A blank line (an editor's last line end, a gap between groups) is no sheet.
     if (trimBlanks(line).empty()) continue;
-    // A line that names no sheet would be a flat box at 0, 0 that stretches the layer's extent
-    // to the equator: it stops the run like an unknown series, and the earlier file stays.
-    if (!namesSheet(line)) throwFault(Fault::RangeCheck);
-    out.writeLine(sheetRectLine(line));
+    std::string rect;
+    try {
+      // A line that names no sheet would be a flat box at 0, 0 that stretches the layer's extent
+      // to the equator: it stops the run like an unknown series, and the earlier file stays.
+      if (!namesSheet(line)) throwFault(Fault::RangeCheck);
+      rect = sheetRectLine(line);
+    } catch (RunError& e) {
+      in.blameLine(e);
+      throw;
+    }
+    out.writeLine(rect);
     out.writeLine("Pen (1,2,0)");
     out.writeLine("Brush (2,65280,16777215)");
     labels.writeLine(sheetLabelRow(line));

@@ -13,13 +13,15 @@ namespace {
 // The sum of the fields, each divided by 60 once more than the one before it. With
 // absoluteParts every field counts by its size alone, as the parts of an angle written with a
 // leading minus do ("-12~-30" is 12 and 30 minutes, south or west).
-double sumOfFields(std::string_view text, bool absoluteParts) {
+double sumOfFields(std::string_view text, bool absoluteParts, bool& readable) {
   double sum = 0.0;
   double divisor = 1.0;
   for (;;) {
     const std::size_t sep = text.find('~');
     const std::string_view field = text.substr(0, sep);
-    const double value = textToReal(field.substr(0, kStr32));
+    bool read;
+    const double value = textToReal(field.substr(0, kStr32), read);
+    readable = readable && read;
     sum += (absoluteParts ? std::fabs(value) : value) / divisor;
     divisor *= 60.0;
     if (sep == std::string_view::npos) return sum;
@@ -56,6 +58,12 @@ std::string withUniformSeparators(std::string_view text) {
 }  // namespace
 
 double dmsToDecimal(std::string_view text) {
+  bool readable;
+  return dmsToDecimal(text, readable);
+}
+
+double dmsToDecimal(std::string_view text, bool& readable) {
+  readable = true;
   std::string s = cut(trimBlanks(cut(text, 64)), 64);
   // A hemisphere letter at either end names the sign of the whole angle and is no part of a
   // number: "12/30/15N", "S12~30". A letter anywhere else is read as before (as part of a field).
@@ -72,9 +80,9 @@ double dmsToDecimal(std::string_view text) {
   // A leading minus belongs to the whole angle, as every DMS convention reads it ("-0~30" is
   // -0.5), whether or not the later parts repeat it ("-76/-15/-36" is -76.26).
   if (!s.empty() && s.front() == '-') {
-    value = -sumOfFields(std::string_view(s).substr(1), true);
+    value = -sumOfFields(std::string_view(s).substr(1), true, readable);
   } else {
-    value = sumOfFields(s, false);
+    value = sumOfFields(s, false, readable);
   }
   if (hemisphere == 'S' || hemisphere == 's' || hemisphere == 'W' || hemisphere == 'w') value = -std::fabs(value);
   // + 0.0: an angle of zero is plain 0, never "-0" in a file or a field.

@@ -15,5 +15,8 @@ namespace parvell {
 // of a number; S and W make the angle negative: "12/30/15N" is 12.50416667, "S12~30" -12.5.
 // Zero is returned as +0. Never fails.
 double dmsToDecimal(std::string_view text);
+// The same, telling in readable whether every part read as a number (an empty part, as a missing
+// trailing one, counts as read; "1O/30" with a letter O does not).
+double dmsToDecimal(std::string_view text, bool& readable);
 
 }  // namespace parvell

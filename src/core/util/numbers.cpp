@@ -85,13 +85,20 @@ bool isDecimalReal(std::string_view s) {
   return i == s.size();
 }
 
-double readReal(std::string_view s) {
+double readReal(std::string_view s, bool& readable) {
+  readable = false;
   if (!isDecimalReal(s)) return 0.0;
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   double value = 0.0;
   const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
   if (ec != std::errc() || ptr != s.data() + s.size()) return 0.0;
+  readable = true;
   return value;
+}
+
+double readReal(std::string_view s) {
+  bool readable;
+  return readReal(s, readable);
 }
 
 // The trimmed first 32 characters, as every field reader takes them.
@@ -107,9 +114,15 @@ std::int32_t textToInt(std::string_view text) {
 }
 
 double textToReal(std::string_view text) {
+  bool readable;
+  return textToReal(text, readable);
+}
+
+double textToReal(std::string_view text, bool& readable) {
   const std::string s = fieldText(text);
+  readable = true;
   if (s.empty()) return 0.0;
-  return readReal(s);
+  return readReal(s, readable);
 }
 
 std::string formatReal(int w, int d, double x) {
@@ -149,10 +162,11 @@ std::int32_t nextIntField(std::string& line) {
 }
 
 double nextRealField(std::string& line) {
-  const std::string s = fieldText(nextField(line));
-  if (s.empty()) return 0.0;
-  return readReal(s);
+  bool readable;
+  return nextRealField(line, readable);
 }
+
+double nextRealField(std::string& line, bool& readable) { return textToReal(nextField(line), readable); }
 
 double degToRad(double degrees) {
   if (degrees > 360) degrees -= 360;

@@ -17,6 +17,8 @@ std::int32_t textToInt(std::string_view text);
 // The first 32 characters, trimmed, read as a decimal real: optional sign, digits, optional "."
 // and fraction, optional exponent. 0.0 for anything else.
 double textToReal(std::string_view text);
+// The same, telling in readable whether the text was empty or a number (false: it read as 0).
+double textToReal(std::string_view text, bool& readable);
 
 // x as text, cut to 32 characters.
 // w > 0 or d > 0: fixed notation with d decimals (round half to even on the exact binary value),
@@ -32,6 +34,7 @@ std::string nextField(std::string& line);
 std::int32_t nextIntField(std::string& line);
 // The next field as a real; 0.0 when it is not a number.
 double nextRealField(std::string& line);
+double nextRealField(std::string& line, bool& readable);
 
 // Degrees to radians, one full turn above the usual value for angles in [0, 360); callers use it
 // only through sine and cosine.

@@ -25,7 +25,7 @@ void extractLines(std::string_view input, std::int32_t h, std::int32_t l, std::i
   // The byte written again after the input's end: the last byte read so far.
   char last = ' ';
   if (h > 0) {
-    if (in.readAt(h - 1, &last, 1) != 1) throwIo(io::ReadBeyondEnd);
+    if (in.readAt(h - 1, &last, 1) != 1) in.fail(io::ReadBeyondEnd);
     in.seek(h);
   }
   out.write(kExtractOpening);

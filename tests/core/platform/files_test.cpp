@@ -3,6 +3,8 @@
 #include <fstream>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -97,6 +99,96 @@ TEST(Files, MissingFileAndMissingFolder) {
   EXPECT_EQ(ioCodeOf([] { files::readAll("c:\\nofolder\\none.txt"); }), io::InvalidFilename);
   EXPECT_EQ(ioCodeOf([] { files::writeAll("c:\\nofolder\\out.txt", "x"); }), io::InvalidFilename);
   EXPECT_EQ(ioCodeOf([] { files::readAll("c:\\temp"); }), io::AccessDenied);
+}
+
+// The file a failure concerns travels with the error, for the command line to name; the message
+// itself stays the run-time's, as the windows show it.
+TEST(Files, FailuresNameTheirFile) {
+  TempDrives d;
+  d.put("c/temp/short.bin", "ab");
+  d.put("c/temp/locked.txt", "old");
+  files::setReadOnly(d.temp() / "locked.txt", true);
+  const auto native = [&](const std::string& relative) { return (d.root() / relative).make_preferred().u8string(); };
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+    std::string name;
+    std::u8string nativePath;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"missing input, the folder spelled as on disk", [] { files::TextReader in("c:\\TEMP\\None.txt"); },
+       "c:\\TEMP\\None.txt", native("c/temp/None.txt"), "File not found"},
+      {"missing folder", [] { files::FileWriter out("c:\\nofolder\\x.txt"); }, "c:\\nofolder\\x.txt",
+       native("c/nofolder/x.txt"), "Invalid filename"},
+      {"short read",
+       [] {
+         files::ByteReader in("c:\\temp\\short.bin");
+         char buf[3];
+         in.readExact(buf, 3);
+       },
+       "c:\\temp\\short.bin", native("c/temp/short.bin"), "Read beyond end of file"},
+      {"read-only target",
+       [] {
+         files::FileWriter out("c:\\temp\\locked.txt");
+         out.write("new");
+         out.commit();
+       },
+       "c:\\temp\\locked.txt", native("c/temp/locked.txt"), "File access denied"},
+      {"the second of two committed together",
+       [] {
+         files::FileWriter a("c:\\temp\\a.txt");
+         files::FileWriter b("c:\\temp\\locked.txt");
+         files::commitTogether({&a, &b});
+       },
+       "c:\\temp\\locked.txt", native("c/temp/locked.txt"), "File access denied"},
+      {"refused before writing", [] { files::refuseReadOnly("c:\\temp\\LOCKED.txt"); }, "c:\\temp\\LOCKED.txt",
+       native("c/temp/locked.txt"), "File access denied"},
+      {"native name",
+       [&] {
+         files::ByteReader in(files::NativePath{d.root() / "none.bin"});
+       },
+       std::string(), (d.root() / "none.bin").u8string(), "File not found"},
+  };
+  for (const auto& c : cases) {
+    try {
+      c.run();
+      ADD_FAILURE() << c.what << ": no error";
+    } catch (const RunError& e) {
+      EXPECT_EQ(e.what(), c.message) << c.what;
+      ASSERT_NE(e.place(), nullptr) << c.what;
+      const std::u8string got(e.place()->nativePath.begin(), e.place()->nativePath.end());
+      // A native name is its own name.
+      EXPECT_EQ(e.place()->name, c.name.empty() ? e.place()->nativePath : c.name) << c.what;
+      EXPECT_TRUE(got == c.nativePath) << c.what << ": " << e.place()->nativePath;
+      EXPECT_EQ(e.place()->line, 0) << c.what;
+    }
+  }
+}
+
+TEST(TextReader, CountsLinesAndBlamesTheLineReadLast) {
+  TempDrives d;
+  d.put("c/temp/soi.txt", "58A\r\n\n86A\r58B");
+  files::TextReader in("c:\\temp\\soi.txt");
+  std::string line;
+  std::vector<std::int64_t> numbers;
+  while (in.readLine(line)) {
+    numbers.push_back(in.lineNumber());
+    if (line != "86A") continue;
+    RunError e(Fault::RangeCheck, 0, faultMessage(Fault::RangeCheck));
+    in.blameLine(e);
+    ASSERT_NE(e.place(), nullptr);
+    EXPECT_EQ(e.place()->name, "c:\\temp\\soi.txt");
+    EXPECT_EQ(e.place()->line, 3);
+    EXPECT_EQ(std::string(e.what()), "Range check error");
+    // An error that names its file already (an output that failed) keeps it.
+    RunError output(Fault::Io, io::DiskFull, ioErrorMessage(io::DiskFull));
+    output.setPlace({"c:\\temp\\soi.MIF", "/x/soi.MIF", 0});
+    in.blameLine(output);
+    EXPECT_EQ(output.place()->name, "c:\\temp\\soi.MIF");
+    EXPECT_EQ(output.place()->line, 0);
+  }
+  EXPECT_EQ(numbers, (std::vector<std::int64_t>{1, 2, 3, 4}));
 }
 
 TEST(Files, ReadOnlyFileIsReadButNotReplaced) {
