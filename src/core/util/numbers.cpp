@@ -96,11 +96,6 @@ double readReal(std::string_view s, bool& readable) {
   return value;
 }
 
-double readReal(std::string_view s) {
-  bool readable;
-  return readReal(s, readable);
-}
-
 // The trimmed first 32 characters, as every field reader takes them.
 std::string fieldText(std::string_view text) { return str32(trimBlanks(str32(text))); }
 
