@@ -156,6 +156,10 @@ while IFS= read -r row; do
   (cd "$SMOKE/cwd" && exec "$LINUX_CLI" --drives "$SMOKE/drives" "${args[@]}") </dev/null \
     >"$dir.linux.out" 2>"$dir.linux.err" || status=$?
   echo "$status" >"$dir.linux.status"
+  # An error names the file a c:\ name mapped to; on Linux that is a path under the drives
+  # folder, while under Wine the c:\ name is the file itself and nothing is added. Everything
+  # else in the message must match.
+  sed -i -E 's#^(parvell-cli: [^ ]+) \(/[^)]*\)#\1#' "$dir.linux.err"
   collect "$dir/linux"
   prepare "${inputs[@]}"
   status=0
