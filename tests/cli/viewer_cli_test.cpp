@@ -53,18 +53,10 @@ TEST(CliView, PagesAsLoadAndNextShowThem) {
 TEST(CliView, RowAndOffsetOnASparseTenGigabyteFile) {
   TempDrives d;
   const auto path = d.temp() / "huge.bin";
-  std::ofstream(path, std::ios::binary).close();
   constexpr std::int64_t size = 10'000'000'000;
-  std::error_code ec;
-  std::filesystem::resize_file(path, size, ec);
-  if (ec) GTEST_SKIP() << "no sparse 10 GB file here: " << ec.message();
-  {
-    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
-    f.seekp(7'654'321'000);  // row 76 543 211, far beyond 2^32 bytes
-    f << "deep";
-    f.seekp(size - 4);
-    f << "tail";
-  }
+  // Row 76 543 211 lies far beyond 2^32 bytes.
+  const std::string why = TempDrives::sparse(path, size, {{7'654'321'000, "deep"}, {size - 4, "tail"}});
+  if (!why.empty()) GTEST_SKIP() << "no sparse 10 GB file here: " << why;
   const std::string file = "c:\\temp\\huge.bin";
   BigFileViewer reference;
   reference.open(file);

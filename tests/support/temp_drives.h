@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdint>
 #include <fstream>
+#include <initializer_list>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "platform/files.h"
 
@@ -51,6 +54,21 @@ class TempDrives {
   std::string get(const std::string& relative) const {
     std::ifstream in(root_ / relative, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // A sparse file of `size` zero bytes with each mark's text written at its offset. Returns the
+  // file system's reason when it cannot hold such a file (the caller skips), else "".
+  static std::string sparse(const std::filesystem::path& path, std::int64_t size,
+                            std::initializer_list<std::pair<std::int64_t, std::string>> marks) {
+    std::ofstream(path, std::ios::binary).close();
+    std::error_code ec;
+    std::filesystem::resize_file(path, static_cast<std::uintmax_t>(size), ec);
+    if (ec) return ec.message();
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    for (const auto& [offset, text] : marks) {
+      f.seekp(offset);
+      f << text;
+    }
+    return "";
   }
   bool exists(const std::string& relative) const { return std::filesystem::exists(root_ / relative); }
 

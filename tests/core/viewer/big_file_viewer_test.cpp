@@ -194,18 +194,9 @@ TEST(BigFileViewer, RowMillionWidensTheRow) {
 TEST(BigFileViewer, TenGigabyteFileUses64BitOffsets) {
   TempDrives d;
   const auto path = d.temp() / "huge.bin";
-  std::ofstream(path, std::ios::binary).close();
   constexpr std::int64_t size = 10'000'000'000;
-  std::error_code ec;
-  std::filesystem::resize_file(path, size, ec);
-  if (ec) GTEST_SKIP() << "no sparse 10 GB file here: " << ec.message();
-  {
-    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
-    f.seekp(size - 10);
-    f << "tail bytes";
-    f.seekp(4'300'000'000);  // beyond 2^32
-    f << "middle";
-  }
+  const std::string why = TempDrives::sparse(path, size, {{size - 10, "tail bytes"}, {4'300'000'000, "middle"}});
+  if (!why.empty()) GTEST_SKIP() << "no sparse 10 GB file here: " << why;
   BigFileViewer v;
   v.open(path.string());
   v.skipPages(430'000);  // byte 4 300 000 000 starts row 43 000 001, the first of page 430 001
@@ -294,16 +285,9 @@ TEST(BigFileViewer, GoToAndPreviousNeedAFileAndATarget) {
 TEST(BigFileViewer, GoToDeepInATenGigabyteFile) {
   TempDrives d;
   const auto path = d.temp() / "huge.bin";
-  std::ofstream(path, std::ios::binary).close();
   constexpr std::int64_t size = 10'000'000'000;
-  std::error_code ec;
-  std::filesystem::resize_file(path, size, ec);
-  if (ec) GTEST_SKIP() << "no sparse 10 GB file here: " << ec.message();
-  {
-    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
-    f.seekp(7'654'321'000);
-    f << "deep";
-  }
+  const std::string why = TempDrives::sparse(path, size, {{7'654'321'000, "deep"}});
+  if (!why.empty()) GTEST_SKIP() << "no sparse 10 GB file here: " << why;
   BigFileViewer v;
   v.open(path.string());
   std::vector<std::string> page = linesOf(v.goToOffset(7'654'321'050));
