@@ -1,4 +1,8 @@
+#include <optional>
+
 #include "commands.h"
+#include "gis_export.h"
+#include "options.h"
 #include "sheets/sheet_extent.h"
 #include "sheets/sheet_finder.h"
 #include "sheets/sheet_outlines.h"
@@ -43,9 +47,19 @@ void addSheetCommands(CommandTable& table) {
                      }
                      return 0;
                    }});
-  table.push_back(toolCommand(
-      "soi2mif", "sheet outlines: the codes of c:\\temp\\soi.txt to rectangles in c:\\temp\\soi.MIF",
-      writeSheetOutlines));
+  table.push_back({"soi2mif", "soi2mif [--to FILE]",
+                   "sheet outlines: the codes of c:\\temp\\soi.txt to rectangles in c:\\temp\\soi.MIF, and "
+                   "with --to to FILE as .gpkg, .geojson, .kml or .shp",
+                   [](CommandContext& ctx) {
+                     const Options o = parseOptions(ctx.args, {"--to"});
+                     if (!o.words.empty()) throw UsageError("takes no arguments but --to FILE");
+                     if (const std::optional<std::string> to = lastValue(o, "--to")) {
+                       writeSheetOutlinesWithGisFile(ctx.host, *to);
+                     } else {
+                       writeSheetOutlines(ctx.host);
+                     }
+                     return 0;
+                   }});
 }
 
 }  // namespace parvell::cli

@@ -50,4 +50,12 @@ std::int64_t parseWhole(const std::string& option, const std::string& text, std:
   return value;
 }
 
+std::optional<std::string> lastValue(const Options& options, const std::string& name) {
+  std::optional<std::string> value;
+  for (const auto& [option, text] : options.named) {
+    if (option == name) value = text;
+  }
+  return value;
+}
+
 }  // namespace parvell::cli

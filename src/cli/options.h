@@ -4,6 +4,7 @@
 // command ends with status 2 and its usage line.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,9 @@ struct Options {
 // more character is an option: one not in known, or one without a value, is a usage error. A
 // lone "--" is a plain word.
 Options parseOptions(const std::vector<std::string>& args, const std::vector<std::string>& known);
+
+// The value of the option's last occurrence, if it was given.
+std::optional<std::string> lastValue(const Options& options, const std::string& name);
 
 // text as a whole decimal number (an optional sign, then digits only, at most 2^63 - 1 in
 // magnitude) within [lo, hi]; otherwise a usage error naming option.

@@ -29,6 +29,7 @@ struct Station {
   double legAngle = 0;          // its direction, radians as degToRad gives it
   double fixTag = 0;            // the fix's ordinal among the file's fixes; 0 without a fix
   std::string label;
+  std::string ser, detail;      // the line's fields, trimmed and whole
 };
 
 std::string withoutQuotes(std::string s) {
@@ -108,7 +109,8 @@ FixExtent readFixExtent(Host& host, std::string_view fileName) {
 }
 
 bool exportPointSet(Host& host, ProgramState& state, GpsState& gps, GpsPreview& preview,
-                    std::string_view fileName, UnreadableLines* unreadable) {
+                    std::string_view fileName, UnreadableLines* unreadable,
+                    std::vector<TraverseStation>* stations) {
   const FixExtent& extent = gps.fixExtent;
   std::vector<Station> table(kMaxPointSetLines + 2);
 
@@ -127,10 +129,12 @@ bool exportPointSet(Host& host, ProgramState& state, GpsState& gps, GpsPreview& 
       }
       const std::string text = line;
       bool read[4];
-      const std::string ser = str32(nextField(line));
+      const std::string serField = nextField(line);
+      const std::string ser = str32(serField);
       const double y = dmsToDecimal(str32(nextField(line)), read[0]);
       const double x = dmsToDecimal(str32(nextField(line)), read[1]);
-      const std::string detail = str32(nextField(line));
+      const std::string detailField = nextField(line);
+      const std::string detail = str32(detailField);
       const double angle = nextRealField(line, read[2]);
       const double dist = nextRealField(line, read[3]);
       if (unreadable) {
@@ -141,6 +145,8 @@ bool exportPointSet(Host& host, ProgramState& state, GpsState& gps, GpsPreview& 
 
       Station& s = table[static_cast<std::size_t>(k)];
       s.label = stationLabel(ser, detail);
+      s.ser = trimBlanks(serField);
+      s.detail = trimBlanks(detailField);
       if (x > 0) {
         s.posX = s.calcX = x;
         s.posY = s.calcY = y;
@@ -218,14 +224,21 @@ bool exportPointSet(Host& host, ProgramState& state, GpsState& gps, GpsPreview& 
   lineMif.writeLine("   ");
   // All four complete on disk first (a full disk shows here), then they replace the old ones.
   files::commitTogether({&lineMif, &pointMid, &pointMif, &list});
+  if (stations) {
+    stations->clear();
+    for (int i = 1; i <= m; ++i) {
+      const Station& s = table[static_cast<std::size_t>(i)];
+      stations->push_back({i, s.posX, s.posY, s.ser, s.detail});
+    }
+  }
   return true;
 }
 
 bool exportPointSetFile(Host& host, ProgramState& state, GpsState& gps, GpsPreview& preview,
-                        UnreadableLines* unreadable) {
+                        UnreadableLines* unreadable, std::vector<TraverseStation>* stations) {
   state.currentFile = kPointSetName;
   gps.fixExtent = readFixExtent(host, state.currentFile);
-  return exportPointSet(host, state, gps, preview, state.currentFile, unreadable);
+  return exportPointSet(host, state, gps, preview, state.currentFile, unreadable, stations);
 }
 
 bool exportToMapInfo(Host& host, ProgramState& state, GpsState& gps, GpsPreview& preview,

@@ -44,6 +44,17 @@ struct GpsState {
   TraversePosition traverse;
 };
 
+// A station as gps_Pt.mif places it, for exports to other formats: its entry number (1 for the
+// first line, n + 1 for the closing station), its position, and the Ser and Detail fields of its
+// line trimmed but not cut (empty for the closing station).
+struct TraverseStation {
+  int seq = 0;
+  double x = 0, y = 0;
+  std::string ser;
+  std::string detail;
+  bool operator==(const TraverseStation&) const = default;
+};
+
 // The label of a station, which the MID row carries after its opening double quote:
 //   S","D"
 // S is the trimmed Ser cut to 28 characters, D the trimmed Detail cut to 28 - length(S), so the
@@ -64,15 +75,17 @@ FixExtent readFixExtent(Host& host, std::string_view fileName);
 // tools window started) is opened then on c:\temp\err.txt, appending; only when that fails does
 // the export fail with "I/O error 103", touching no output file. More than 999 lines: "Exceeds 1000..." and nothing is written; the result is false
 // then, true when the files were written.
-// With unreadable, the lines whose Y, X, Ang or Dist did not read as numbers are added to it.
+// With unreadable, the lines whose Y, X, Ang or Dist did not read as numbers are added to it;
+// with stations, the n + 1 stations written, once the files are in place.
 bool exportPointSet(Host& host, ProgramState& state, GpsState& gps, GpsPreview& preview,
-                    std::string_view fileName, UnreadableLines* unreadable = nullptr);
+                    std::string_view fileName, UnreadableLines* unreadable = nullptr,
+                    std::vector<TraverseStation>* stations = nullptr);
 
 // "Save as MIF" on the point-set file as it stands (the command line's memo is that file):
 // CurrentFile := c:\temp\gps1.csv, the extent of its fixes shown, the export. The file is only
 // read. False when the set was too long to export.
 bool exportPointSetFile(Host& host, ProgramState& state, GpsState& gps, GpsPreview& preview,
-                        UnreadableLines* unreadable = nullptr);
+                        UnreadableLines* unreadable = nullptr, std::vector<TraverseStation>* stations = nullptr);
 
 // The whole of "Save as MIF" on the memo's lines: the lines written to c:\temp\gps1.csv, then
 // exportPointSetFile. False when the set was too long to export.

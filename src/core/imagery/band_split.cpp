@@ -18,13 +18,14 @@ constexpr std::int64_t kMaxLinesPerChunk = 1024;
 }  // namespace
 
 BandSplitter::BandSplitter(const files::ByteReader& in, std::int64_t dataStart, std::int32_t recordLength,
-                           std::int32_t pixels, std::array<files::FileWriter*, 4> bands)
+                           std::int32_t pixels, std::array<files::FileWriter*, 4> bands, SceneSink* sink)
     : in_(in),
       dataStart_(dataStart),
       lineBytes_(4 * static_cast<std::int64_t>(recordLength)),
       recordLength_(recordLength),
       pixels_(pixels),
       bands_(bands),
+      sink_(sink),
       linesPerChunk_(lineBytes_ > 0 ? std::clamp<std::int64_t>(kChunkBytes / lineBytes_, 1, kMaxLinesPerChunk) : 1),
       // Rows without pixels need no buffer at all.
       buffer_(pixels > 0 ? static_cast<std::size_t>(linesPerChunk_ * lineBytes_) : 0),
@@ -48,6 +49,10 @@ void BandSplitter::copyLines(std::int64_t first, std::int64_t count) {
         pieces_[static_cast<std::size_t>(i)] = {record + i * lineBytes_, static_cast<std::size_t>(pixels_)};
       }
       bands_[band]->writeGathered(pieces_.data(), static_cast<std::size_t>(lines));
+    }
+    if (sink_) {
+      sink_->writeLines(first + done, lines, reinterpret_cast<const unsigned char*>(buffer_.data()), lineBytes_,
+                        recordLength_);
     }
     done += lines;
   }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "imagery/scene_sink.h"
 #include "platform/files.h"
 #include "platform/io_buffer.h"
 
@@ -21,9 +22,9 @@ class BandSplitter {
  public:
   // Image line 0 starts at dataStart; each line is 4 records of recordLength bytes, of which the
   // first pixels bytes are copied (0 <= pixels <= recordLength). The band files are written, not
-  // committed.
+  // committed. A sink, when given, is handed each chunk of lines after the band files.
   BandSplitter(const files::ByteReader& in, std::int64_t dataStart, std::int32_t recordLength,
-               std::int32_t pixels, std::array<files::FileWriter*, 4> bands);
+               std::int32_t pixels, std::array<files::FileWriter*, 4> bands, SceneSink* sink = nullptr);
 
   // Appends lines first .. first + count - 1 (counted from 0) to the band files. A file that ends
   // before them raises "Read beyond end of file" (the callers check the length up front; this is
@@ -37,6 +38,7 @@ class BandSplitter {
   std::int32_t recordLength_;
   std::int32_t pixels_;
   std::array<files::FileWriter*, 4> bands_;
+  SceneSink* sink_;
   std::int64_t linesPerChunk_;
   files::IoBuffer buffer_;
   std::vector<files::ByteSpan> pieces_;

@@ -58,7 +58,7 @@ LissThreeScene readLissThreeLeader(ProgramState& state, std::string_view leaderN
 }
 
 void importLissThree(ProgramState& state, Gauge& gauge, const LissThreeScene& scene,
-                     std::string_view imageryName, const PictureTarget& picture) {
+                     std::string_view imageryName, const PictureTarget& picture, SceneSink* sink) {
   gauge.setProgress(10);
   state.binaryOpenMode = BinaryOpenMode::ReadOnly;
   files::ByteReader imagery(imageryName);
@@ -77,7 +77,8 @@ void importLissThree(ProgramState& state, Gauge& gauge, const LissThreeScene& sc
   if (imagery.size() < kLissThreeFirstRecordBytes + scene.lines * lineBytes) imagery.fail(io::ReadBeyondEnd);
 
   SceneOutputs outputs(state.workFolder, ".RST");
-  BandSplitter split(imagery, kLissThreeFirstRecordBytes, recordLength, scene.pixels, outputs.bands());
+  if (sink) sink->start(scene.pixels, scene.lines);
+  BandSplitter split(imagery, kLissThreeFirstRecordBytes, recordLength, scene.pixels, outputs.bands(), sink);
   // The gauge moves before lines 101, 201, ...: copy the hundred lines before each, then show it.
   for (std::int32_t line = 1; line <= scene.lines;) {
     if (line % 100 == 1 && line > 1) {
@@ -96,16 +97,16 @@ void importLissThree(ProgramState& state, Gauge& gauge, const LissThreeScene& sc
   info.maxX = 80;
   info.minY = 10;
   info.maxY = 20;
-  outputs.finish(info, state.sceneTitle, {1, 2, 3, 4});
+  outputs.finish(info, state.sceneTitle, {1, 2, 3, 4}, sink);
   gauge.setProgress(100);
 
   if (picture.canvas) drawBox(*picture.canvas, picture.width, picture.height, 0, 0, 1, 1, 30, 1, 20, 1);
 }
 
 void convertLissThree(ProgramState& state, Host& host, Gauge& gauge, std::string_view imageryName,
-                      std::string_view leaderName, const PictureTarget& picture) {
+                      std::string_view leaderName, const PictureTarget& picture, SceneSink* sink) {
   const LissThreeScene scene = readLissThreeLeader(state, leaderName);
-  importLissThree(state, gauge, scene, imageryName, picture);
+  importLissThree(state, gauge, scene, imageryName, picture, sink);
   showStatus(host, kLissThreeDone, 0);
 }
 

@@ -16,6 +16,7 @@
 #include "platform/canvas.h"
 #include "platform/files.h"
 #include "platform/gauge.h"
+#include "imagery/scene_sink.h"
 #include "platform/host.h"
 #include "shell/program_state.h"
 
@@ -66,12 +67,12 @@ struct PictureTarget {
 // 7,000, pixels per line above the record length, or a negative count ("Range check error"); an
 // imagery file shorter than 540 + lines x 4 x record length ("Read beyond end of file"); a
 // read-only output file ("File access denied"). Band files replace the old ones only once
-// complete.
+// complete. A sink, when given, gets the same lines (see SceneSink).
 void importLissThree(ProgramState& state, Gauge& gauge, const LissThreeScene& scene,
-                     std::string_view imageryName, const PictureTarget& picture);
+                     std::string_view imageryName, const PictureTarget& picture, SceneSink* sink = nullptr);
 
 // The whole run of the Convert button: the leader, the import, then the report kLissThreeDone.
 void convertLissThree(ProgramState& state, Host& host, Gauge& gauge, std::string_view imageryName,
-                      std::string_view leaderName, const PictureTarget& picture);
+                      std::string_view leaderName, const PictureTarget& picture, SceneSink* sink = nullptr);
 
 }  // namespace parvell

@@ -53,7 +53,7 @@ void readLissTwoLeader(ProgramState& state, std::string_view leaderName) {
 }
 
 void importLissTwo(ProgramState& state, Host& host, Gauge& gauge, std::string_view imageryName,
-                   std::string_view leaderName) {
+                   std::string_view leaderName, SceneSink* sink) {
   readLissTwoLeader(state, leaderName);
   state.binaryOpenMode = BinaryOpenMode::ReadOnly;
   files::ByteReader imagery(imageryName);
@@ -61,7 +61,8 @@ void importLissTwo(ProgramState& state, Host& host, Gauge& gauge, std::string_vi
   if (imagery.size() < kLissTwoHeaderBytes + kLissTwoLines * lineBytes) imagery.fail(io::ReadBeyondEnd);
 
   SceneOutputs outputs(state.workFolder, ".Rst");
-  BandSplitter split(imagery, kLissTwoHeaderBytes, kLissTwoPixels, kLissTwoPixels, outputs.bands());
+  if (sink) sink->start(kLissTwoPixels, kLissTwoLines);
+  BandSplitter split(imagery, kLissTwoHeaderBytes, kLissTwoPixels, kLissTwoPixels, outputs.bands(), sink);
   // The gauge moves after lines 1, 101, 201, ...: copy up to each of them, then show it.
   for (std::int32_t line = 1; line <= kLissTwoLines;) {
     const std::int32_t mark = std::min(kLissTwoLines, line + (101 - line % 100) % 100);
@@ -78,7 +79,7 @@ void importLissTwo(ProgramState& state, Host& host, Gauge& gauge, std::string_vi
   info.maxX = 80;
   info.minY = 10;
   info.maxY = 20;
-  outputs.finish(info, state.sceneTitle, {1, 3, 2, 4});
+  outputs.finish(info, state.sceneTitle, {1, 3, 2, 4}, sink);
   showStatus(host, kLissTwoDone, 0);
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "imagery/scene_sink.h"
 #include "platform/gauge.h"
 #include "platform/host.h"
 #include "shell/program_state.h"
@@ -49,8 +50,8 @@ void readLissTwoLeader(ProgramState& state, std::string_view leaderName);
 // Nothing in the working folder changes unless the whole scene converts: an imagery file shorter
 // than 335,165 + 2,436 x 10,080 bytes raises "Read beyond end of file", and a read-only output
 // file "File access denied", before any band or RDC file is touched; band files replace the old
-// ones only once they are complete.
+// ones only once they are complete. A sink, when given, gets the same lines (see SceneSink).
 void importLissTwo(ProgramState& state, Host& host, Gauge& gauge, std::string_view imageryName,
-                   std::string_view leaderName);
+                   std::string_view leaderName, SceneSink* sink = nullptr);
 
 }  // namespace parvell

@@ -26,7 +26,8 @@ std::array<files::FileWriter*, 4> SceneOutputs::bands() {
   return {bands_[0].get(), bands_[1].get(), bands_[2].get(), bands_[3].get()};
 }
 
-void SceneOutputs::finish(const RdcInfo& info, std::string_view title, std::array<int, 4> rdcOrder) {
+void SceneOutputs::finish(const RdcInfo& info, std::string_view title, std::array<int, 4> rdcOrder,
+                          SceneSink* sink) {
   std::array<std::unique_ptr<files::FileWriter>, 4> rdcs;
   for (int band : rdcOrder) {
     auto& rdc = rdcs[static_cast<std::size_t>(band - 1)];
@@ -36,8 +37,10 @@ void SceneOutputs::finish(const RdcInfo& info, std::string_view title, std::arra
   // All eight at once: a disk that fills up while the last of them is written out must not
   // leave new documentation files beside the old rasters.
   auto rdc = [&](std::size_t i) { return rdcs[static_cast<std::size_t>(rdcOrder[i] - 1)].get(); };
+  if (sink) sink->complete(info, title);
   files::commitTogether({rdc(0), rdc(1), rdc(2), rdc(3), bands_[0].get(), bands_[1].get(), bands_[2].get(),
                          bands_[3].get()});
+  if (sink) sink->commit();
 }
 
 }  // namespace parvell

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "idrisi/rdc.h"
+#include "imagery/scene_sink.h"
 #include "platform/files.h"
 
 namespace parvell {
@@ -24,8 +25,10 @@ class SceneOutputs {
 
   // Writes the documentation files, band numbers in the order given, each with the same values
   // and title, then puts them and the complete band files in place of the old ones, all eight
-  // or (on any failure, a full disk included) none.
-  void finish(const RdcInfo& info, std::string_view title, std::array<int, 4> rdcOrder);
+  // or (on any failure, a full disk included) none. A sink is completed before the eight replace
+  // the old ones (so a failing second output leaves the earlier scene as it was) and committed
+  // after them.
+  void finish(const RdcInfo& info, std::string_view title, std::array<int, 4> rdcOrder, SceneSink* sink = nullptr);
 
  private:
   std::string folder_;

@@ -26,6 +26,7 @@ std::string faultMessage(Fault fault) {
     case Fault::FloatDivZero: return "Floating point division by zero";
     case Fault::FloatOverflow: return "Floating point overflow";
     case Fault::Convert: return "Invalid floating point value";
+    case Fault::Export: return "Export failed";
     case Fault::Io: break;
   }
   return "I/O error 0";

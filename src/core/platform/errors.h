@@ -18,6 +18,7 @@ enum class Fault {
   FloatDivZero,  // "Floating point division by zero"
   FloatOverflow, // "Floating point overflow"
   Convert,       // a text that had to be a number is not one; the message names the text
+  Export,        // a GIS file cannot be written (its format, or what the writer said); the message says why
 };
 
 // Input/output codes the messages are keyed by.

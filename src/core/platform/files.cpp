@@ -412,6 +412,63 @@ void commitTogether(std::initializer_list<FileWriter*> writers) {
   for (FileWriter* w : writers) w->commit();
 }
 
+// ---- StagingFolder ----
+
+StagingFolder::StagingFolder(std::string_view target) : name_(target), target_(resolve(target)) {
+  refuseReadOnly(target);
+  fs::path dir = target_.parent_path();
+  if (dir.empty()) dir = ".";
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) failOnPath(io::InvalidFilename, name_, target_);
+  for (int attempt = 0;; ++attempt) {
+    char tag[24];
+    std::snprintf(tag, sizeof tag, "%016llx", static_cast<unsigned long long>(randomTag()));
+    folder_ = dir / ("." + target_.filename().string() + "." + tag + ".part");
+    if (fs::create_directory(folder_, ec)) break;
+    // A name clash: try another; a folder we may not write: say so.
+    if (ec || attempt > 8) {
+      folder_.clear();
+      failOnPath(ec ? ioCodeFromErrno(ec.value(), false) : io::AccessDenied, name_, target_);
+    }
+  }
+}
+
+StagingFolder::~StagingFolder() {
+  if (folder_.empty()) return;
+  std::error_code ec;
+  fs::remove_all(folder_, ec);
+}
+
+std::vector<fs::path> StagingFolder::commit(const std::vector<std::string>& stale) {
+  fs::path dir = target_.parent_path();
+  if (dir.empty()) dir = ".";
+  std::vector<fs::path> made;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->is_regular_file()) made.push_back(it->path());
+  }
+  if (ec) failOnPath(ioCodeFromErrno(ec.value(), false), name_, target_);
+  std::sort(made.begin(), made.end());
+  std::vector<fs::path> targets;
+  for (const fs::path& m : made) targets.push_back(resolve(displayPath(dir / m.filename())));
+  for (const fs::path& t : targets) {
+    if (isReadOnly(t)) failOnPath(io::AccessDenied, displayPath(t), t);
+  }
+  for (std::size_t i = 0; i < made.size(); ++i) {
+    onFile(displayPath(targets[i]), targets[i], [&] { replaceFile(made[i], targets[i]); });
+  }
+  for (const std::string& name : stale) {
+    const fs::path old = resolve(displayPath(dir / name));
+    const bool justMade = std::any_of(targets.begin(), targets.end(), [&](const fs::path& t) {
+      return equalNoCase(t.filename().string(), old.filename().string());
+    });
+    // What a reader would take for part of the new output (a spatial index of the old one)
+    // must not outlive it.
+    if (!justMade) fs::remove(old, ec);
+  }
+  return targets;
+}
+
 // ---- TextReader ----
 
 TextReader::TextReader(std::string_view name) : reader_(name), buffer_(1 << 16) { skipByteOrderMark(); }

@@ -153,6 +153,35 @@ class FileWriter {
 // or a read-only target replaces none of them.
 void commitTogether(std::initializer_list<FileWriter*> writers);
 
+// A new folder beside a target, for writers that make their files themselves (a library writing
+// a format of several files): the files are made in the folder, then replace their namesakes in
+// the target's folder together. The folder and whatever is left in it go with the object, so a
+// run that fails half-way leaves the target's folder as it was.
+class StagingFolder {
+ public:
+  // The target is a name as FileWriter takes it; its folder must exist. Refuses with "File access
+  // denied" when the target exists read-only, before anything is made.
+  explicit StagingFolder(std::string_view target);
+  ~StagingFolder();
+  StagingFolder(const StagingFolder&) = delete;
+  StagingFolder& operator=(const StagingFolder&) = delete;
+
+  // The native path of the target, its existing components spelled as on disk.
+  const std::filesystem::path& target() const { return target_; }
+  // Where the writer makes a file of that name.
+  std::filesystem::path staged(const std::string& fileName) const { return folder_ / fileName; }
+  // Puts every file made in the folder in place of its namesake in the target's folder (matched
+  // without regard to letter case, as FileWriter does), once none of those is read-only; then
+  // removes the files of the target's folder named in stale that were not just put there.
+  // Returns the files put in place, in name order.
+  std::vector<std::filesystem::path> commit(const std::vector<std::string>& stale = {});
+
+ private:
+  std::string name_;
+  std::filesystem::path target_;
+  std::filesystem::path folder_;
+};
+
 // The lines of a text file, opened read-only. A line ends at CR LF, LF or CR; the last line
 // need not end at all. A UTF-8 byte-order mark (EF BB BF) at the very start is skipped.
 class TextReader {

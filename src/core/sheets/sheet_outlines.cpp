@@ -11,8 +11,9 @@
 
 namespace parvell {
 
-std::string sheetRectLine(std::string_view code) {
-  const SheetExtent e = sheetExtentOf(code);
+namespace {
+
+std::string rectLine(const SheetExtent& e) {
   std::string line = "Rect ";
   line += formatReal(0, 0, e.west);
   line += ' ';
@@ -24,6 +25,10 @@ std::string sheetRectLine(std::string_view code) {
   return line;
 }
 
+}  // namespace
+
+std::string sheetRectLine(std::string_view code) { return rectLine(sheetExtentOf(code)); }
+
 std::string sheetLabelRow(std::string_view code) {
   std::string text = trimBlanks(code);
   // A double quote would end the MID field early.
@@ -31,7 +36,8 @@ std::string sheetLabelRow(std::string_view code) {
   return '"' + text + '"';
 }
 
-void writeSheetOutlines(Host& host) {
+std::vector<SheetOutline> writeSheetOutlineFiles() {
+  std::vector<SheetOutline> written;
   files::TextReader in(kSheetListName);
   // The MID file labels the outlines: a GIS pairs its rows with the MIF's objects, so the two
   // are finished together and replace the earlier pair together.
@@ -50,23 +56,29 @@ void writeSheetOutlines(Host& host) {
   while (in.readLine(line)) {
     // A blank line (an editor's last line end, a gap between groups) is no sheet.
     if (trimBlanks(line).empty()) continue;
-    std::string rect;
+    SheetExtent extent;
     try {
       // A line that names no sheet would be a flat box at 0, 0 that stretches the layer's extent
       // to the equator: it stops the run like an unknown series, and the earlier file stays.
       if (!namesSheet(line)) throwFault(Fault::RangeCheck);
-      rect = sheetRectLine(line);
+      extent = sheetExtentOf(line);
     } catch (RunError& e) {
       in.blameLine(e);
       throw;
     }
-    out.writeLine(rect);
+    out.writeLine(rectLine(extent));
     out.writeLine("Pen (1,2,0)");
     out.writeLine("Brush (2,65280,16777215)");
     labels.writeLine(sheetLabelRow(line));
+    written.push_back({trimBlanks(line), extent});
   }
   out.writeLine(" ");
   files::commitTogether({&out, &labels});
+  return written;
+}
+
+void writeSheetOutlines(Host& host) {
+  writeSheetOutlineFiles();
   showStatus(host, "Done SOI to MIF ", 0);
 }
 

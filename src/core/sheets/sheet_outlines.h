@@ -4,8 +4,10 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/host.h"
+#include "sheets/sheet_extent.h"
 
 namespace parvell {
 
@@ -17,12 +19,23 @@ inline constexpr const char* kSheetLabelsName = "c:\\temp\\soi.MID";
 // Raises "Range check error" for a series outside the index.
 std::string sheetRectLine(std::string_view code);
 
+// One outline as soi.MIF draws it: the code as soi.txt gives it, trimmed, and its box.
+struct SheetOutline {
+  std::string code;
+  SheetExtent extent;
+  bool operator==(const SheetOutline&) const = default;
+};
+
 // Reads the codes of c:\temp\soi.txt, one a line (a line is the code as it stands, untrimmed),
 // writes c:\temp\soi.MIF with its labels in c:\temp\soi.MID (the two replace the earlier pair
 // together, when both are complete) and reports "Done SOI to MIF ...". Blank lines are skipped. A bad
 // series, or a line that names no sheet (see namesSheet), stops the export with
 // "Range check error" and the earlier soi.MIF and soi.MID stay as they were.
 void writeSheetOutlines(Host& host);
+
+// writeSheetOutlines without the report: the outlines written, in the order of soi.txt, for
+// whoever writes them in another format as well.
+std::vector<SheetOutline> writeSheetOutlineFiles();
 
 // The MID row of a code: the code trimmed, any double quote as an apostrophe, in double quotes.
 std::string sheetLabelRow(std::string_view code);

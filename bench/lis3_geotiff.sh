@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# Times a LISS-III scene from tape to GeoTIFF, in one run: `parvell-cli lis3 --to scene.tif`
+# (which writes the four Idrisi band rasters and their RDC files as well) against the route a
+# GIS user takes with GDAL alone: an ENVI header beside the imagery file (band-interleaved by
+# line, the 540-byte first record skipped) and `gdal_translate -of GTiff` of the 5,800 pixels of
+# each record into a georeferenced GeoTIFF. Both replace outputs that exist already. Prints the
+# medians of wall and CPU time and their ratios. Not a test: nothing here fails on a time.
+#
+#   bench/lis3_geotiff.sh [RUNS]        (default 7 runs of each)
+#
+# PARVELL_CLI names the executable (default build/src/cli/parvell-cli of the default preset);
+# BENCH_DIR the folder for the scene (default a new folder in $TMPDIR; it needs about 600 MB).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+runs="${1:-7}"
+cli="${PARVELL_CLI:-$root/build/src/cli/parvell-cli}"
+
+if [ ! -x "$cli" ]; then
+  echo "No $cli: build first (cmake --preset default && cmake --build build -j2)" >&2
+  exit 2
+fi
+for tool in gdal_translate gdalinfo; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "No $tool: apt-get install gdal-bin" >&2
+    exit 2
+  fi
+done
+
+work="${BENCH_DIR:-$(mktemp -d)}"
+[ -n "${BENCH_DIR:-}" ] || trap 'rm -rf "$work"' EXIT
+temp="$work/drives/c/temp"
+mkdir -p "$temp" "$work/gdal"
+
+# The scene: 6,000 lines of 5,800 pixels in records of 6,000 bytes (the rest of each record is
+# padding, as on the tapes), four bands interleaved by line: 540 + 6,000 x 4 x 6,000 bytes.
+lines=6000 pixels=5800 record=6000
+python3 - "$temp" "$lines" "$pixels" "$record" <<'PY'
+import os, sys
+temp, lines, pixels, record = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
+leader = bytearray(b" " * 6500)
+leader[6156:6166] = b"BENCH-0001"
+leader[6448:6452] = b"%4d" % lines
+leader[6456:6460] = b"%4d" % pixels
+open(os.path.join(temp, "Leader.L-3"), "wb").write(leader)
+first = bytearray(b" " * 540)
+first[186:192] = b"%6d" % record
+with open(os.path.join(temp, "Imagery.L-3"), "wb") as f:
+    f.write(first)
+    block = os.urandom(4 * record * 50)  # 50 lines of noise, written over and over
+    for _ in range(lines // 50):
+        f.write(block)
+PY
+imagery="$temp/Imagery.L-3"
+leader="$temp/Leader.L-3"
+
+# The ENVI header a GIS user writes for the tape's imagery file: whole records as samples, the
+# first record as the header, the same extent as the Idrisi files.
+cat >"$temp/Imagery.hdr" <<HDR
+ENVI
+samples = $record
+lines = $lines
+bands = 4
+header offset = 540
+file type = ENVI Standard
+data type = 1
+interleave = bil
+byte order = 0
+map info = {Geographic Lat/Lon, 1, 1, 70, 20, $(awk -v p="$pixels" 'BEGIN { printf "%.17g", 10 / p }'), $(awk -v l="$lines" 'BEGIN { printf "%.17g", 10 / l }'), WGS-84}
+HDR
+
+TIMEFORMAT='%R %U %S'
+# Wall and CPU (user + system) seconds of one command, output discarded.
+timed() {
+  local t
+  t="$({ time "$@" >/dev/null 2>&1; } 2>&1)"
+  awk '{ printf "%.3f %.3f\n", $1, $2 + $3 }' <<<"$t"
+}
+run_parvell() { "$cli" --drives "$work/drives" lis3 "$imagery" "$leader" --to "$work/parvell.tif"; }
+run_gdal() {
+  gdal_translate -q -of GTiff -srcwin 0 0 "$pixels" "$lines" -a_srs EPSG:4326 "$imagery" "$work/gdal/scene.tif"
+}
+
+# One run of each first, so that every later run replaces existing outputs; and a check that
+# both GeoTIFFs hold the same pixels.
+run_parvell >/dev/null; run_gdal
+for k in 1 2 3 4; do
+  gdal_translate -q -of ENVI -b "$k" "$work/parvell.tif" "$work/p$k.raw"
+  gdal_translate -q -of ENVI -b "$k" "$work/gdal/scene.tif" "$work/g$k.raw"
+  if ! cmp -s "$work/p$k.raw" "$work/g$k.raw"; then
+    echo "parvell and GDAL disagree on band $k" >&2
+    exit 1
+  fi
+  rm -f "$work"/[pg]$k.raw "$work"/[pg]$k.raw.aux.xml "$work"/[pg]$k.hdr
+done
+
+declare -A wall cpu
+for ((i = 1; i <= runs; i++)); do
+  # Interleaved, so a busy spell of the machine falls on both alike.
+  for name in parvell gdal; do
+    sync
+    read -r w c < <(timed "run_$name")
+    wall[$name]+="$w "
+    cpu[$name]+="$c "
+  done
+done
+
+median() { tr ' ' '\n' <<<"$1" | awk 'NF' | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+echo "LISS-III scene $lines lines x $pixels pixels (records of $record bytes), $(( (540 + lines * 4 * record) / 1000000 )) MB; medians of $runs runs"
+printf '%-52s %9s %9s\n' program wall CPU
+declare -A mw mc
+for name in parvell gdal; do
+  mw[$name]="$(median "${wall[$name]}")"
+  mc[$name]="$(median "${cpu[$name]}")"
+done
+printf '%-52s %8.3fs %8.3fs\n' "parvell-cli lis3 --to scene.tif (+ 4 RST, 4 RDC)" "${mw[parvell]}" "${mc[parvell]}"
+printf '%-52s %8.3fs %8.3fs\n' "gdal_translate -of GTiff (ENVI header)" "${mw[gdal]}" "${mc[gdal]}"
+awk -v pw="${mw[parvell]}" -v pc="${mc[parvell]}" -v gw="${mw[gdal]}" -v gc="${mc[gdal]}" 'BEGIN {
+  printf "parvell / gdal_translate: wall %.2f, CPU %.2f (goal: wall at most 0.80)\n", pw / gw, pc / gc
+}'

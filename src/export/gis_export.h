@@ -1,0 +1,92 @@
+#pragma once
+// What Parvell makes, in the formats today's GIS programs open: sheet outlines and GPS traverses
+// as vector layers (GeoPackage, GeoJSON, KML, Shapefile, and GPX for traverses), imported scenes
+// as GeoTIFF. The files are written by GDAL/OGR; the format is the one the output name's
+// extension names, in any letter case.
+//
+// Vector layers are in WGS 84 longitude/latitude (EPSG:4326); texts are written as UTF-8 (a text
+// that is not UTF-8 already is read as Windows Latin-1, the code page of the tools' text files).
+// Every output is written in a new folder beside its target and moved in place only when
+// complete, so a failure leaves the earlier file (or files) as they were; a read-only target is
+// refused with "File access denied" before anything is written.
+//
+// Formats that hold one layer a file (Shapefile, GeoJSON) write a traverse as two files beside
+// each other: NAME_stations.EXT and NAME_traverse.EXT for an output named NAME.EXT.
+//
+// A build made without GDAL has the same functions: they raise "This build of Parvell has no GIS
+// exports (it was made without GDAL)" before anything is read or written.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gps/mapinfo_export.h"
+#include "imagery/scene_sink.h"
+#include "platform/host.h"
+#include "sheets/sheet_outlines.h"
+#include "shell/program_state.h"
+#include "util/unreadable_lines.h"
+
+namespace parvell {
+
+enum class GisFormat { GeoPackage, GeoJson, Kml, Shapefile, Gpx, GeoTiff };
+
+// What is exported; each takes its own formats.
+enum class GisOutput {
+  SheetOutlines,  // .gpkg .geojson .kml .shp
+  Traverse,       // .gpkg .geojson .kml .shp .gpx
+  Scene,          // .tif
+};
+
+struct GisFormatInfo {
+  GisFormat format;
+  const char* name;       // "GeoPackage"
+  const char* extension;  // ".gpkg", lower case, with its dot
+};
+
+// The formats an output can be written in, in the order a file dialog lists them.
+std::vector<GisFormatInfo> gisFormatsFor(GisOutput output);
+
+// The format fileName's extension names, when it suits the output. Otherwise (no extension, an
+// unknown one, or one that does not suit: .gpx for sheet outlines) raises RunError Fault::Export
+// naming the file and the extensions that fit:
+//   "Cannot write soi.gpx: sheet outlines can be written as .gpkg (GeoPackage), .geojson
+//    (GeoJSON), .kml (KML) or .shp (Shapefile)"
+// Also raises the no-GDAL error in a build without exports.
+GisFormat gisFormatOf(GisOutput output, std::string_view fileName);
+
+// False in a build made without GDAL.
+bool gisExportsBuiltIn();
+
+// The files an export put in place, as native paths, in the order written.
+using WrittenFiles = std::vector<std::filesystem::path>;
+
+// One polygon per outline (its box, corners in the order W N, E N, E S, W S, closed) in a layer
+// "sheets" with the string attribute "code". KML names each placemark by its code.
+WrittenFiles writeSheetLayer(const std::vector<SheetOutline>& sheets, std::string_view fileName);
+
+// The stations as points in a layer "stations" (integer "seq", strings "ser" and "detail") and
+// the traverse through them, in order, as one line string in a layer "traverse"; a traverse of
+// fewer than two stations has no line. KML names each station by its ser and describes it by its
+// detail. GPX: a waypoint per station (name = ser, desc = detail) and one track "traverse".
+WrittenFiles writeTraverseLayers(const std::vector<TraverseStation>& stations, std::string_view fileName);
+
+// A sink that writes the imported scene as a GeoTIFF of four Byte bands (band k = Bk), with the
+// RDC files' extent in EPSG:4326 and the scene title as the image description.
+std::unique_ptr<SceneSink> openGeoTiffSink(std::string_view fileName);
+
+// The tools with a GIS file besides their own outputs; the format is checked before anything is
+// read or written.
+
+// SOI to MIF, then the outlines to fileName; reports "Done SOI to MIF and FILE".
+void writeSheetOutlinesWithGisFile(Host& host, std::string_view fileName);
+
+// Save as MIF on c:\temp\gps1.csv as it stands (see exportPointSetFile), then the stations and
+// traverse to fileName; reports "Exported to FILE" (every file written, joined by ", "). False,
+// with nothing written, when the set is too long to export.
+bool exportPointSetFileWithGisFile(Host& host, ProgramState& state, GpsState& gps, GpsPreview& preview,
+                                   std::string_view fileName, UnreadableLines* unreadable = nullptr);
+
+}  // namespace parvell
