@@ -1,6 +1,7 @@
 // The tools that write a GIS file besides their own outputs.
 
 #include "gis_export.h"
+#include "platform/files.h"
 #include "util/status.h"
 
 namespace parvell {
@@ -21,6 +22,7 @@ std::string joined(const WrittenFiles& files) {
 void writeSheetOutlinesWithGisFile(Host& host, std::string_view fileName) {
   // A name that cannot be written stops the run before soi.MIF is replaced.
   gisFormatOf(GisOutput::SheetOutlines, fileName);
+  files::refuseReadOnly(fileName);
   const std::vector<SheetOutline> sheets = writeSheetOutlineFiles();
   const WrittenFiles written = writeSheetLayer(sheets, fileName);
   showStatus(host, "Done SOI to MIF and " + joined(written), 0);
@@ -29,6 +31,7 @@ void writeSheetOutlinesWithGisFile(Host& host, std::string_view fileName) {
 bool exportPointSetFileWithGisFile(Host& host, ProgramState& state, GpsState& gps, GpsPreview& preview,
                                    std::string_view fileName, UnreadableLines* unreadable) {
   gisFormatOf(GisOutput::Traverse, fileName);
+  files::refuseReadOnly(fileName);
   std::vector<TraverseStation> stations;
   if (!exportPointSetFile(host, state, gps, preview, unreadable, &stations)) return false;
   const WrittenFiles written = writeTraverseLayers(stations, fileName);
