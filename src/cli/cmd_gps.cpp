@@ -28,6 +28,8 @@ void addGpsCommands(CommandTable& table) {
            return 0;
          }
          if (what == "mif") {
+           // A name the export cannot write stops it before the log is emptied.
+           if (to) checkGisTarget(GisOutput::Traverse, *to);
            // As the tools window does at its start, ErrLog begins empty.
            ProgramState state;
            state.errLog.open(kErrLogName);

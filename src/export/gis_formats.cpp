@@ -5,6 +5,7 @@
 
 #include "gis_export.h"
 #include "platform/errors.h"
+#include "platform/files.h"
 
 namespace parvell {
 
@@ -71,6 +72,12 @@ GisFormat gisFormatOf(GisOutput output, std::string_view fileName) {
     message += std::string(formats[i].extension) + " (" + formats[i].name + ")";
   }
   throw RunError(Fault::Export, 0, message);
+}
+
+GisFormat checkGisTarget(GisOutput output, std::string_view fileName) {
+  const GisFormat format = gisFormatOf(output, fileName);
+  files::refuseReadOnly(fileName);
+  return format;
 }
 
 }  // namespace parvell

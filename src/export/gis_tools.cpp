@@ -1,7 +1,6 @@
 // The tools that write a GIS file besides their own outputs.
 
 #include "gis_export.h"
-#include "platform/files.h"
 #include "util/status.h"
 
 namespace parvell {
@@ -21,8 +20,7 @@ std::string joined(const WrittenFiles& files) {
 
 void writeSheetOutlinesWithGisFile(Host& host, std::string_view fileName) {
   // A name that cannot be written stops the run before soi.MIF is replaced.
-  gisFormatOf(GisOutput::SheetOutlines, fileName);
-  files::refuseReadOnly(fileName);
+  checkGisTarget(GisOutput::SheetOutlines, fileName);
   const std::vector<SheetOutline> sheets = writeSheetOutlineFiles();
   const WrittenFiles written = writeSheetLayer(sheets, fileName);
   showStatus(host, "Done SOI to MIF and " + joined(written), 0);
@@ -30,8 +28,7 @@ void writeSheetOutlinesWithGisFile(Host& host, std::string_view fileName) {
 
 bool exportPointSetFileWithGisFile(Host& host, ProgramState& state, GpsState& gps, GpsPreview& preview,
                                    std::string_view fileName, UnreadableLines* unreadable) {
-  gisFormatOf(GisOutput::Traverse, fileName);
-  files::refuseReadOnly(fileName);
+  checkGisTarget(GisOutput::Traverse, fileName);
   std::vector<TraverseStation> stations;
   if (!exportPointSetFile(host, state, gps, preview, unreadable, &stations)) return false;
   const WrittenFiles written = writeTraverseLayers(stations, fileName);
