@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -328,6 +329,36 @@ Lines manyLines(int n) {
   for (int i = 1; i <= n; ++i) memo.push_back("P" + std::to_string(i) + ", 12~0~" + std::to_string(i % 60) + ", 76~" +
                                               std::to_string(i / 60) + "~0, p,0,0");
   return memo;
+}
+
+// The stations handed to other formats are those gps_Pt.mif places, with the fields whole.
+TEST(ExportPointSetFile, GivesTheStationsItWrote) {
+  Page page;
+  const std::string longName = "  Well beside the old banyan tree at the crossroads  ";
+  page.drives.put("c/temp/gps1.csv", " SET-1 , 12~0~0, 76~0~0," + longName + ",0,0\r\n"
+                                     "SET-2,,,\"B\",90,1100\r\nno position\r\n");
+  std::vector<TraverseStation> stations = {{99, 1, 1, "left", "over"}};
+  ASSERT_TRUE(exportPointSetFile(page.host, page.state, page.gps, page.preview, nullptr, &stations));
+  ASSERT_EQ(stations.size(), 4u);
+  EXPECT_EQ(stations[0], (TraverseStation{1, 76, 12, "SET-1", "Well beside the old banyan tree at the crossroads"}));
+  EXPECT_EQ(stations[1].seq, 2);
+  EXPECT_EQ(stations[1].detail, "\"B\"");  // a GIS file can hold the quote MapInfo's MID cannot
+  EXPECT_EQ(stations[2], (TraverseStation{3, stations[1].x, stations[1].y, "no position", ""}));
+  EXPECT_EQ(stations[3], (TraverseStation{4, stations[1].x, stations[1].y, "", ""}));
+  // Every position as gps_Pt.mif writes it.
+  const Lines mif = page.fileLines("gps_Pt.mif");
+  for (std::size_t i = 0; i < stations.size(); ++i) {
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "Point %11.8f %11.8f", stations[i].x, stations[i].y);
+    EXPECT_EQ(mif[9 + 2 * i], expected) << i;
+  }
+  EXPECT_NEAR(stations[1].x, 76.01, 1e-12);
+
+  // A set too long to export writes nothing and gives no stations.
+  page.exportLines(manyLines(1000));
+  stations.clear();
+  EXPECT_FALSE(exportPointSetFile(page.host, page.state, page.gps, page.preview, nullptr, &stations));
+  EXPECT_TRUE(stations.empty());
 }
 
 TEST(ExportToMapInfo, At999LinesAndAbove) {

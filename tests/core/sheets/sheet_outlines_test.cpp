@@ -30,6 +30,18 @@ TEST(SheetRectLine, FreeFormatNumbers) {
   EXPECT_EQ(sheetRectLine(""), "Rect 0 0 0 0");
 }
 
+// What other formats are written from: the outlines of soi.MIF, the codes trimmed, blank lines
+// skipped, and no report box (the caller reports once for both).
+TEST(WriteSheetOutlines, FilesAndTheOutlinesWritten) {
+  testing::TempDrives drives;
+  drives.put("c/temp/soi.txt", " 58a/1 \r\n\r\n57H/9\r\n");
+  const std::vector<SheetOutline> written = writeSheetOutlineFiles();
+  EXPECT_EQ(written, (std::vector<SheetOutline>{{"58a/1", {76, 12, 76.25, 11.75}}, {"57H/9", sheetExtentOf("57H/9")}}));
+  EXPECT_EQ(drives.get("c/temp/soi.MIF"),
+            kHeader + "Rect 76 12 76.25 11.75\r\n" + kStyle + "Rect 77.5 13 77.75 12.75\r\n" + kStyle + " \r\n");
+  EXPECT_EQ(drives.get("c/temp/soi.MID"), "\"58a/1\"\r\n\"57H/9\"\r\n");
+}
+
 TEST(WriteSheetOutlines, WholeFileByteForByte) {
   testing::TempDrives drives;
   // Line ends of every kind; the empty line between "\n" and "\r" is skipped.
