@@ -3,8 +3,10 @@
 # (which writes the four Idrisi band rasters and their RDC files as well) against the route a
 # GIS user takes with GDAL alone: an ENVI header beside the imagery file (band-interleaved by
 # line, the 540-byte first record skipped) and `gdal_translate -of GTiff` of the 5,800 pixels of
-# each record into a georeferenced GeoTIFF. Both replace outputs that exist already. Prints the
-# medians of wall and CPU time and their ratios. Not a test: nothing here fails on a time.
+# each record into a georeferenced GeoTIFF. For comparison it also times that gdal_translate with
+# the small block cache Parvell uses for the job (--config GDAL_CACHEMAX 8), which a user would
+# have to know to ask for. All replace outputs that exist already. Prints the medians of wall and
+# CPU time and the ratios. Not a test: nothing here fails on a time.
 #
 #   bench/lis3_geotiff.sh [RUNS]        (default 7 runs of each)
 #
@@ -79,10 +81,14 @@ run_parvell() { "$cli" --drives "$work/drives" lis3 "$imagery" "$leader" --to "$
 run_gdal() {
   gdal_translate -q -of GTiff -srcwin 0 0 "$pixels" "$lines" -a_srs EPSG:4326 "$imagery" "$work/gdal/scene.tif"
 }
+run_gdalcache() {
+  gdal_translate -q --config GDAL_CACHEMAX 8 -of GTiff -srcwin 0 0 "$pixels" "$lines" -a_srs EPSG:4326 \
+    "$imagery" "$work/gdal/cache.tif"
+}
 
 # One run of each first, so that every later run replaces existing outputs; and a check that
 # both GeoTIFFs hold the same pixels.
-run_parvell >/dev/null; run_gdal
+run_parvell >/dev/null; run_gdal; run_gdalcache
 for k in 1 2 3 4; do
   gdal_translate -q -of ENVI -b "$k" "$work/parvell.tif" "$work/p$k.raw"
   gdal_translate -q -of ENVI -b "$k" "$work/gdal/scene.tif" "$work/g$k.raw"
@@ -96,7 +102,7 @@ done
 declare -A wall cpu
 for ((i = 1; i <= runs; i++)); do
   # Interleaved, so a busy spell of the machine falls on both alike.
-  for name in parvell gdal; do
+  for name in parvell gdal gdalcache; do
     sync
     read -r w c < <(timed "run_$name")
     wall[$name]+="$w "
@@ -108,12 +114,15 @@ median() { tr ' ' '\n' <<<"$1" | awk 'NF' | sort -g | awk '{ v[NR] = $1 } END { 
 echo "LISS-III scene $lines lines x $pixels pixels (records of $record bytes), $(( (540 + lines * 4 * record) / 1000000 )) MB; medians of $runs runs"
 printf '%-52s %9s %9s\n' program wall CPU
 declare -A mw mc
-for name in parvell gdal; do
+for name in parvell gdal gdalcache; do
   mw[$name]="$(median "${wall[$name]}")"
   mc[$name]="$(median "${cpu[$name]}")"
 done
 printf '%-52s %8.3fs %8.3fs\n' "parvell-cli lis3 --to scene.tif (+ 4 RST, 4 RDC)" "${mw[parvell]}" "${mc[parvell]}"
 printf '%-52s %8.3fs %8.3fs\n' "gdal_translate -of GTiff (ENVI header)" "${mw[gdal]}" "${mc[gdal]}"
-awk -v pw="${mw[parvell]}" -v pc="${mc[parvell]}" -v gw="${mw[gdal]}" -v gc="${mc[gdal]}" 'BEGIN {
+printf '%-52s %8.3fs %8.3fs\n' "  the same with --config GDAL_CACHEMAX 8" "${mw[gdalcache]}" "${mc[gdalcache]}"
+awk -v pw="${mw[parvell]}" -v pc="${mc[parvell]}" -v gw="${mw[gdal]}" -v gc="${mc[gdal]}" \
+    -v kw="${mw[gdalcache]}" -v kc="${mc[gdalcache]}" 'BEGIN {
   printf "parvell / gdal_translate: wall %.2f, CPU %.2f (goal: wall at most 0.80)\n", pw / gw, pc / gc
+  printf "parvell / gdal_translate with the small cache: wall %.2f, CPU %.2f\n", pw / kw, pc / kc
 }'
