@@ -91,7 +91,7 @@ class GeoTiffSink final : public SceneSink {
 }  // namespace
 
 std::unique_ptr<SceneSink> openGeoTiffSink(std::string_view fileName) {
-  gisFormatOf(GisOutput::Scene, fileName);
+  checkGisTarget(GisOutput::Scene, fileName);
   return std::make_unique<GeoTiffSink>(fileName);
 }
 

@@ -57,8 +57,9 @@ std::vector<GisFormatInfo> gisFormatsFor(GisOutput output);
 // Also raises the no-GDAL error in a build without exports.
 GisFormat gisFormatOf(GisOutput output, std::string_view fileName);
 
-// gisFormatOf, then "File access denied" when the target exists read-only: what a tool checks
-// before it reads or writes anything, so that a name it cannot write stops it first.
+// gisFormatOf, then "File access denied" when the target exists read-only and "Invalid filename"
+// when its folder does not exist: what a tool checks before it reads or writes anything, so that
+// a name it cannot write stops it first.
 GisFormat checkGisTarget(GisOutput output, std::string_view fileName);
 
 // False in a build made without GDAL.

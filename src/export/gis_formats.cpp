@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <system_error>
 
 #include "gis_export.h"
 #include "platform/errors.h"
@@ -77,6 +79,10 @@ GisFormat gisFormatOf(GisOutput output, std::string_view fileName) {
 GisFormat checkGisTarget(GisOutput output, std::string_view fileName) {
   const GisFormat format = gisFormatOf(output, fileName);
   files::refuseReadOnly(fileName);
+  // A folder that is not there fails the export as it would fail any output file.
+  std::filesystem::path folder = files::resolve(fileName).parent_path();
+  std::error_code ec;
+  if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) files::failOn(io::InvalidFilename, fileName);
   return format;
 }
 

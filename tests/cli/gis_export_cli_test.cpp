@@ -105,6 +105,22 @@ TEST(CliGisExport, UsageErrors) {
   EXPECT_EQ(added(d.temp(), kInputs), std::vector<std::string>{});
 }
 
+TEST(CliGisExport, AFolderThatIsNotThereStopsTheToolFirst) {
+  if (!gisExportsBuiltIn()) GTEST_SKIP() << "this build has no GIS exports";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"soi2mif", "--to", "c:\\no folder\\soi.gpkg"},
+        std::vector<std::string>{"gps", "mif", "--to", "c:\\no folder\\route.kml"},
+        std::vector<std::string>{"lis3", "--to", "c:\\no folder\\scene.tif"}}) {
+    TempDrives d;
+    putInputs(d);
+    const CliRun r = run(d, args);
+    EXPECT_EQ(r.status, 1);
+    const std::string file = args.back().substr(std::string("c:\\no folder\\").size());
+    EXPECT_EQ(r.err, testing::fileAtFault(d.root(), args.back(), "c/no folder/" + file) + ": Invalid filename\n");
+    EXPECT_EQ(added(d.temp(), kInputs), std::vector<std::string>{});
+  }
+}
+
 // A read-only output is refused before anything is written, and the earlier files all stay.
 TEST(CliGisExport, AReadOnlyTargetStopsTheToolFirst) {
   if (!gisExportsBuiltIn()) GTEST_SKIP() << "this build has no GIS exports";
