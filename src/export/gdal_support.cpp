@@ -5,28 +5,11 @@
 #include <gdal.h>
 
 #include "platform/errors.h"
+#include "util/text.h"
 
 namespace parvell::gdal {
 
 namespace {
-
-bool isUtf8(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    std::size_t more;
-    if (c < 0x80) more = 0;
-    else if (c >= 0xC2 && c <= 0xDF) more = 1;
-    else if (c >= 0xE0 && c <= 0xEF) more = 2;
-    else if (c >= 0xF0 && c <= 0xF4) more = 3;
-    else return false;
-    for (std::size_t k = 1; k <= more; ++k) {
-      if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    }
-    i += more + 1;
-  }
-  return true;
-}
 
 // Code page 1252's letters at 0x80..0x9F, where Latin-1 has control characters; 0 where 1252
 // has none either.

@@ -9,6 +9,7 @@
 
 #include "platform/errors.h"
 #include "platform/native_file.h"
+#include "util/text.h"
 
 namespace parvell::files {
 
@@ -73,24 +74,6 @@ bool liesIn(const fs::path& path, const fs::path& folder) {
   return true;
 }
 #endif
-
-bool isUtf8(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    std::size_t more;
-    if (c < 0x80) more = 0;
-    else if (c >= 0xC2 && c <= 0xDF) more = 1;
-    else if (c >= 0xE0 && c <= 0xEF) more = 2;
-    else if (c >= 0xF0 && c <= 0xF4) more = 3;
-    else return false;
-    for (std::size_t k = 1; k <= more; ++k) {
-      if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    }
-    i += more + 1;
-  }
-  return true;
-}
 
 // The tools' texts are single-byte: a name typed into a field reaches here as UTF-8 or, from a
 // single-byte field, as Latin-1 ("relev\xE9"). Both stand for the same name, which the file

@@ -31,4 +31,9 @@ std::string upperText(std::string_view s);
 // s followed by blanks up to n characters; never longer than 255, never shorter than s.
 std::string padRight(std::string_view s, std::size_t n);
 
+// True when s is well-formed UTF-8 (plain ASCII is). The tools' texts are single-byte, but a
+// name typed into a field or a file saved by a modern editor may be UTF-8 already; whoever must
+// hand on UTF-8 keeps such a text and reads any other as the single-byte text it is.
+bool isUtf8(std::string_view s);
+
 }  // namespace parvell
