@@ -15,9 +15,12 @@
 #include <QPushButton>
 #include <QTextCursor>
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "app_context.h"
+#include "export_dialog.h"
+#include "gis_export.h"
 #include "gps/mapinfo_export.h"
 #include "gps/point_record.h"
 #include "gps/point_set_file.h"
@@ -124,6 +127,7 @@ void installGpsPage(AppContext& ctx) {
   add->setStyleSheet(QStringLiteral("QPushButton { background: silver; }"));
 
   // The button box: two columns, CLOSE on a row of its own; the disabled ones do nothing.
+  // Export... stands below Save as MIF, the export it extends.
   QGroupBox* boxbut1 = colouredBox(boxgps, "Boxbut1", "gray");
   boxbut1->setGeometry(0, 390, 180, 100);
   addButton(boxbut1, "Butnews", "New Set", false);
@@ -134,6 +138,7 @@ void installGpsPage(AppContext& ctx) {
   auto* saveMif = addButton(boxbut1, "Butsavemif", "Save MIF", false);
   addButton(boxbut1, "Butloadfile", "Load file", false);
   auto* mifLine = addButton(boxbut1, "Butmifline", "Save as MIF", true);
+  auto* exportButton = addButton(boxbut1, "Butexport", "Export...", true);
   addButton(boxbut1, "Buthelp1", "HELP", false);
   auto* close = addButton(boxbut1, "Butgpsclose", "CLOSE", true);
   close->setGeometry(100, 460, 75, 24);
@@ -187,25 +192,51 @@ void installGpsPage(AppContext& ctx) {
   const auto ButsavexyClick = [&ctx, memoLinesNow] { ctx.run([&] { writeDecimalXY(ctx.host, memoLinesNow()); }); };
   QObject::connect(saveXy, &QPushButton::clicked, ButsavexyClick);
 
-  // The extent and the traverse's position carry over from one export to the next.
+  // The extent and the traverse's position carry over from one export to the next, whichever
+  // button made it.
   auto gps = std::make_shared<GpsState>();
-  const auto ButmiflineClick = [&ctx, memoLinesNow, img, labels, count, gps] {
+  // Save as MIF and Export... share the whole run on the memo: the preview drawn on IMG, the memo
+  // written to c:\temp\gps1.csv (which becomes CurrentFile), then `exportFile` on that file.
+  using PointSetExport = std::function<void(GpsState&, GpsPreview&)>;
+  const auto exportMemo = [&ctx, memoLinesNow, img, labels, count, gps](const PointSetExport& exportFile) {
+    QImage& picture = img->image();
+    QImageCanvas canvas(picture, img);
+    GpsPreview preview;
+    preview.canvas = &canvas;
+    preview.width = picture.width();
+    preview.height = picture.height();
+    preview.labels = labels->isChecked();
+    preview.showCount = [count](const std::string& label) {
+      count->setText(textToQt(label));
+      count->adjustSize();
+    };
+    // CurrentFile names the point-set file even when writing it fails.
+    ctx.state.currentFile = kPointSetName;
+    writePointSetFile(memoLinesNow());
+    exportFile(*gps, preview);
+  };
+  const auto ButmiflineClick = [&ctx, exportMemo] {
     ctx.run([&] {
-      QImage& picture = img->image();
-      QImageCanvas canvas(picture, img);
-      GpsPreview preview;
-      preview.canvas = &canvas;
-      preview.width = picture.width();
-      preview.height = picture.height();
-      preview.labels = labels->isChecked();
-      preview.showCount = [count](const std::string& label) {
-        count->setText(textToQt(label));
-        count->adjustSize();
-      };
-      exportToMapInfo(ctx.host, ctx.state, *gps, preview, memoLinesNow());
+      exportMemo([&](GpsState& gps, GpsPreview& preview) { exportPointSetFile(ctx.host, ctx.state, gps, preview); });
     });
   };
   QObject::connect(mifLine, &QPushButton::clicked, ButmiflineClick);
+  // Save as MIF, and the stations and traverse also in the GIS format of the chosen name.
+  const auto ButexportClick = [&ctx, exportMemo, exportButton] {
+    ctx.run([&] {
+      const std::optional<std::string> fileName = askExportFile(
+          exportButton->window(),
+          exportQuestion(QStringLiteral("Export"), ctx.state.workFolder, "gps.gpkg", GisOutput::Traverse));
+      if (!fileName) return;
+      // A name no format fits (or a build without the exports) stops before the memo replaces
+      // gps1.csv.
+      gisFormatOf(GisOutput::Traverse, *fileName);
+      exportMemo([&](GpsState& gps, GpsPreview& preview) {
+        exportPointSetFileWithGisFile(ctx.host, ctx.state, gps, preview, *fileName);
+      });
+    });
+  };
+  QObject::connect(exportButton, &QPushButton::clicked, ButexportClick);
   // Save MIF does the same (it stays disabled).
   const auto ButsavemifClick = ButmiflineClick;
   QObject::connect(saveMif, &QPushButton::clicked, ButsavemifClick);

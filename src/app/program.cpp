@@ -169,6 +169,7 @@ void Program::Impl::buildMainWindow() {
   QAction* gpsEntry = addEntry(gps, kGpstocsv1, QStringLiteral("Gps to CSV MIF"), false);
   QMenu* mapinfo = addMenu("Mapinfo1", QStringLiteral("Mapinfo"));
   addEntry(mapinfo, kSOItoMIF1, QStringLiteral("SOI to MIF"), false);
+  addEntry(mapinfo, kSOItoAny1, QStringLiteral("SOI to GIS file..."), false);
   addEntry(mapinfo, kTabtoWld1, QStringLiteral("Tab to Wld"), false);
   QMenu* idrisi = addMenu("Idrisi1", QStringLiteral("Idrisi"));
   addEntry(idrisi, kCORforRDC1, QStringLiteral("COR for RDC"), false);

@@ -1,5 +1,6 @@
 // Sheet lookup on the "Coords" page (EDCODE with BUTCODE, and CBImg), the "File DMS" button,
-// the cell-size numerics on the "Numerics" page and the "SOI to MIF" menu entry.
+// the cell-size numerics on the "Numerics" page and the "SOI to MIF" and "SOI to GIS file..." menu
+// entries.
 
 #include <QAction>
 #include <QComboBox>
@@ -15,6 +16,8 @@
 #include "coords/cell_size.h"
 #include "coords/coordinate_rows.h"
 #include "coords/dms_file.h"
+#include "export_dialog.h"
+#include "gis_export.h"
 #include "qt_glue.h"
 #include "shared_names.h"
 #include "sheets/sheet_finder.h"
@@ -196,6 +199,20 @@ void installSheetTools(AppContext& ctx) {
   auto* soiToMif = ctx.scr->findChild<QAction*>(kSOItoMIF1);
   soiToMif->setEnabled(true);
   QObject::connect(soiToMif, &QAction::triggered, SOItoMIF1Click);
+  // The same, and the outlines also in the GIS format the chosen name's extension names.
+  const auto SOItoAny1Click = [&ctx] {
+    ctx.run([&] {
+      const std::optional<std::string> fileName = askExportFile(
+          ctx.scr, exportQuestion(QStringLiteral("SOI to GIS file"), ctx.state.workFolder, "soi.gpkg",
+                                  GisOutput::SheetOutlines));
+      if (!fileName) return;
+      writeSheetOutlinesWithGisFile(ctx.host, *fileName);
+    });
+  };
+  if (auto* soiToAny = ctx.scr->findChild<QAction*>(kSOItoAny1)) {
+    soiToAny->setEnabled(true);
+    QObject::connect(soiToAny, &QAction::triggered, SOItoAny1Click);
+  }
 }
 
 }  // namespace parvell::gui

@@ -11,6 +11,7 @@
 #include "shell/tool_layout.h"
 #include "gui_harness.h"
 #include "picture_box.h"
+#include "tool_page_layout.h"
 
 namespace parvell::testing {
 namespace {
@@ -55,7 +56,7 @@ TEST_F(GpsPage, ControlsAndTheirPlaces) {
       {"Butgpsadd", "ADD", true},        {"Butnews", "New Set", false},    {"butsavecsv", "Save CSV", true},
       {"Butopenfile", "Open file", false}, {"Butsavexy", "Save XY", true},  {"Butloadcsv", "Load CSV", true},
       {"Butsavemif", "Save MIF", false}, {"Butloadfile", "Load file", false}, {"Butmifline", "Save as MIF", true},
-      {"Buthelp1", "HELP", false},       {"Butgpsclose", "CLOSE", true}};
+      {"Butexport", "Export...", true},  {"Buthelp1", "HELP", false},       {"Butgpsclose", "CLOSE", true}};
   for (const auto& [name, caption, enabled] : buttons) {
     auto* b = need<QPushButton>(QString::fromLatin1(name));
     ASSERT_TRUE(b) << name;
@@ -150,6 +151,30 @@ TEST_F(GpsPage, AddSaveAndSaveAsMif) {
     for (int dx = -2; dx <= 2; ++dx) dark += img.pixelColor(midX + dx, midY + dy) == black;
   EXPECT_GT(dark, 0) << "the leg between the stations";
   shot("gps-preview", scr2());
+}
+
+// Export... stands in the second column below Save as MIF, inside the button box, clear of every
+// other control of the box (the count label and the Labels check box keep their design places in
+// pixels, so they are met at some sizes and not others), from a small screen to a large one.
+TEST_F(GpsPage, ExportButtonFitsTheButtonBoxAtEverySize) {
+  auto* box = need("Boxbut1");
+  auto* exportButton = need("Butexport");
+  auto* saveAsMif = need("Butmifline");
+  ASSERT_TRUE(box && exportButton && saveAsMif);
+  for (auto [w, h] : std::vector<std::pair<int, int>>{
+           {800, 560}, {1026, 700}, {1030, 700}, {1280, 946}, {1270, 700}, {1600, 900}, {1920, 1040}, {3840, 2100}}) {
+    gui::applyToolLayout(program->context(), QSize(w, h));
+    const QRect at = exportButton->geometry();
+    EXPECT_EQ(at.left(), saveAsMif->geometry().left()) << w << "x" << h;
+    EXPECT_EQ(at.width(), saveAsMif->geometry().width()) << w << "x" << h;
+    EXPECT_GE(at.top(), saveAsMif->geometry().bottom()) << w << "x" << h;
+    EXPECT_TRUE(QRect(QPoint(0, 0), box->size()).contains(at)) << w << "x" << h;
+    for (QWidget* other : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (other == exportButton) continue;
+      EXPECT_FALSE(other->geometry().intersects(at))
+          << other->objectName().toStdString() << " at " << w << "x" << h;
+    }
+  }
 }
 
 // The six-character limit is for typing: the serials after 999999 are shown in full and go on

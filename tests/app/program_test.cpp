@@ -64,7 +64,8 @@ TEST_F(ProgramStart, PagesAndMenusCarryTheirNamesAndCaptions) {
   const std::vector<std::pair<const char*, const char*>> entries = {
       {"Calculator1", "Calculator"}, {"Test1", "File Viewer"},  {"Exi1", "Exit"},
       {"Lis2Idri321", "Lis2 Idri32"}, {"Lis3idri321", "Lis3 idri32"}, {"Gpstocsv1", "Gps to CSV MIF"},
-      {"SOItoMIF1", "SOI to MIF"},   {"TabtoWld1", "Tab to Wld"},     {"CORforRDC1", "COR for RDC"},
+      {"SOItoMIF1", "SOI to MIF"},   {"SOItoAny1", "SOI to GIS file..."}, {"TabtoWld1", "Tab to Wld"},
+      {"CORforRDC1", "COR for RDC"},
   };
   for (const auto& [name, caption] : entries) {
     auto* a = scr()->findChild<QAction*>(QString::fromLatin1(name));

@@ -71,7 +71,9 @@ const std::vector<ToolControl>& toolPageControls() {
       {"Butgpsadd", kEntry, false, 0.15, 0.05, 0.21, 0.05},
       {"lblangle", kEntry, true, 0.029, 0, 0.19, 0},
       {"Lbldist", kEntry, true, 0.085, 0, 0.19, 0},
-      // The button box: two columns, five rows 3 % of H apart, CLOSE on a sixth row.
+      // The button box: two columns, five rows 3 % of H apart, CLOSE on a sixth row. Export...
+      // takes the free place below Save as MIF: a third column would run into the Labels check
+      // box and the count label, which keep their design places in pixels whatever the size.
       {"Butnews", kButtons, false, 0.01, 0.065, 0.01, 0.025},
       {"butsavecsv", kButtons, false, 0.08, 0.065, 0.01, 0.025},
       {"Butopenfile", kButtons, false, 0.01, 0.065, 0.04, 0.025},
@@ -80,6 +82,7 @@ const std::vector<ToolControl>& toolPageControls() {
       {"Butsavemif", kButtons, false, 0.08, 0.065, 0.07, 0.025},
       {"Butloadfile", kButtons, false, 0.01, 0.065, 0.1, 0.025},
       {"Butmifline", kButtons, false, 0.08, 0.065, 0.1, 0.025},
+      {"Butexport", kButtons, false, 0.08, 0.065, 0.13, 0.025},
       {"Buthelp1", kButtons, false, 0.01, 0.065, 0.13, 0.025},
       {"Butgpsclose", kButtons, false, 0.18, 0.062, 0.15, 0.025},
   };

@@ -51,7 +51,8 @@ struct ToolControl {
 // The placed controls in the order in which they are placed, step by step: the eleven viewer
 // controls (rebigf, Butbigfclose, Butbigfnext, Butbigftop, Butbigfload, Butbigfhelp, Butfileout,
 // ButKV, EDGOTO, BUTGOTO, BUTPREV), the GPS containers (Boxgps, Memgps, Boxinp, Boxbut1, IMG), the entry controls of Boxinp
-// and the buttons of Boxbut1. Controls not listed keep their design place.
+// and the buttons of Boxbut1 (Butexport right after Butmifline). Controls not listed keep their
+// design place.
 const std::vector<ToolControl>& toolPageControls();
 
 struct ToolPlacement {
