@@ -201,6 +201,32 @@ TEST_F(GisExport, TraverseReadsBackWithItsStationsAndLine) {
             "\"SET-3\",\"'Gate'\"\r\n\"\",\"\"\r\n");
 }
 
+// Bytes a hand-edited point set may hold: markup characters, control characters (which XML may
+// not hold at all), the code page's euro sign and a byte it leaves undefined. Every format still
+// opens, with the text as near to what was typed as the format allows.
+TEST_F(GisExport, AwkwardTextsStillMakeFilesThatOpen) {
+  drives.put("c/temp/gps1.csv", "A<&>\x01" "B, 12~0~0, 76~0~0, caf\xE9 \x80 \x81 \x7F \"q\" end,0,0\r\n");
+  struct Case {
+    const char* name;
+    const char* layer;
+    const char* ser;
+    const char* detail;
+  };
+  for (const Case& c : {Case{"odd.kml", "stations", "A<&> B", "caf\xC3\xA9 \xE2\x82\xAC     \"q\" end"},
+                        Case{"odd.gpx", "waypoints", "A<&> B", "caf\xC3\xA9 \xE2\x82\xAC     \"q\" end"},
+                        Case{"odd.gpkg", "stations", "A<&>\x01" "B", "caf\xC3\xA9 \xE2\x82\xAC \xC2\x81 \x7F \"q\" end"}}) {
+    SCOPED_TRACE(c.name);
+    const testing::CliRun r =
+        testing::runCli({"--drives", drives.root().string(), "gps", "mif", "--to", std::string("c:\\temp\\") + c.name});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto layers = ogrLayers(drives.temp() / c.name);
+    ASSERT_EQ(layers.count(c.layer), 1u);
+    const std::string& text = layers.at(c.layer).text;
+    EXPECT_TRUE(has(text, std::string(" = ") + c.ser + "\n")) << text;
+    EXPECT_TRUE(has(text, std::string(" = ") + c.detail + "\n")) << text;
+  }
+}
+
 TEST_F(GisExport, SceneGeoTiffHoldsTheFourBandsGeoreferenced) {
   testing::CurrentDirectory cwd(drives.root());
   const int lines = 37, pixels = 53, record = 61;
