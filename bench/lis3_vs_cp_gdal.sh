@@ -12,6 +12,7 @@
 # BENCH_DIR the folder for the scene (default a new folder in $TMPDIR; it needs about 600 MB).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$root/bench/lis3_scene.sh"
 runs="${1:-5}"
 cli="${PARVELL_CLI:-$root/build/src/cli/parvell-cli}"
 
@@ -32,22 +33,7 @@ mkdir -p "$temp" "$work/gdal"
 # The scene: 6,000 lines of 5,800 pixels in records of 6,000 bytes (the rest of each record is
 # padding, as on the tapes), four bands interleaved by line: 540 + 6,000 x 4 x 6,000 bytes.
 lines=6000 pixels=5800 record=6000
-python3 - "$temp" "$lines" "$pixels" "$record" <<'PY'
-import os, sys
-temp, lines, pixels, record = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
-leader = bytearray(b" " * 6500)
-leader[6156:6166] = b"BENCH-0001"
-leader[6448:6452] = b"%4d" % lines
-leader[6456:6460] = b"%4d" % pixels
-open(os.path.join(temp, "Leader.L-3"), "wb").write(leader)
-first = bytearray(b" " * 540)
-first[186:192] = b"%6d" % record
-with open(os.path.join(temp, "Imagery.L-3"), "wb") as f:
-    f.write(first)
-    block = os.urandom(4 * record * 50)  # 50 lines of noise, written over and over
-    for _ in range(lines // 50):
-        f.write(block)
-PY
+make_lis3_scene "$temp" "$lines" "$pixels" "$record"
 imagery="$temp/Imagery.L-3"
 leader="$temp/Leader.L-3"
 
@@ -65,13 +51,6 @@ leader="$temp/Leader.L-3"
   echo "</VRTDataset>"
 } >"$work/scene.vrt"
 
-TIMEFORMAT='%R %U %S'
-# Wall and CPU (user + system) seconds of one command, output discarded.
-timed() {
-  local t
-  t="$({ time "$@" >/dev/null 2>&1; } 2>&1)"
-  awk '{ printf "%.3f %.3f\n", $1, $2 + $3 }' <<<"$t"
-}
 run_parvell() { "$cli" --drives "$work/drives" lis3 "$imagery" "$leader"; }
 run_cp() { cp "$imagery" "$work/copy.L-3"; }
 run_gdal() {
@@ -88,25 +67,10 @@ if ! cmp -s "$temp/B3.RST" "$work/gdal/B3.rst"; then
   exit 1
 fi
 
-declare -A wall cpu
-for ((i = 1; i <= runs; i++)); do
-  # Interleaved, so a busy spell of the machine falls on all three alike.
-  for name in parvell cp gdal; do
-    sync
-    read -r w c < <(timed "run_$name")
-    wall[$name]+="$w "
-    cpu[$name]+="$c "
-  done
-done
+time_interleaved "$runs" parvell cp gdal
 
-median() { tr ' ' '\n' <<<"$1" | awk 'NF' | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 echo "LISS-III scene $lines lines x $pixels pixels (records of $record bytes), $(( (540 + lines * 4 * record) / 1000000 )) MB; medians of $runs runs"
 printf '%-36s %9s %9s\n' program wall CPU
-declare -A mw mc
-for name in parvell cp gdal; do
-  mw[$name]="$(median "${wall[$name]}")"
-  mc[$name]="$(median "${cpu[$name]}")"
-done
 printf '%-36s %8.3fs %8.3fs\n' "parvell-cli lis3" "${mw[parvell]}" "${mc[parvell]}"
 printf '%-36s %8.3fs %8.3fs\n' "cp (onto an existing copy)" "${mw[cp]}" "${mc[cp]}"
 printf '%-36s %8.3fs %8.3fs\n' "gdal_translate -of RST -b k (x4)" "${mw[gdal]}" "${mc[gdal]}"

@@ -97,6 +97,14 @@ installed_deb="$deb"
 want="$(build/src/cli/parvell-cli --drives "$scratch/drives" sheet 58A/1/1 55K)"
 got="$(parvell-cli --drives "$scratch/drives" sheet 58A/1/1 55K)"
 [ -n "$got" ] && [ "$got" = "$want" ] || { echo "FAIL: the installed parvell-cli sheet gives '$got', not '$want'"; exit 1; }
+# A GIS export from /usr/bin: the package brings the GDAL it was built with.
+if grep -q '\blibgdal' <<<"$depends"; then
+  mkdir -p "$scratch/drives/c/temp"
+  printf '58A\r\n' >"$scratch/drives/c/temp/soi.txt"
+  parvell-cli --drives "$scratch/drives" soi2mif --to "$scratch/sheets.gpkg" >/dev/null
+  ogrinfo -ro -so "$scratch/sheets.gpkg" sheets | grep -q 'Feature Count: 1' ||
+    { echo "FAIL: the installed parvell-cli wrote no readable GeoPackage"; exit 1; }
+fi
 desktop-file-validate --no-hints "/usr/share/applications/$id.desktop"
 # The menu's program starts with the libraries the package pulled in, and runs until stopped.
 mkdir -p "$scratch/drives/c/temp" "$scratch/drives/c/yy"

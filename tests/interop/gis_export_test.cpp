@@ -23,13 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TempDrives;
 
-std::string capture(const std::string& command) {
-  int status = 0;
-  std::string out = testing::runShell(command + " 2>&1", status);
-  EXPECT_EQ(status, 0) << command << "\n" << out;
-  return out;
-}
-
 // One layer of an ogrinfo -al listing: its header and features as text, its count and extent.
 struct Layer {
   std::string text;
@@ -38,7 +31,7 @@ struct Layer {
 };
 
 std::map<std::string, Layer> ogrLayers(const fs::path& file) {
-  const std::string report = capture("ogrinfo -ro -al " + testing::shellQuoted(file));
+  const std::string report = testing::runShellChecked("ogrinfo -ro -al " + testing::shellQuoted(file));
   std::map<std::string, Layer> layers;
   Layer* current = nullptr;
   std::istringstream lines(report);
@@ -93,7 +86,7 @@ TEST_F(GisExport, SheetOutlinesReadBackInEveryVectorFormat) {
         testing::runCli({"--drives", drives.root().string(), "soi2mif", "--to", std::string("c:\\temp\\") + c.name});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(has(run.out, "Done SOI to MIF and " + (drives.temp() / c.name).string())) << run.out;
-    EXPECT_TRUE(has(capture("ogrinfo -ro " + testing::shellQuoted(drives.temp() / c.name)), c.driver));
+    EXPECT_TRUE(has(testing::runShellChecked("ogrinfo -ro " + testing::shellQuoted(drives.temp() / c.name)), c.driver));
 
     const auto layers = ogrLayers(drives.temp() / c.name);
     ASSERT_EQ(layers.size(), 1u);
@@ -241,7 +234,7 @@ TEST_F(GisExport, SceneGeoTiffHoldsTheFourBandsGeoreferenced) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(has(run.out, "LIS 3 converted to idrisi 32")) << run.out;
 
-  const std::string info = capture("gdalinfo " + testing::shellQuoted(tif));
+  const std::string info = testing::runShellChecked("gdalinfo " + testing::shellQuoted(tif));
   EXPECT_TRUE(has(info, "Driver: GTiff/GeoTIFF")) << info;
   EXPECT_TRUE(has(info, "Size is 53, 37")) << info;
   EXPECT_TRUE(has(info, "ID[\"EPSG\",4326]")) << info;
@@ -252,7 +245,7 @@ TEST_F(GisExport, SceneGeoTiffHoldsTheFourBandsGeoreferenced) {
     const std::string b = std::to_string(band);
     EXPECT_TRUE(has(info, "Band " + b + " Block=")) << info;
     const fs::path raw = drives.root() / ("band" + b + ".raw");
-    capture("gdal_translate -q -of ENVI -b " + b + " " + testing::shellQuoted(tif) + " " + testing::shellQuoted(raw));
+    testing::runShellChecked("gdal_translate -q -of ENVI -b " + b + " " + testing::shellQuoted(tif) + " " + testing::shellQuoted(raw));
     EXPECT_TRUE(testing::readBytes(raw) == testing::readBytes(drives.temp() / ("B" + b + ".RST"))) << "band " << b;
   }
   EXPECT_FALSE(has(info, "Band 5")) << info;
@@ -269,11 +262,11 @@ TEST_F(GisExport, LissTwoSceneGeoTiffMatchesItsBandRasters) {
       testing::runCli({"--drives", drives.root().string(), "lis2", "--to", "c:\\temp\\scene.TIFF"});
   ASSERT_EQ(run.status, 0) << run.err;
   const fs::path tif = drives.temp() / "scene.TIFF";
-  const std::string info = capture("gdalinfo " + testing::shellQuoted(tif));
+  const std::string info = testing::runShellChecked("gdalinfo " + testing::shellQuoted(tif));
   EXPECT_TRUE(has(info, "Size is 2520, 2436")) << info;
   EXPECT_TRUE(has(info, "Lower Right (  80.0000000,  10.0000000)")) << info;
   const fs::path raw = drives.root() / "band3.raw";
-  capture("gdal_translate -q -of ENVI -b 3 " + testing::shellQuoted(tif) + " " + testing::shellQuoted(raw));
+  testing::runShellChecked("gdal_translate -q -of ENVI -b 3 " + testing::shellQuoted(tif) + " " + testing::shellQuoted(raw));
   EXPECT_TRUE(testing::readBytes(raw) == testing::readBytes(drives.temp() / "B3.Rst"));
 }
 

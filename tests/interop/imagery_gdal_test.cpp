@@ -17,13 +17,6 @@ namespace {
 
 using testing::TempDrives;
 
-std::string capture(const std::string& command) {
-  int status = 0;
-  std::string out = testing::runShell(command + " 2>&1", status);
-  EXPECT_EQ(status, 0) << command << "\n" << out;
-  return out;
-}
-
 std::string quoted(const std::filesystem::path& p) { return testing::shellQuoted(p); }
 
 TEST(GdalImagery, LissTwoBandsMatchGdalsDeinterleaveAndOpenAsIdrisiRasters) {
@@ -43,11 +36,11 @@ TEST(GdalImagery, LissTwoBandsMatchGdalsDeinterleaveAndOpenAsIdrisiRasters) {
   for (int band = 1; band <= 4; ++band) {
     const std::string b = std::to_string(band);
     const auto out = drives.root() / ("gdal_b" + b + ".raw");
-    capture("gdal_translate -q -of ENVI -b " + b + " " + quoted(scene) + " " + quoted(out));
+    testing::runShellChecked("gdal_translate -q -of ENVI -b " + b + " " + quoted(scene) + " " + quoted(out));
     EXPECT_TRUE(testing::readBytes(out) == testing::readBytes(drives.temp() / ("B" + b + ".Rst"))) << "band " << b;
   }
 
-  const std::string info = capture("gdalinfo " + quoted(drives.temp() / "B1.Rst"));
+  const std::string info = testing::runShellChecked("gdalinfo " + quoted(drives.temp() / "B1.Rst"));
   EXPECT_NE(info.find("Driver: RST/Idrisi Raster A.1"), std::string::npos) << info;
   EXPECT_NE(info.find("B1.rdc"), std::string::npos) << info;
   EXPECT_NE(info.find("Size is 2520, 2436"), std::string::npos) << info;

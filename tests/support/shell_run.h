@@ -2,6 +2,8 @@
 // Runs a shell command for the interop tests, which use GDAL's command-line tools as an
 // independent reader of our files.
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -20,6 +22,15 @@ inline std::string runShell(const std::string& command, int& status) {
   std::size_t n;
   while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
   status = pclose(pipe);
+  return out;
+}
+
+// What the command wrote on stdout and stderr together; a failure of the running test when it
+// does not end with status 0.
+inline std::string runShellChecked(const std::string& command) {
+  int status = 0;
+  std::string out = runShell(command + " 2>&1", status);
+  EXPECT_EQ(status, 0) << command << "\n" << out;
   return out;
 }
 
