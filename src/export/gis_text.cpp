@@ -1,13 +1,8 @@
-#include "gdal_support.h"
+#include "gis_text.h"
 
-#include <mutex>
-
-#include <gdal.h>
-
-#include "platform/errors.h"
 #include "util/text.h"
 
-namespace parvell::gdal {
+namespace parvell {
 
 namespace {
 
@@ -33,35 +28,6 @@ void appendUtf8(std::string& out, char32_t c) {
 
 }  // namespace
 
-void ensureRegistered() {
-  static std::once_flag once;
-  std::call_once(once, [] { GDALAllRegister(); });
-}
-
-ErrorTrap::ErrorTrap() {
-  CPLErrorReset();
-  CPLPushErrorHandlerEx(
-      [](CPLErr level, CPLErrorNum number, const char* message) {
-        auto* self = static_cast<ErrorTrap*>(CPLGetErrorHandlerUserData());
-        if (self && (level == CE_Failure || level == CE_Fatal) && self->message_.empty()) {
-          self->message_ = message && *message ? message : "error " + std::to_string(number);
-        }
-      },
-      this);
-}
-
-ErrorTrap::~ErrorTrap() { CPLPopErrorHandler(); }
-
-void ErrorTrap::fail(std::string_view fileName, std::string_view what) const {
-  std::string text = "Cannot write " + std::string(fileName) + ": " + std::string(what);
-  if (!message_.empty()) text += " (" + message_ + ")";
-  throw RunError(Fault::Export, 0, text);
-}
-
-void ErrorTrap::check(std::string_view fileName, std::string_view what) const {
-  if (failed()) fail(fileName, what);
-}
-
 std::string utf8Text(std::string_view text, bool forXml) {
   std::string out;
   out.reserve(text.size() + text.size() / 4);
@@ -82,4 +48,4 @@ std::string utf8Text(std::string_view text, bool forXml) {
   return out;
 }
 
-}  // namespace parvell::gdal
+}  // namespace parvell

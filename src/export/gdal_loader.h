@@ -1,0 +1,31 @@
+#pragma once
+// The GDAL module (gdal_writers.h), loaded the first time an export needs it.
+
+#include <string>
+#include <string_view>
+
+#include "gdal_writers.h"
+
+namespace parvell {
+
+// The module's writers. Looked for beside the installed program (../lib/.../parvell/ from its
+// folder), then where the build made it. Raises RunError Fault::Export "Cannot write FILE: the
+// GDAL exports cannot be loaded (...)" when it is missing or does not fit.
+const gdalw::Writers& gdalWriters(std::string_view fileName);
+
+// Runs a call into the module; a failure it raises becomes "Cannot write FILE: ...".
+template <typename F>
+decltype(auto) callGdal(std::string_view fileName, F&& call);
+
+[[noreturn]] void failGisWrite(std::string_view fileName, const std::string& what);
+
+template <typename F>
+decltype(auto) callGdal(std::string_view fileName, F&& call) {
+  try {
+    return call();
+  } catch (const std::exception& e) {
+    failGisWrite(fileName, e.what());
+  }
+}
+
+}  // namespace parvell

@@ -1,0 +1,340 @@
+// The GDAL module: sheet outlines and traverses as vector layers through OGR, scenes as GeoTIFF.
+// See gdal_writers.h for why it stands apart.
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+
+#include <cpl_error.h>
+#include <cpl_string.h>
+#include <gdal_priv.h>
+#include <ogr_geometry.h>
+#include <ogr_spatialref.h>
+#include <ogrsf_frmts.h>
+
+#include "gdal_writers.h"
+
+namespace parvell::gdalw {
+
+namespace {
+
+// The widest text a Shapefile's dBASE table holds in one field.
+constexpr int kShapefileMaxWidth = 254;
+// GeoJSON's coordinates: nine decimals of a degree are a tenth of a millimetre on the ground,
+// finer than any position the tools compute from their inputs.
+constexpr const char* kGeoJsonPrecision = "COORDINATE_PRECISION=9";
+// GDAL's block cache while a scene is written. The lines pass through it once, in order, and are
+// never read back: a small cache hands the same few megabytes of memory from strip to strip,
+// where GDAL's default (a share of the machine's memory) would take fresh pages for the whole
+// scene; measured on a 144 MB scene, the GeoTIFF costs less than half the time this way.
+constexpr GIntBig kSceneCacheBytes = 8 << 20;
+
+void ensureRegistered() {
+  static std::once_flag once;
+  std::call_once(once, [] { GDALAllRegister(); });
+}
+
+// While alive, GDAL's messages are kept instead of printed: the first failure is what an export
+// reports. Warnings are dropped (GDAL warns, for one, of fields it widens).
+class ErrorTrap {
+ public:
+  ErrorTrap() {
+    CPLErrorReset();
+    CPLPushErrorHandlerEx(
+        [](CPLErr level, CPLErrorNum number, const char* message) {
+          auto* self = static_cast<ErrorTrap*>(CPLGetErrorHandlerUserData());
+          if (self && (level == CE_Failure || level == CE_Fatal) && self->message_.empty()) {
+            self->message_ = message && *message ? message : "error " + std::to_string(number);
+          }
+        },
+        this);
+  }
+  ~ErrorTrap() { CPLPopErrorHandler(); }
+  ErrorTrap(const ErrorTrap&) = delete;
+  ErrorTrap& operator=(const ErrorTrap&) = delete;
+
+  [[noreturn]] void fail(const std::string& what) const {
+    throw std::runtime_error(message_.empty() ? what : what + " (" + message_ + ")");
+  }
+  void check(const std::string& what) const {
+    if (!message_.empty()) fail(what);
+  }
+
+ private:
+  std::string message_;
+};
+
+struct DatasetCloser {
+  void operator()(GDALDataset* ds) const { GDALClose(ds); }
+};
+using DatasetPtr = std::unique_ptr<GDALDataset, DatasetCloser>;
+
+GDALDriver* driverFor(int format) {
+  ensureRegistered();
+  auto* drivers = GetGDALDriverManager();
+  switch (format) {
+    case GeoPackage: return drivers->GetDriverByName("GPKG");
+    case GeoJson: return drivers->GetDriverByName("GeoJSON");
+    // LIBKML keeps every attribute in the placemark's data; the plain KML writer is the
+    // fallback where GDAL was built without it.
+    case Kml: {
+      GDALDriver* libkml = drivers->GetDriverByName("LIBKML");
+      return libkml ? libkml : drivers->GetDriverByName("KML");
+    }
+    case Shapefile: return drivers->GetDriverByName("ESRI Shapefile");
+    case Gpx: return drivers->GetDriverByName("GPX");
+  }
+  return nullptr;
+}
+
+struct FieldSpec {
+  const char* name;
+  OGRFieldType type;
+  int width = 0;  // 0: the format's own choice
+};
+
+// One vector file of an export.
+class VectorFile {
+ public:
+  VectorFile(int format, const std::string& path) : format_(format) {
+    GDALDriver* driver = driverFor(format);
+    if (!driver) trap_.fail("GDAL has no driver for this format");
+    libkml_ = std::string(driver->GetDescription()) == "LIBKML";
+    ds_.reset(driver->Create(path.c_str(), 0, 0, 0, GDT_Unknown, nullptr));
+    if (!ds_) trap_.fail("cannot create the file");
+    srs_.importFromEPSG(4326);
+    srs_.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+    transaction_ = format == GeoPackage && ds_->StartTransaction() == OGRERR_NONE;
+  }
+
+  bool libkml() const { return libkml_; }
+  int format() const { return format_; }
+
+  OGRLayer* layer(const char* name, OGRwkbGeometryType type, const std::vector<FieldSpec>& fields) {
+    CPLStringList options;
+    if (format_ == GeoJson) {
+      options.AddString("RFC7946=YES");
+      options.AddString(kGeoJsonPrecision);
+    }
+    if (format_ == Shapefile) options.AddString("ENCODING=UTF-8");
+    OGRLayer* l = ds_->CreateLayer(name, &srs_, type, options.List());
+    if (!l) trap_.fail(std::string("cannot make the layer ") + name);
+    for (const FieldSpec& f : fields) {
+      OGRFieldDefn defn(f.name, f.type);
+      if (f.width > 0) defn.SetWidth(f.width);
+      if (l->CreateField(&defn) != OGRERR_NONE) trap_.fail(std::string("cannot make the field ") + f.name);
+    }
+    return l;
+  }
+
+  void add(OGRLayer* layer, OGRFeature& feature) {
+    if (layer->CreateFeature(&feature) != OGRERR_NONE) trap_.fail("cannot write a feature");
+  }
+
+  // Writes everything out; GDAL reports a full disk or a failed write here at the latest.
+  void close() {
+    if (transaction_ && ds_->CommitTransaction() != OGRERR_NONE) trap_.fail("cannot write the file");
+    ds_.reset();
+    trap_.check("cannot write the file");
+  }
+
+ private:
+  ErrorTrap trap_;  // first in, last out: it sees the dataset close
+  int format_;
+  DatasetPtr ds_;
+  OGRSpatialReference srs_;
+  bool libkml_ = false;
+  bool transaction_ = false;
+};
+
+// A string field as wide as its longest value, for formats of fixed widths (Shapefile); others
+// take any length.
+FieldSpec textField(const char* name, int format, std::size_t longest) {
+  if (format != Shapefile) return {name, OFTString};
+  return {name, OFTString, static_cast<int>(std::clamp<std::size_t>(longest, 1, kShapefileMaxWidth))};
+}
+
+std::size_t longest(const std::vector<StationRow>& stations, std::string StationRow::*field) {
+  std::size_t n = 0;
+  for (const auto& s : stations) n = std::max(n, (s.*field).size());
+  return n;
+}
+
+void writeSheets(const std::string& path, int format, const std::vector<SheetRow>& rows) {
+  VectorFile file(format, path);
+  std::size_t widest = 0;
+  for (const auto& s : rows) widest = std::max(widest, s.code.size());
+  std::vector<FieldSpec> fields;
+  // LIBKML names a placemark by its "name" field: the code, as the sheet is labelled on a map.
+  if (file.libkml()) fields.push_back({"name", OFTString});
+  fields.push_back(textField("code", format, widest));
+  OGRLayer* layer = file.layer("sheets", wkbPolygon, fields);
+  for (const SheetRow& s : rows) {
+    OGRFeature feature(layer->GetLayerDefn());
+    if (file.libkml()) feature.SetField("name", s.code.c_str());
+    feature.SetField("code", s.code.c_str());
+    OGRLinearRing ring;
+    ring.addPoint(s.west, s.north);
+    ring.addPoint(s.east, s.north);
+    ring.addPoint(s.east, s.south);
+    ring.addPoint(s.west, s.south);
+    ring.closeRings();
+    OGRPolygon box;
+    box.addRing(&ring);
+    feature.SetGeometry(&box);
+    // The outline in green over a faint green fill, so the map beneath shows through.
+    if (format == Kml) feature.SetStyleString("PEN(c:#00A000,w:2px);BRUSH(fc:#00FF0033)");
+    file.add(layer, feature);
+  }
+  file.close();
+}
+
+void addStations(VectorFile& file, const std::vector<StationRow>& stations) {
+  if (file.format() == Gpx) {
+    // GPX has its own schema: a waypoint's name and description.
+    OGRLayer* layer = file.layer("waypoints", wkbPoint, {});
+    for (const StationRow& s : stations) {
+      OGRFeature feature(layer->GetLayerDefn());
+      feature.SetField("name", s.ser.c_str());
+      feature.SetField("desc", s.detail.c_str());
+      OGRPoint point(s.x, s.y);
+      feature.SetGeometry(&point);
+      file.add(layer, feature);
+    }
+    return;
+  }
+  std::vector<FieldSpec> fields;
+  // LIBKML labels a placemark by "name" and shows "description" when it is clicked.
+  if (file.libkml()) fields.insert(fields.end(), {{"name", OFTString}, {"description", OFTString}});
+  fields.push_back({"seq", OFTInteger});
+  fields.push_back(textField("ser", file.format(), longest(stations, &StationRow::ser)));
+  fields.push_back(textField("detail", file.format(), longest(stations, &StationRow::detail)));
+  OGRLayer* layer = file.layer("stations", wkbPoint, fields);
+  for (const StationRow& s : stations) {
+    OGRFeature feature(layer->GetLayerDefn());
+    if (file.libkml()) {
+      feature.SetField("name", s.ser.c_str());
+      feature.SetField("description", s.detail.c_str());
+    }
+    feature.SetField("seq", s.seq);
+    feature.SetField("ser", s.ser.c_str());
+    feature.SetField("detail", s.detail.c_str());
+    OGRPoint point(s.x, s.y);
+    feature.SetGeometry(&point);
+    file.add(layer, feature);
+  }
+}
+
+void addTraverse(VectorFile& file, const std::vector<StationRow>& stations) {
+  OGRLineString line;
+  for (const StationRow& s : stations) line.addPoint(s.x, s.y);
+  const bool gpx = file.format() == Gpx;
+  std::vector<FieldSpec> fields;
+  if (!gpx) fields.push_back({"stations", OFTInteger});
+  OGRLayer* layer = file.layer(gpx ? "tracks" : "traverse", gpx ? wkbMultiLineString : wkbLineString, fields);
+  // A line needs two points: a set with no line of its own has only the closing station.
+  if (stations.size() < 2) return;
+  OGRFeature feature(layer->GetLayerDefn());
+  if (gpx) {
+    feature.SetField("name", "traverse");
+    OGRMultiLineString track;
+    track.addGeometry(&line);
+    feature.SetGeometry(&track);
+  } else {
+    feature.SetField("stations", static_cast<int>(stations.size()));
+    if (file.format() == Kml) feature.SetStyleString("PEN(c:#0000FF,w:3px)");
+    feature.SetGeometry(&line);
+  }
+  file.add(layer, feature);
+}
+
+void writeTraverse(const std::string& path, int format, int layers, const std::vector<StationRow>& stations) {
+  VectorFile file(format, path);
+  if (layers & StationsLayer) addStations(file, stations);
+  if (layers & TraverseLayer) addTraverse(file, stations);
+  file.close();
+}
+
+// GDAL's block cache held small for as long as it lives.
+class SmallCache {
+ public:
+  SmallCache() : previous_(GDALGetCacheMax64()) { GDALSetCacheMax64(std::min(previous_, kSceneCacheBytes)); }
+  ~SmallCache() { GDALSetCacheMax64(previous_); }
+  SmallCache(const SmallCache&) = delete;
+  SmallCache& operator=(const SmallCache&) = delete;
+
+ private:
+  GIntBig previous_;
+};
+
+// A GeoTIFF being written, with the block cache held small meanwhile.
+class GeoTiff {
+ public:
+  GeoTiff(const std::string& path, int pixels, int lines) : pixels_(pixels) {
+    GDALDriver* driver = GetGDALDriverManager()->GetDriverByName("GTiff");
+    if (!driver) trap_.fail("GDAL has no GeoTIFF driver");
+    CPLStringList options;
+    // Each band a run of strips of its own: the lines of a band go out as they come, with no
+    // interleaving of pixels, which is the fastest layout to write whole bands in.
+    options.AddString("INTERLEAVE=BAND");
+    // A scene of more than 4 GB needs BigTIFF; GDAL tells from the size.
+    options.AddString("BIGTIFF=IF_NEEDED");
+    ds_.reset(driver->Create(path.c_str(), pixels, lines, 4, GDT_Byte, options.List()));
+    if (!ds_) trap_.fail("cannot create the file");
+  }
+
+  void write(std::int64_t first, std::int64_t count, const unsigned char* data, std::int64_t lineStride,
+             std::int64_t bandStride) {
+    // One call for the four bands, straight from the import's buffer: GDAL steps through it by
+    // the strides given, so nothing is copied into a layout of ours first.
+    const CPLErr e = ds_->RasterIO(GF_Write, 0, static_cast<int>(first), pixels_, static_cast<int>(count),
+                                   const_cast<unsigned char*>(data), pixels_, static_cast<int>(count), GDT_Byte,
+                                   4, nullptr, 1, lineStride, bandStride, nullptr);
+    if (e != CE_None) trap_.fail("cannot write the image");
+  }
+
+  void finish(const double* transform, const std::string& description) {
+    double t[6];
+    std::copy(transform, transform + 6, t);
+    OGRSpatialReference srs;
+    srs.importFromEPSG(4326);
+    if (ds_->SetGeoTransform(t) != CE_None || ds_->SetSpatialRef(&srs) != CE_None) {
+      trap_.fail("cannot georeference the image");
+    }
+    ds_->SetMetadataItem("TIFFTAG_IMAGEDESCRIPTION", description.c_str());
+    ds_.reset();
+    trap_.check("cannot write the file");
+  }
+
+ private:
+  // In this order: the dataset closes first, while the small cache and the trap are still there.
+  ErrorTrap trap_;
+  int pixels_;
+  bool registered_ = (ensureRegistered(), true);
+  SmallCache cache_;
+  DatasetPtr ds_;
+};
+
+void* createGeoTiff(const std::string& path, int pixels, int lines) { return new GeoTiff(path, pixels, lines); }
+
+void writeGeoTiffLines(void* tiff, std::int64_t first, std::int64_t count, const unsigned char* data,
+                       std::int64_t lineStride, std::int64_t bandStride) {
+  static_cast<GeoTiff*>(tiff)->write(first, count, data, lineStride, bandStride);
+}
+
+void finishGeoTiff(void* tiff, const double* transform, const std::string& description) {
+  std::unique_ptr<GeoTiff> t(static_cast<GeoTiff*>(tiff));
+  t->finish(transform, description);
+}
+
+void discardGeoTiff(void* tiff) { delete static_cast<GeoTiff*>(tiff); }
+
+constexpr Writers kWriters{kAbiVersion,    writeSheets,    writeTraverse, createGeoTiff,
+                           writeGeoTiffLines, finishGeoTiff, discardGeoTiff};
+
+}  // namespace
+
+}  // namespace parvell::gdalw
+
+extern "C" const parvell::gdalw::Writers* parvell_gdal_writers() { return &parvell::gdalw::kWriters; }

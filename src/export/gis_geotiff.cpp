@@ -1,0 +1,57 @@
+// An imported scene as a GeoTIFF, written by the GDAL module from the lines the import reads.
+
+#include "gdal_loader.h"
+#include "gis_export.h"
+#include "gis_text.h"
+#include "platform/files.h"
+
+namespace parvell {
+
+namespace {
+
+class GeoTiffSink final : public SceneSink {
+ public:
+  GeoTiffSink(std::string_view fileName, const gdalw::Writers& gdal)
+      : shown_(fileName), gdal_(gdal), staging_(fileName) {}
+  ~GeoTiffSink() override {
+    if (tiff_) gdal_.discardGeoTiff(tiff_);
+  }
+
+  void start(std::int32_t pixels, std::int32_t lines) override {
+    if (pixels <= 0 || lines <= 0) failGisWrite(shown_, "a scene without pixels makes no GeoTIFF");
+    const std::string path = staging_.staged(staging_.target().filename().string()).string();
+    tiff_ = callGdal(shown_, [&] { return gdal_.createGeoTiff(path, pixels, lines); });
+  }
+
+  void writeLines(std::int64_t first, std::int64_t count, const unsigned char* data, std::int64_t lineStride,
+                  std::int64_t bandStride) override {
+    if (!tiff_) return;
+    callGdal(shown_, [&] { gdal_.writeGeoTiffLines(tiff_, first, count, data, lineStride, bandStride); });
+  }
+
+  void complete(const RdcInfo& info, std::string_view title) override {
+    if (!tiff_) failGisWrite(shown_, "no image was written");
+    const double transform[6] = {info.minX, (info.maxX - info.minX) / info.columns, 0,
+                                 info.maxY, 0, -(info.maxY - info.minY) / info.rows};
+    void* tiff = tiff_;
+    tiff_ = nullptr;  // finished or failed, the module has let go of it
+    callGdal(shown_, [&] { gdal_.finishGeoTiff(tiff, transform, utf8Text(title)); });
+  }
+
+  void commit() override { staging_.commit(); }
+
+ private:
+  std::string shown_;
+  const gdalw::Writers& gdal_;
+  files::StagingFolder staging_;
+  void* tiff_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<SceneSink> openGeoTiffSink(std::string_view fileName) {
+  checkGisTarget(GisOutput::Scene, fileName);
+  return std::make_unique<GeoTiffSink>(fileName, gdalWriters(fileName));
+}
+
+}  // namespace parvell
