@@ -33,6 +33,10 @@ cmake --build build -j "$JOBS"
 version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/CMakeCache.txt)"
 id="io.github.parvell.Parvell"
 
+# The GIS exports' GDAL module, in a build that has them.
+gdal_module=''
+[ -f build/src/export/parvell-gdal.so ] && gdal_module=lib/parvell/parvell-gdal.so
+
 echo "-- cmake --install into a scratch DESTDIR"
 root="$scratch/root"
 DESTDIR="$root" cmake --install build --prefix /usr >/dev/null
@@ -43,14 +47,15 @@ for f in bin/parvell bin/parvell-cli \
   "share/icons/hicolor/scalable/apps/$id.svg" \
   "share/icons/hicolor/48x48/apps/$id.png" "share/icons/hicolor/256x256/apps/$id.png" \
   share/man/man1/parvell-cli.1 share/man/man1/parvell.1 \
-  share/bash-completion/completions/parvell-cli; do
+  share/bash-completion/completions/parvell-cli $gdal_module; do
   [ -s "$usr/$f" ] || { echo "FAIL: missing /usr/$f"; missing=1; }
 done
 [ "$missing" -eq 0 ]
 # Nothing else: a stray file would end up in the package too.
 (cd "$root" && find . -type f | sort) >"$scratch/tree"
-if [ "$(wc -l <"$scratch/tree")" -ne 10 ]; then
-  echo "FAIL: the installed tree is not the ten files expected:"; cat "$scratch/tree"; exit 1
+expected_files=$((10 + (${#gdal_module} > 0)))
+if [ "$(wc -l <"$scratch/tree")" -ne "$expected_files" ]; then
+  echo "FAIL: the installed tree is not the $expected_files files expected:"; cat "$scratch/tree"; exit 1
 fi
 for size in 48 256; do
   png="$usr/share/icons/hicolor/${size}x${size}/apps/$id.png"
@@ -61,6 +66,14 @@ done
 [ -x "$usr/bin/parvell" ] && [ -x "$usr/bin/parvell-cli" ]
 [ "$("$usr/bin/parvell-cli" --version)" = "parvell-cli $version" ]
 [ "$("$usr/bin/parvell" --version)" = "parvell $version" ]
+# The installed program finds its GDAL module from its own folder, wherever the tree was put.
+if [ -n "$gdal_module" ]; then
+  mkdir -p "$scratch/tree-drives/c/temp"
+  printf '58A\r\n' >"$scratch/tree-drives/c/temp/soi.txt"
+  "$usr/bin/parvell-cli" --drives "$scratch/tree-drives" soi2mif --to "$scratch/tree.gpkg" >/dev/null
+  ogrinfo -ro -so "$scratch/tree.gpkg" sheets | grep -q 'Feature Count: 1' ||
+    { echo "FAIL: the installed tree's parvell-cli wrote no readable GeoPackage"; exit 1; }
+fi
 
 # --no-hints: two main categories (Education, Science) are meant, for the menus that have either.
 desktop-file-validate --no-hints "$usr/share/applications/$id.desktop"
@@ -97,8 +110,10 @@ installed_deb="$deb"
 want="$(build/src/cli/parvell-cli --drives "$scratch/drives" sheet 58A/1/1 55K)"
 got="$(parvell-cli --drives "$scratch/drives" sheet 58A/1/1 55K)"
 [ -n "$got" ] && [ "$got" = "$want" ] || { echo "FAIL: the installed parvell-cli sheet gives '$got', not '$want'"; exit 1; }
-# A GIS export from /usr/bin: the package brings the GDAL it was built with.
-if grep -q '\blibgdal' <<<"$depends"; then
+# A GIS export from /usr/bin: the package brings its GDAL module and the GDAL it was built with
+# (an installed program loads the module from the package only, never from the build).
+if [ -n "$gdal_module" ]; then
+  grep -q '\blibgdal' <<<"$depends" || { echo "FAIL: the package does not depend on GDAL"; exit 1; }
   mkdir -p "$scratch/drives/c/temp"
   printf '58A\r\n' >"$scratch/drives/c/temp/soi.txt"
   parvell-cli --drives "$scratch/drives" soi2mif --to "$scratch/sheets.gpkg" >/dev/null

@@ -18,12 +18,26 @@ struct Loaded {
   std::string error;
 };
 
+// True when path lies in folder (both absolute, compared component by component).
+bool liesIn(const std::filesystem::path& path, const std::filesystem::path& folder) {
+  const std::filesystem::path p = path.lexically_normal();
+  const std::filesystem::path f = folder.lexically_normal();
+  auto pi = p.begin();
+  for (auto fi = f.begin(); fi != f.end(); ++fi, ++pi) {
+    if (fi->empty()) continue;  // a trailing separator
+    if (pi == p.end() || *pi != *fi) return false;
+  }
+  return true;
+}
+
 Loaded load() {
   Loaded result;
   std::vector<std::filesystem::path> places;
   const std::filesystem::path exeDir = platform::executableDirectory();
   if (!exeDir.empty()) places.push_back(exeDir / PARVELL_GDAL_MODULE_FROM_BINDIR);
-  places.push_back(PARVELL_GDAL_MODULE_BUILT);
+  // The module where the build made it serves the programs and tests of that build only: an
+  // installed program never loads code from wherever its sources were once built.
+  if (!exeDir.empty() && liesIn(exeDir, PARVELL_BUILD_TREE)) places.push_back(PARVELL_GDAL_MODULE_BUILT);
   std::string reasons;
   for (const auto& place : places) {
     std::error_code ec;

@@ -9,7 +9,7 @@
 namespace parvell {
 
 // The module's writers. Looked for beside the installed program (../lib/.../parvell/ from its
-// folder), then where the build made it. Raises RunError Fault::Export "Cannot write FILE: the
+// folder), then, for the programs and tests of a build, where that build made it. Raises RunError Fault::Export "Cannot write FILE: the
 // GDAL exports cannot be loaded (...)" when it is missing or does not fit.
 const gdalw::Writers& gdalWriters(std::string_view fileName);
 

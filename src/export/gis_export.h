@@ -58,9 +58,13 @@ std::vector<GisFormatInfo> gisFormatsFor(GisOutput output);
 GisFormat gisFormatOf(GisOutput output, std::string_view fileName);
 
 // gisFormatOf, then "File access denied" when the target exists read-only and "Invalid filename"
-// when its folder does not exist: what a tool checks before it reads or writes anything, so that
-// a name it cannot write stops it first.
+// when its folder does not exist, then the writers loaded (see loadGisWriters): what a tool
+// checks before it reads or writes anything, so that a name it cannot write stops it first.
 GisFormat checkGisTarget(GisOutput output, std::string_view fileName);
+
+// Loads the part of the program that writes the formats, when not loaded yet; raises
+// "Cannot write FILE: the GDAL exports cannot be loaded (...)" when it cannot be.
+void loadGisWriters(std::string_view fileName);
 
 // False in a build made without GDAL.
 bool gisExportsBuiltIn();

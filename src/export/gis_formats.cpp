@@ -83,6 +83,7 @@ GisFormat checkGisTarget(GisOutput output, std::string_view fileName) {
   std::filesystem::path folder = files::resolve(fileName).parent_path();
   std::error_code ec;
   if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) files::failOn(io::InvalidFilename, fileName);
+  loadGisWriters(fileName);
   return format;
 }
 

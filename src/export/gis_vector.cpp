@@ -63,6 +63,8 @@ WrittenFiles mainFiles(const WrittenFiles& all, const std::string& extension) {
 
 bool gisExportsBuiltIn() { return true; }
 
+void loadGisWriters(std::string_view fileName) { gdalWriters(fileName); }
+
 WrittenFiles writeSheetLayer(const std::vector<SheetOutline>& sheets, std::string_view fileName) {
   const GisFormat format = gisFormatOf(GisOutput::SheetOutlines, fileName);
   const gdalw::Writers& gdal = gdalWriters(fileName);

@@ -7,6 +7,9 @@ namespace parvell {
 
 bool gisExportsBuiltIn() { return false; }
 
+// Never reached: gisFormatOf refuses every name in this build first.
+void loadGisWriters(std::string_view) {}
+
 WrittenFiles writeSheetLayer(const std::vector<SheetOutline>&, std::string_view fileName) {
   gisFormatOf(GisOutput::SheetOutlines, fileName);
   return {};
