@@ -228,9 +228,9 @@ void installGpsPage(AppContext& ctx) {
           exportButton->window(),
           exportQuestion(QStringLiteral("Export"), ctx.state.workFolder, "gps.gpkg", GisOutput::Traverse));
       if (!fileName) return;
-      // A name no format fits (or a build without the exports) stops before the memo replaces
-      // gps1.csv.
-      gisFormatOf(GisOutput::Traverse, *fileName);
+      // A name that cannot be written (no format fits it, it is read-only, its folder is not
+      // there, or the build has no exports) stops before the memo replaces gps1.csv.
+      checkGisTarget(GisOutput::Traverse, *fileName);
       exportMemo([&](GpsState& gps, GpsPreview& preview) {
         exportPointSetFileWithGisFile(ctx.host, ctx.state, gps, preview, *fileName);
       });
