@@ -270,5 +270,36 @@ TEST_F(GisExport, LissTwoSceneGeoTiffMatchesItsBandRasters) {
   EXPECT_TRUE(testing::readBytes(raw) == testing::readBytes(drives.temp() / "B3.Rst"));
 }
 
+// GDAL failing to write (the file-size limit of the process stands in for a full disk): the run
+// fails with GDAL's reason, the earlier file stays and no staging folder is left behind.
+TEST_F(GisExport, AWriteThatFailsInsideGdalLeavesTheEarlierFiles) {
+  // Bands of 3 x 1,300 bytes: each fits in 4 KB, the four together do not.
+  testing::LissThreeLeaderTexts texts;
+  texts.pixels = "1300";
+  testing::writeBytes(drives.temp() / "Leader.L-3", testing::lissThreeLeader(texts));
+  testing::writeBytes(drives.temp() / "Imagery.L-3", testing::lissThreeImagery(3, 1300, testing::recordField(1300)));
+  drives.put("c/temp/soi.txt", "58A\r\n");
+  drives.put("c/temp/B1.RST", "earlier band");
+  drives.put("c/temp/scene.tif", "earlier scene");
+  drives.put("c/temp/sheets.gpkg", "earlier sheets");
+  // Limits of 4 KB and 16 KB: the band rasters and soi.MIF fit, the GeoTIFF and the GeoPackage do
+  // not. A write past the limit then fails with "File too large" instead of ending the process.
+  for (const auto& [limit, args] : {std::pair<int, std::string>{4, "lis3 --to 'c:\\temp\\scene.tif'"},
+                                    std::pair<int, std::string>{16, "soi2mif --to 'c:\\temp\\sheets.gpkg'"}}) {
+    SCOPED_TRACE(args);
+    int status = 0;
+    const std::string err = testing::runShell("trap '' XFSZ; ulimit -f " + std::to_string(limit) + "; " +
+                                                  PARVELL_CLI_EXE + " --drives " + testing::shellQuoted(drives.root()) +
+                                                  " " + args + " 2>&1 >/dev/null",
+                                              status);
+    EXPECT_NE(status, 0);
+    EXPECT_TRUE(has(err, "Cannot write c:\\temp\\")) << err;
+  }
+  EXPECT_EQ(drives.get("c/temp/scene.tif"), "earlier scene");
+  EXPECT_EQ(drives.get("c/temp/B1.RST"), "earlier band");
+  EXPECT_EQ(drives.get("c/temp/sheets.gpkg"), "earlier sheets");
+  for (const std::string& name : entries(drives.temp())) EXPECT_NE(name.front(), '.') << name;
+}
+
 }  // namespace
 }  // namespace parvell
