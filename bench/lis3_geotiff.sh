@@ -29,17 +29,7 @@ for tool in gdal_translate gdalinfo; do
   fi
 done
 
-work="${BENCH_DIR:-$(mktemp -d)}"
-[ -n "${BENCH_DIR:-}" ] || trap 'rm -rf "$work"' EXIT
-temp="$work/drives/c/temp"
-mkdir -p "$temp" "$work/gdal"
-
-# The scene: 6,000 lines of 5,800 pixels in records of 6,000 bytes (the rest of each record is
-# padding, as on the tapes), four bands interleaved by line: 540 + 6,000 x 4 x 6,000 bytes.
-lines=6000 pixels=5800 record=6000
-make_lis3_scene "$temp" "$lines" "$pixels" "$record"
-imagery="$temp/Imagery.L-3"
-leader="$temp/Leader.L-3"
+set_up_lis3_bench
 
 # The ENVI header a GIS user writes for the tape's imagery file: whole records as samples, the
 # first record as the header, the same extent as the Idrisi files.

@@ -1,5 +1,20 @@
 # Shared by the LISS-III benchmarks (sourced, not run): the test scene and the timing helpers.
 
+# The benchmarks' scene: 6,000 lines of 5,800 pixels in records of 6,000 bytes (the rest of each
+# record is padding, as on the tapes), four bands interleaved by line: 540 + 6,000 x 4 x 6,000
+# bytes, in $work/drives/c/temp ($work is BENCH_DIR, else a new folder removed on exit). Sets work,
+# temp, lines, pixels, record, imagery and leader, and makes $work/gdal for the other program.
+set_up_lis3_bench() {
+  work="${BENCH_DIR:-$(mktemp -d)}"
+  [ -n "${BENCH_DIR:-}" ] || trap 'rm -rf "$work"' EXIT
+  temp="$work/drives/c/temp"
+  mkdir -p "$temp" "$work/gdal"
+  lines=6000 pixels=5800 record=6000
+  make_lis3_scene "$temp" "$lines" "$pixels" "$record"
+  imagery="$temp/Imagery.L-3"
+  leader="$temp/Leader.L-3"
+}
+
 # Writes a LISS-III scene into the folder $1: Leader.L-3 giving $2 lines of $3 pixels, and
 # Imagery.L-3 with a 540-byte first record naming records of $4 bytes (the rest of each record
 # beyond the pixels is padding, as on the tapes), then the lines, four band records each, of noise.

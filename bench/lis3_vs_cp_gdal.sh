@@ -25,17 +25,7 @@ if ! command -v gdal_translate >/dev/null; then
   exit 2
 fi
 
-work="${BENCH_DIR:-$(mktemp -d)}"
-[ -n "${BENCH_DIR:-}" ] || trap 'rm -rf "$work"' EXIT
-temp="$work/drives/c/temp"
-mkdir -p "$temp" "$work/gdal"
-
-# The scene: 6,000 lines of 5,800 pixels in records of 6,000 bytes (the rest of each record is
-# padding, as on the tapes), four bands interleaved by line: 540 + 6,000 x 4 x 6,000 bytes.
-lines=6000 pixels=5800 record=6000
-make_lis3_scene "$temp" "$lines" "$pixels" "$record"
-imagery="$temp/Imagery.L-3"
-leader="$temp/Leader.L-3"
+set_up_lis3_bench
 
 # GDAL reads the same file through a raw VRT: band k starts at 540 + (k - 1) x record, lines
 # are 4 x record bytes apart.

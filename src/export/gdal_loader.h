@@ -13,12 +13,10 @@ namespace parvell {
 // GDAL exports cannot be loaded (...)" when it is missing or does not fit.
 const gdalw::Writers& gdalWriters(std::string_view fileName);
 
-// Runs a call into the module; a failure it raises becomes "Cannot write FILE: ...".
-template <typename F>
-decltype(auto) callGdal(std::string_view fileName, F&& call);
-
+// Raises RunError Fault::Export "Cannot write FILE: WHAT".
 [[noreturn]] void failGisWrite(std::string_view fileName, const std::string& what);
 
+// Runs a call into the module; a failure it raises becomes "Cannot write FILE: ...".
 template <typename F>
 decltype(auto) callGdal(std::string_view fileName, F&& call) {
   try {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "draw/drawing_kit.h"
+#include "expect_fault.h"
 #include "platform/errors.h"
 #include "recording_canvas.h"
 
@@ -15,14 +16,7 @@ namespace {
 
 using Kind = RecordingCanvas::Kind;
 
-void expectRangeCheck(const std::function<void()>& f) {
-  try {
-    f();
-    ADD_FAILURE() << "no error";
-  } catch (const RunError& e) {
-    EXPECT_EQ(e.fault(), Fault::RangeCheck);
-  }
-}
+using testing::expectRangeCheck;
 
 TEST(ScalePercent, PercentOfALengthWithZeroCountingAsOne) {
   const struct {

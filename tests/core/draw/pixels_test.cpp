@@ -8,20 +8,14 @@
 #include <random>
 #include <vector>
 
+#include "expect_fault.h"
 #include "platform/errors.h"
 #include "shell/tool_layout.h"
 
 namespace parvell {
 namespace {
 
-void expectRangeCheck(const std::function<void()>& f) {
-  try {
-    f();
-    ADD_FAILURE() << "no error";
-  } catch (const RunError& e) {
-    EXPECT_EQ(e.fault(), Fault::RangeCheck);
-  }
-}
+using testing::expectRangeCheck;
 
 TEST(RoundPixel, TiesGoToTheEvenNeighbour) {
   const std::vector<std::pair<double, int>> cases = {
