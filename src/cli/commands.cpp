@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/errors.h"
+#include "platform/interrupts.h"
 
 namespace parvell::cli {
 
@@ -43,6 +44,11 @@ int runCommand(const Command& command, CommandContext& ctx) {
     return 2;
   } catch (const RunError& e) {
     ctx.out.flush();
+    if (e.fault() == Fault::Interrupted) {
+      // Stopped from outside: the parts are gone, the earlier outputs untouched.
+      ctx.err << "parvell-cli: " << e.what() << '\n';
+      return interruptedStatus();
+    }
     ctx.err << runErrorLine(e) << '\n';
     return 1;
   } catch (const std::exception& e) {

@@ -38,7 +38,7 @@ class GeoTiffSink final : public SceneSink {
     callGdal(shown_, [&] { gdal_.finishGeoTiff(tiff, transform, utf8Text(title)); });
   }
 
-  void commit() override { staging_.commit(); }
+  std::vector<files::SetEntry> entries() override { return staging_.entries(); }
 
  private:
   std::string shown_;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <cstdint>
 #include <fstream>
@@ -19,8 +20,12 @@ class TempDrives {
  public:
   TempDrives() {
     std::random_device rd;
-    root_ = std::filesystem::temp_directory_path() /
-            ("parvell-test-" + std::to_string(rd()) + "-" + std::to_string(rd()));
+    // Names of one length: what a run writes (its journal names its files) must not depend on
+    // the folder it runs in, so the disk-full tables can measure a run once and repeat it.
+    char name[48];
+    std::snprintf(name, sizeof name, "parvell-test-%010u-%010u", static_cast<unsigned>(rd()),
+                  static_cast<unsigned>(rd()));
+    root_ = std::filesystem::temp_directory_path() / name;
     std::filesystem::create_directories(root_ / "c" / "temp");
     std::filesystem::create_directories(root_ / "c" / "yy");
     files::setDrivesRoot(root_);

@@ -1,5 +1,8 @@
 #include "idrisi/palette.h"
 
+#include <memory>
+#include <vector>
+
 #include <string>
 
 #include "draw/colour_codes.h"
@@ -37,7 +40,8 @@ Palette colourCube() {
 
 }  // namespace
 
-void writePalette(std::string_view name, const Palette& palette) {
+namespace {
+void writePaletteBytes(files::FileWriter& out, const Palette& palette) {
   std::string bytes(kHeader);
   bytes.reserve(kHeader.size() + 768);
   for (int i = 0; i < 256; ++i) {
@@ -45,8 +49,13 @@ void writePalette(std::string_view name, const Palette& palette) {
     bytes.push_back(static_cast<char>(palette.green[i]));
     bytes.push_back(static_cast<char>(palette.blue[i]));
   }
-  files::FileWriter out(std::string(name) + ".smp");
   out.write(bytes);
+}
+}  // namespace
+
+void writePalette(std::string_view name, const Palette& palette) {
+  files::FileWriter out(std::string(name) + ".smp");
+  writePaletteBytes(out, palette);
   out.commit();
 }
 
@@ -74,7 +83,15 @@ Palette standardPalette(std::string_view name) {
 }
 
 void writeStandardPalettes(std::string_view folder) {
-  for (const char* name : kNames) writePalette(std::string(folder) + name, standardPalette(name));
+  // The six are one set: a failure leaves the earlier six, never a mix.
+  std::vector<std::unique_ptr<files::FileWriter>> outs;
+  std::vector<files::FileWriter*> set;
+  for (const char* name : kNames) {
+    outs.push_back(std::make_unique<files::FileWriter>(std::string(folder) + name + ".smp"));
+    writePaletteBytes(*outs.back(), standardPalette(name));
+    set.push_back(outs.back().get());
+  }
+  files::commitTogether(set);
 }
 
 }  // namespace parvell

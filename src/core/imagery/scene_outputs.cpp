@@ -13,7 +13,7 @@ std::string bandBase(const std::string& folder, int band) { return folder + "B" 
 SceneOutputs::SceneOutputs(const std::string& folder, std::string_view extension) : folder_(folder) {
   for (int band = 1; band <= 4; ++band) {
     for (const std::string& name : {bandBase(folder, band) + std::string(extension), bandBase(folder, band) + ".rdc"}) {
-      files::refuseReadOnly(name);
+      files::checkTarget(name);
     }
   }
   for (int band = 1; band <= 4; ++band) {
@@ -37,10 +37,14 @@ void SceneOutputs::finish(const RdcInfo& info, std::string_view title, std::arra
   // All eight at once: a disk that fills up while the last of them is written out must not
   // leave new documentation files beside the old rasters.
   auto rdc = [&](std::size_t i) { return rdcs[static_cast<std::size_t>(rdcOrder[i] - 1)].get(); };
-  if (sink) sink->complete(info, title);
+  std::vector<files::SetEntry> more;
+  if (sink) {
+    sink->complete(info, title);
+    more = sink->entries();
+  }
   files::commitTogether({rdc(0), rdc(1), rdc(2), rdc(3), bands_[0].get(), bands_[1].get(), bands_[2].get(),
-                         bands_[3].get()});
-  if (sink) sink->commit();
+                         bands_[3].get()},
+                        more);
 }
 
 }  // namespace parvell

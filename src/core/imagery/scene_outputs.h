@@ -16,7 +16,7 @@ namespace parvell {
 
 class SceneOutputs {
  public:
-  // Refuses with "File access denied" when any of the eight files exists read-only, before
+  // Refuses with "File access denied" when any of the eight files exists read-only or is a folder, before
   // anything is written (a copy of several hundred megabytes would otherwise be thrown away at
   // the end), then starts the four band files folder + "B1" + extension, ... as new files.
   SceneOutputs(const std::string& folder, std::string_view extension);
@@ -25,9 +25,8 @@ class SceneOutputs {
 
   // Writes the documentation files, band numbers in the order given, each with the same values
   // and title, then puts them and the complete band files in place of the old ones, all eight
-  // or (on any failure, a full disk included) none. A sink is completed before the eight replace
-  // the old ones (so a failing second output leaves the earlier scene as it was) and committed
-  // after them.
+  // or (on any failure, a full disk included) none. A sink's files join the same set, so a failing
+  // second output leaves the earlier scene as it was, and a failing scene the earlier sink's files.
   void finish(const RdcInfo& info, std::string_view title, std::array<int, 4> rdcOrder, SceneSink* sink = nullptr);
 
  private:

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "idrisi/rdc.h"
+#include "platform/files.h"
 
 namespace parvell {
 
@@ -22,8 +24,9 @@ class SceneSink {
   // After the last line, before the band rasters replace the earlier ones: the extent and title
   // of the RDC files. The output is complete when this returns, but not yet in place.
   virtual void complete(const RdcInfo& info, std::string_view title) = 0;
-  // Once the band rasters are in place: puts the output in place of its target.
-  virtual void commit() = 0;
+  // After complete(): the files that are to replace their targets together with the band rasters,
+  // as one set (see files::commitTogether).
+  virtual std::vector<files::SetEntry> entries() = 0;
 };
 
 }  // namespace parvell

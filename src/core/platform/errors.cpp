@@ -27,6 +27,7 @@ std::string faultMessage(Fault fault) {
     case Fault::FloatOverflow: return "Floating point overflow";
     case Fault::Convert: return "Invalid floating point value";
     case Fault::Export: return "Export failed";
+    case Fault::Interrupted: return "Interrupted";
     case Fault::Io: break;
   }
   return "I/O error 0";
@@ -42,6 +43,11 @@ void RunError::setPlace(FilePlace place) {
 }
 
 void throwIo(int code) { throw RunError(Fault::Io, code, ioErrorMessage(code)); }
+
+void throwIo(int code, const std::string& systemText) {
+  if (systemText.empty()) throwIo(code);
+  throw RunError(Fault::Io, code, ioErrorMessage(code) + " (" + systemText + ")");
+}
 
 void throwFault(Fault fault) {
   if (fault == Fault::Io) throwIo(0);

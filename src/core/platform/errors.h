@@ -19,6 +19,7 @@ enum class Fault {
   FloatOverflow, // "Floating point overflow"
   Convert,       // a text that had to be a number is not one; the message names the text
   Export,        // a GIS file cannot be written (its format, or what the writer said); the message says why
+  Interrupted,   // the user stopped the run (Ctrl+C, a signal, the window closed): "Interrupted"
 };
 
 // Input/output codes the messages are keyed by.
@@ -27,6 +28,10 @@ inline constexpr int FileNotFound = 2;
 inline constexpr int InvalidFilename = 3;
 inline constexpr int TooManyOpenFiles = 4;
 inline constexpr int AccessDenied = 5;
+// A failure the system reports that has no code of its own above (a damaged disc, a lost network
+// drive): a fault of the write or of the read, with the system's own text.
+inline constexpr int WriteFault = 29;
+inline constexpr int ReadFault = 30;
 inline constexpr int NotOpen = 103;
 inline constexpr int ReadBeyondEnd = 100;
 inline constexpr int DiskFull = 101;
@@ -73,6 +78,8 @@ std::string faultMessage(Fault fault);
 std::string unexpectedErrorMessage(const std::exception& e);
 
 [[noreturn]] void throwIo(int code);
+// The same, with the system's own text after the message ("I/O error 29 (Input/output error)").
+[[noreturn]] void throwIo(int code, const std::string& systemText);
 [[noreturn]] void throwFault(Fault fault);
 
 }  // namespace parvell

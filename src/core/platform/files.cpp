@@ -7,6 +7,7 @@
 #include <random>
 #include <system_error>
 
+#include "platform/commit.h"
 #include "platform/errors.h"
 #include "platform/native_file.h"
 #include "util/text.h"
@@ -126,14 +127,22 @@ fs::path mapName(std::string_view name) {
   // A typed name: under the drives folder its non-ASCII letters are spelled in UTF-8.
   std::u8string rest = utf8Of(name.substr(2));
   std::replace(rest.begin(), rest.end(), u8'\\', u8'/');
+  // ".." takes back the component before it and stops at the drive's root, as on Windows: a typed
+  // name never leads out of its drive, nor out of the drives folder.
+  std::vector<std::u8string> parts;
   std::size_t start = 0;
   while (start <= rest.size()) {
     const std::size_t slash = rest.find(u8'/', start);
     const std::u8string part = rest.substr(start, slash == std::u8string::npos ? std::u8string::npos : slash - start);
-    if (!part.empty() && part != u8".") out /= fs::path(part);
+    if (part == u8"..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != u8".") {
+      parts.push_back(part);
+    }
     if (slash == std::string::npos) break;
     start = slash + 1;
   }
+  for (const std::u8string& part : parts) out /= fs::path(part);
   return out;
 }
 
@@ -179,16 +188,24 @@ decltype(auto) onFile(const std::string& name, const fs::path& path, F&& operati
   throw e;
 }
 
-std::uint64_t randomTag() {
-  static std::atomic<std::uint64_t> counter{0};
-  static const std::uint64_t seed = [] {
-    std::random_device rd;
-    return (static_cast<std::uint64_t>(rd()) << 32) ^ rd();
-  }();
-  return seed + counter.fetch_add(0x9e3779b97f4a7c15ULL);
-}
+std::atomic<int> interruptedBy{0};
+
+[[noreturn]] void throwInterrupted() { throw RunError(Fault::Interrupted, 0, faultMessage(Fault::Interrupted)); }
 
 }  // namespace
+
+void requestInterrupt(int signal) { interruptedBy.store(signal == 0 ? -1 : signal); }
+int interruptSignal() { return interruptedBy.load(); }
+void clearInterrupt() { interruptedBy.store(0); }
+
+void checkTarget(const fs::path& target, const std::string& name) {
+  fs::path dir = target.parent_path();
+  if (dir.empty()) dir = ".";
+  if (!isFolder(dir)) failOnPath(io::InvalidFilename, name, target);
+  if (isFolder(target) || isReadOnly(target)) failOnPath(io::AccessDenied, name, target);
+}
+
+void checkTarget(std::string_view name) { checkTarget(resolve(name), std::string(name)); }
 
 void setDrivesRoot(const fs::path& root) { explicitRoot() = root; }
 
@@ -300,18 +317,17 @@ FileWriter::FileWriter(std::string_view name) : FileWriter(std::string(name), re
 FileWriter::FileWriter(NativePath native) : FileWriter(displayPath(native.path), native.path) {}
 
 FileWriter::FileWriter(std::string name, const fs::path& target) : name_(std::move(name)), target_(target) {
+  // A folder in the target's place, or a read-only target, would only fail the commit after the
+  // whole file was written.
+  checkTarget(target_, name_);
+  recoverFolder(target_.parent_path());
   onFile(name_, target_, [&] { openNew(); });
   buffer_.reserve(1 << 20);
 }
 
 void FileWriter::openNew() {
-  const fs::path& path = target_;
-  const fs::path dir = path.parent_path();
-  const std::string base = path.filename().string();
   for (int attempt = 0;; ++attempt) {
-    char tag[24];
-    std::snprintf(tag, sizeof tag, "%016llx", static_cast<unsigned long long>(randomTag()));
-    temp_ = dir / ("." + base + "." + tag + ".part");
+    temp_ = partPathFor(target_);
     try {
       file_ = std::make_unique<NativeFile>(temp_, NativeFile::Mode::CreateNew);
       break;
@@ -343,6 +359,7 @@ void FileWriter::flush() {
 
 void FileWriter::write(const void* data, std::size_t n) {
   if (committed_ || completed_ || !file_) fail(io::NotOpen);
+  if (interruptedBy.load(std::memory_order_relaxed) != 0) throwInterrupted();
   if (buffer_.size() + n > buffer_.capacity()) {
     flush();
     if (n >= buffer_.capacity()) {
@@ -356,6 +373,7 @@ void FileWriter::write(const void* data, std::size_t n) {
 
 void FileWriter::writeGathered(const ByteSpan* pieces, std::size_t count) {
   if (committed_ || completed_ || !file_) fail(io::NotOpen);
+  if (interruptedBy.load(std::memory_order_relaxed) != 0) throwInterrupted();
   std::size_t total = 0;
   for (std::size_t i = 0; i < count; ++i) total += pieces[i].size;
   // Small gathers are cheaper copied than handed to the system on their own.
@@ -376,23 +394,66 @@ void FileWriter::complete() {
   if (committed_ || !file_) fail(io::NotOpen);
   if (completed_) return;
   flush();
-  onFile(name_, target_, [&] { file_->close(); });
+  onFile(name_, target_, [&] {
+    // A replaced output keeps the earlier file's permission bits; the data reaches the disk
+    // before any rename can make it the output.
+    file_->copyModeOf(target_);
+    file_->sync();
+    file_->close();
+  });
   completed_ = true;
 }
 
-void FileWriter::commit() {
-  complete();
-  if (isReadOnly(target_)) fail(io::AccessDenied);  // the destructor removes the new file
-  onFile(name_, target_, [&] { replaceFile(temp_, target_); });
-  committed_ = true;
+void FileWriter::commit() { commitTogether({this}); }
+
+void commitTogether(const std::vector<FileWriter*>& writers, const std::vector<SetEntry>& more) {
+  std::vector<SetEntry> entries;
+  for (FileWriter* w : writers) {
+    if (w->committed_) w->fail(io::NotOpen);
+    w->complete();
+    entries.push_back({w->name_, w->target_, w->temp_, true});
+  }
+  entries.insert(entries.end(), more.begin(), more.end());
+  if (CommitScope* scope = CommitScope::active()) {
+    // The scope owns the parts from now on.
+    scope->entries_.insert(scope->entries_.end(), entries.begin(), entries.end());
+    for (FileWriter* w : writers) w->committed_ = true;
+    return;
+  }
+  commitSet(entries);  // on failure the writers' destructors remove their parts
+  for (FileWriter* w : writers) w->committed_ = true;
 }
 
-void commitTogether(std::initializer_list<FileWriter*> writers) {
-  for (FileWriter* w : writers) w->complete();
-  for (FileWriter* w : writers) {
-    if (isReadOnly(w->target())) w->fail(io::AccessDenied);
+// ---- CommitScope ----
+
+namespace {
+thread_local CommitScope* activeScope = nullptr;
+}
+
+CommitScope* CommitScope::active() { return activeScope; }
+
+CommitScope::CommitScope() : outer_(activeScope == nullptr) {
+  if (outer_) activeScope = this;
+}
+
+CommitScope::~CommitScope() {
+  if (!outer_) return;
+  activeScope = nullptr;
+  if (committed_) return;
+  std::error_code ec;
+  for (const SetEntry& e : entries_) {
+    if (!e.part.empty()) fs::remove(e.part, ec);
   }
-  for (FileWriter* w : writers) w->commit();
+  for (const fs::path& f : folders_) fs::remove_all(f, ec);
+}
+
+void CommitScope::commit() {
+  if (!outer_) return;
+  activeScope = nullptr;  // what follows commits at once
+  commitSet(entries_);
+  committed_ = true;
+  std::error_code ec;
+  for (const fs::path& f : folders_) fs::remove_all(f, ec);
 }
 
 // ---- StagingFolder ----
@@ -403,10 +464,10 @@ StagingFolder::StagingFolder(std::string_view target) : name_(target), target_(r
   if (dir.empty()) dir = ".";
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) failOnPath(io::InvalidFilename, name_, target_);
+  if (isFolder(target_)) failOnPath(io::AccessDenied, name_, target_);
+  recoverFolder(dir);
   for (int attempt = 0;; ++attempt) {
-    char tag[24];
-    std::snprintf(tag, sizeof tag, "%016llx", static_cast<unsigned long long>(randomTag()));
-    folder_ = dir / ("." + target_.filename().string() + "." + tag + ".part");
+    folder_ = partPathFor(target_);
     if (fs::create_directory(folder_, ec)) break;
     // A name clash: try another; a folder we may not write: say so.
     if (ec || attempt > 8) {
@@ -422,7 +483,7 @@ StagingFolder::~StagingFolder() {
   fs::remove_all(folder_, ec);
 }
 
-std::vector<fs::path> StagingFolder::commit(const std::vector<std::string>& stale) {
+std::vector<SetEntry> StagingFolder::entries(const std::vector<std::string>& stale) const {
   fs::path dir = target_.parent_path();
   if (dir.empty()) dir = ".";
   std::vector<fs::path> made;
@@ -432,22 +493,39 @@ std::vector<fs::path> StagingFolder::commit(const std::vector<std::string>& stal
   }
   if (ec) failOnPath(ioCodeFromErrno(ec.value(), false), name_, target_);
   std::sort(made.begin(), made.end());
-  std::vector<fs::path> targets;
-  for (const fs::path& m : made) targets.push_back(resolve(displayPath(dir / m.filename())));
-  for (const fs::path& t : targets) {
-    if (isReadOnly(t)) failOnPath(io::AccessDenied, displayPath(t), t);
-  }
-  for (std::size_t i = 0; i < made.size(); ++i) {
-    onFile(displayPath(targets[i]), targets[i], [&] { replaceFile(made[i], targets[i]); });
+  // Errors name each file as the target was named: "c:\temp\Route_stations.dbf" beside
+  // "c:\temp\Route.shp".
+  const std::size_t cut = name_.find_last_of(hasDrive(name_) ? "\\/" : "/\\");
+  const std::string folderName = cut == std::string::npos ? std::string() : name_.substr(0, cut + 1);
+  std::vector<SetEntry> out;
+  for (const fs::path& m : made) {
+    const fs::path t = resolve(displayPath(dir / m.filename()));
+    out.push_back({folderName + displayPath(t.filename()), t, m, false});
   }
   for (const std::string& name : stale) {
     const fs::path old = resolve(displayPath(dir / name));
-    const bool justMade = std::any_of(targets.begin(), targets.end(), [&](const fs::path& t) {
-      return equalNoCase(t.filename().string(), old.filename().string());
+    const bool justMade = std::any_of(out.begin(), out.end(), [&](const SetEntry& e) {
+      return equalNoCase(e.target.filename().string(), old.filename().string());
     });
-    // What a reader would take for part of the new output (a spatial index of the old one)
-    // must not outlive it.
-    if (!justMade) fs::remove(old, ec);
+    // What a reader would take for part of the new output (a spatial index or overviews of the
+    // old one) must not outlive it: it goes in the same step.
+    if (!justMade && fs::exists(old, ec)) out.push_back({folderName + displayPath(old.filename()), old, {}, false});
+  }
+  return out;
+}
+
+std::vector<fs::path> StagingFolder::commit(const std::vector<std::string>& stale) {
+  const std::vector<SetEntry> set = entries(stale);
+  if (CommitScope* scope = CommitScope::active()) {
+    scope->entries_.insert(scope->entries_.end(), set.begin(), set.end());
+    scope->folders_.push_back(folder_);
+    folder_.clear();
+  } else {
+    commitSet(set);
+  }
+  std::vector<fs::path> targets;
+  for (const SetEntry& e : set) {
+    if (!e.part.empty()) targets.push_back(e.target);
   }
   return targets;
 }

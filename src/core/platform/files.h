@@ -15,7 +15,11 @@
 // as read-only; replacing it fails with "File access denied", even for root. Files that are only read are always opened read-only.
 //
 // Output: a FileWriter writes a new file beside its target and replaces the target only on
-// commit(), so a run that fails half-way leaves the earlier file as it was.
+// commit(), so a run that fails half-way leaves the earlier file as it was. The files of one run
+// are one set, replaced all or none (commitTogether, StagingFolder::commit; see commit.h).
+//
+// Names: in a Windows-style name ".." stops at the drive root, as on Windows, so no such name
+// leads out of the drives folder.
 //
 // Offsets are 64-bit throughout. Every failure raises RunError with the system's I/O code and
 // the file it concerns (its name as given and the native path it stood for; see FilePlace).
@@ -53,8 +57,9 @@ bool isReadOnly(const std::filesystem::path& path);
 void setReadOnly(const std::filesystem::path& path, bool readOnly);
 
 // Maps an errno value onto the system's I/O codes. parentMissing tells ENOENT for a file
-// (2, "File not found") apart from ENOENT for its folder (3).
-int ioCodeFromErrno(int err, bool parentMissing);
+// (2, "File not found") apart from ENOENT for its folder (3). A value with no code of its own
+// (EIO among them) is a read fault when reading, else a write fault; never another listed code.
+int ioCodeFromErrno(int err, bool parentMissing, bool reading = false);
 
 class NativeFile;
 
@@ -63,6 +68,18 @@ class NativeFile;
 // Raises "File access denied" for the named file when it is read-only (before a tool starts
 // writing files that must replace their targets together).
 void refuseReadOnly(std::string_view name);
+// Checks that a tool may put a new file in place of the named one, before it writes anything:
+// "Invalid filename" when its folder is missing, "File access denied" when a folder stands in
+// its place or the file is read-only. The error names the file.
+void checkTarget(std::string_view name);
+void checkTarget(const std::filesystem::path& target, const std::string& name);
+
+// Interrupts (Ctrl+C, the window closed mid-run): once requested, the next write of any
+// FileWriter fails with Fault::Interrupted, so the running tool stops at its next chunk and its
+// part files go with it. The signal number is kept for the exit status.
+void requestInterrupt(int signal);
+int interruptSignal();  // 0 while none was requested
+void clearInterrupt();
 
 // One piece of a gathered write: size bytes from data.
 struct ByteSpan {
@@ -108,6 +125,16 @@ class ByteReader {
   std::int64_t pos_ = 0;
 };
 
+// One file of a set of outputs: the complete part file to put in place of target or, with no
+// part, an earlier file that goes with the set (a side file that would describe the old output).
+// name is how errors name it; synced tells that the part was flushed to disk already.
+struct SetEntry {
+  std::string name;
+  std::filesystem::path target;
+  std::filesystem::path part;
+  bool synced = false;
+};
+
 // A new file that replaces its target when complete.
 class FileWriter {
  public:
@@ -132,13 +159,14 @@ class FileWriter {
   // denied" when the target is read-only). Later writes are errors.
   void commit();
   const std::filesystem::path& target() const { return target_; }
+  const std::string& name() const { return name_; }
 
  private:
   FileWriter(std::string name, const std::filesystem::path& target);
   void openNew();
   void flush();
   [[noreturn]] void fail(int code) const;
-  friend void commitTogether(std::initializer_list<FileWriter*> writers);
+  friend void commitTogether(const std::vector<FileWriter*>& writers, const std::vector<SetEntry>& more);
   std::unique_ptr<NativeFile> file_;
   std::string name_;
   std::filesystem::path target_;
@@ -148,10 +176,35 @@ class FileWriter {
   bool committed_ = false;
 };
 
-// Commits files that belong together as one: every new file is written out and closed, and
-// every target checked for being read-only, before the first is put in place, so a full disk
-// or a read-only target replaces none of them.
-void commitTogether(std::initializer_list<FileWriter*> writers);
+// Commits files that belong together as one, with any further entries (the files of a staging
+// folder): all of them replace their targets, or none does. See commitSet in commit.h.
+void commitTogether(const std::vector<FileWriter*>& writers, const std::vector<SetEntry>& more = {});
+inline void commitTogether(std::initializer_list<FileWriter*> writers, const std::vector<SetEntry>& more = {}) {
+  commitTogether(std::vector<FileWriter*>(writers), more);
+}
+
+// The outputs of several steps of one tool as one set: while a scope lives, commitTogether and
+// StagingFolder::commit hand their files to it instead of putting them in place, and commit()
+// puts all of them in place together (a MapInfo export and the GIS file written from it, say).
+// Without a commit the scope removes what it was handed. Scopes do not nest: an inner scope
+// joins the outer one.
+class CommitScope {
+ public:
+  CommitScope();
+  ~CommitScope();
+  CommitScope(const CommitScope&) = delete;
+  CommitScope& operator=(const CommitScope&) = delete;
+  void commit();
+
+ private:
+  friend void commitTogether(const std::vector<FileWriter*>& writers, const std::vector<SetEntry>& more);
+  friend class StagingFolder;
+  static CommitScope* active();
+  bool outer_;
+  bool committed_ = false;
+  std::vector<SetEntry> entries_;
+  std::vector<std::filesystem::path> folders_;  // staging folders handed over, removed at the end
+};
 
 // A new folder beside a target, for writers that make their files themselves (a library writing
 // a format of several files): the files are made in the folder, then replace their namesakes in
@@ -171,10 +224,12 @@ class StagingFolder {
   // Where the writer makes a file of that name.
   std::filesystem::path staged(const std::string& fileName) const { return folder_ / fileName; }
   // Puts every file made in the folder in place of its namesake in the target's folder (matched
-  // without regard to letter case, as FileWriter does), once none of those is read-only; then
-  // removes the files of the target's folder named in stale that were not just put there.
-  // Returns the files put in place, in name order.
+  // without regard to letter case, as FileWriter does), once none of those is read-only; the
+  // files of the target's folder named in stale that were not just put there go in the same
+  // step. All or none. Returns the files put in place, in name order.
   std::vector<std::filesystem::path> commit(const std::vector<std::string>& stale = {});
+  // The same set as entries, for a commit together with other files (commitTogether).
+  std::vector<SetEntry> entries(const std::vector<std::string>& stale = {}) const;
 
  private:
   std::string name_;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <system_error>
 
@@ -18,6 +20,7 @@
 #else
 #include <fcntl.h>
 #include <limits.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -44,13 +47,39 @@ std::size_t allowedByLimit(std::size_t n) {
   return n;
 }
 
+std::atomic<std::int64_t> stepCount{0};
+std::atomic<std::int64_t> faultAtStep{0};
+std::atomic<int> faultKind{0};
+
+// Counts one rename, flush or removal; a test's fault strikes here.
+void countStep() {
+  const std::int64_t n = stepCount.fetch_add(1, std::memory_order_relaxed) + 1;
+  const std::int64_t at = faultAtStep.load(std::memory_order_relaxed);
+  if (at <= 0 || n != at) return;
+  switch (static_cast<StepFault>(faultKind.load())) {
+    case StepFault::Fail: throwIo(io::WriteFault, std::strerror(EIO));
+    case StepFault::Abort: std::_Exit(134);
+    case StepFault::None: break;
+  }
+}
+
+// The system's text for an errno value, for the faults that have no message of their own.
+std::string systemText(int err) { return std::strerror(err); }
+
 }  // namespace
+
+void setStepFaultForTests(std::int64_t k, StepFault how) {
+  faultKind.store(static_cast<int>(how));
+  faultAtStep.store(how == StepFault::None ? 0 : stepCount.load() + k);
+}
+
+std::int64_t stepsForTests() { return stepCount.load(); }
 
 void setWriteLimitForTests(std::int64_t bytes) { writeLimit.store(bytes < 0 ? -1 : bytes); }
 
 std::int64_t bytesWrittenForTests() { return bytesWritten.load(); }
 
-int ioCodeFromErrno(int err, bool parentMissing) {
+int ioCodeFromErrno(int err, bool parentMissing, bool reading) {
   switch (err) {
     case ENOENT: return parentMissing ? io::InvalidFilename : io::FileNotFound;
     case ENOTDIR:
@@ -70,18 +99,40 @@ int ioCodeFromErrno(int err, bool parentMissing) {
     case EDQUOT:
 #endif
     case EFBIG: return io::DiskFull;
-    default: return err;
+    default: return reading ? io::ReadFault : io::WriteFault;
   }
 }
 
-void raiseFor(int err, const fs::path& path) {
+namespace {
+// Raises the code for err, with the system's text where the code has no message of its own.
+[[noreturn]] void raiseErrno(int err, bool reading = false, bool parentMissing = false) {
+  const int code = ioCodeFromErrno(err, parentMissing, reading);
+  if (code == io::WriteFault || code == io::ReadFault) throwIo(code, systemText(err));
+  throwIo(code);
+}
+}  // namespace
+
+void raiseFor(int err, const fs::path& path, bool reading) {
   bool parentMissing = false;
   if (err == ENOENT) {
     std::error_code ec;
     const fs::path parent = path.parent_path();
     parentMissing = !parent.empty() && !fs::is_directory(parent, ec);
   }
-  throwIo(ioCodeFromErrno(err, parentMissing));
+  raiseErrno(err, reading, parentMissing);
+}
+
+bool isFolder(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_directory(path, ec);
+}
+
+bool removePath(const fs::path& path) {
+  countStep();
+  std::error_code ec;
+  const bool removed = fs::remove(path, ec);
+  if (ec) raiseFor(ec.value(), path);
+  return removed;
 }
 
 bool isReadOnly(const fs::path& path) {
@@ -112,18 +163,65 @@ void setReadOnly(const fs::path& path, bool readOnly) {
 
 #ifdef _WIN32
 
+namespace {
+// The I/O code of a Windows error; one with no code of its own is a read or write fault with the
+// system's text.
+[[noreturn]] void raiseWin(DWORD e, bool reading = false) {
+  switch (e) {
+    case ERROR_FILE_NOT_FOUND: throwIo(io::FileNotFound);
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_FILENAME_EXCED_RANGE: throwIo(io::InvalidFilename);
+    case ERROR_TOO_MANY_OPEN_FILES: throwIo(io::TooManyOpenFiles);
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS: throwIo(io::AccessDenied);
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: throwIo(io::DiskFull);
+    default: break;
+  }
+  char text[256] = {};
+  FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, e, 0, text, sizeof text, nullptr);
+  std::string t(text);
+  while (!t.empty() && (t.back() == '\n' || t.back() == '\r' || t.back() == ' ' || t.back() == '.')) t.pop_back();
+  throwIo(reading ? io::ReadFault : io::WriteFault, t);
+}
+}  // namespace
+
 NativeFile::NativeFile(const fs::path& path, Mode mode) {
+  // Every file is opened sharing read, write and delete: a file the viewer shows, or an earlier
+  // output a reader holds, can still be renamed away when a tool replaces it.
+  DWORD access = GENERIC_READ;
+  DWORD disposition = OPEN_EXISTING;
   int flags = _O_BINARY | _O_NOINHERIT;
   switch (mode) {
     case Mode::Read: flags |= _O_RDONLY; break;
-    case Mode::CreateNew: flags |= _O_WRONLY | _O_CREAT | _O_EXCL; break;
-    case Mode::CreateOrTruncate: flags |= _O_WRONLY | _O_CREAT | _O_TRUNC; break;
-    case Mode::Append: flags |= _O_WRONLY | _O_CREAT | _O_APPEND; break;
+    case Mode::CreateNew: access = GENERIC_WRITE; disposition = CREATE_NEW; flags |= _O_WRONLY; break;
+    case Mode::CreateOrTruncate: access = GENERIC_WRITE; disposition = CREATE_ALWAYS; flags |= _O_WRONLY; break;
+    case Mode::Append: access = FILE_APPEND_DATA; disposition = OPEN_ALWAYS; flags |= _O_WRONLY | _O_APPEND; break;
   }
-  const int err = _wsopen_s(&fd_, path.wstring().c_str(), flags, _SH_DENYNO, _S_IREAD | _S_IWRITE);
-  if (err != 0) {
-    fd_ = -1;
-    raiseFor(err, path);
+  const HANDLE h = CreateFileW(path.wstring().c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    const DWORD e = GetLastError();
+    if (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND) raiseFor(ENOENT, path);
+    raiseWin(e);
+  }
+  if (mode == Mode::Read) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileInformationByHandle(h, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      CloseHandle(h);
+      throwIo(io::AccessDenied);
+    }
+  }
+  fd_ = _open_osfhandle(reinterpret_cast<intptr_t>(h), flags);
+  if (fd_ < 0) {
+    CloseHandle(h);
+    throwIo(io::TooManyOpenFiles);
   }
 }
 
@@ -144,7 +242,7 @@ std::size_t NativeFile::readAt(std::int64_t offset, void* buffer, std::size_t n)
   while (done < n) {
     const unsigned chunk = static_cast<unsigned>(std::min<std::size_t>(n - done, 1u << 30));
     const int got = _read(fd_, out + done, chunk);
-    if (got < 0) throwIo(ioCodeFromErrno(errno, false));
+    if (got < 0) raiseErrno(errno, true);
     if (got == 0) break;
     done += static_cast<std::size_t>(got);
   }
@@ -158,7 +256,8 @@ void NativeFile::writeAll(const void* data, std::size_t n) {
   while (n > 0) {
     const unsigned chunk = static_cast<unsigned>(std::min<std::size_t>(n, 1u << 30));
     const int put = _write(fd_, in, chunk);
-    if (put <= 0) throwIo(put < 0 ? ioCodeFromErrno(errno, false) : io::DiskFull);
+    if (put < 0) raiseErrno(errno);
+    if (put == 0) throwIo(io::DiskFull);
     in += put;
     n -= static_cast<std::size_t>(put);
     bytesWritten.fetch_add(put, std::memory_order_relaxed);
@@ -171,12 +270,52 @@ void NativeFile::writeAllGathered(const ByteSpan* pieces, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) writeAll(pieces[i].data, pieces[i].size);
 }
 
+void NativeFile::sync() {
+  countStep();
+  if (!FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(fd_)))) raiseWin(GetLastError());
+}
+
+void NativeFile::copyModeOf(const fs::path&) {
+  // Windows has no permission bits; the read-only attribute of an earlier file refuses the
+  // replacement before it gets here.
+}
+
 void NativeFile::close() {
   if (fd_ >= 0) {
     const int r = _close(fd_);
     fd_ = -1;
-    if (r != 0) throwIo(ioCodeFromErrno(errno, false));
+    if (r != 0) raiseErrno(errno);
   }
+}
+
+void syncFile(const fs::path& path) {
+  countStep();
+  const HANDLE h = CreateFileW(path.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) raiseWin(GetLastError());
+  const BOOL ok = FlushFileBuffers(h);
+  const DWORD e = GetLastError();
+  CloseHandle(h);
+  if (!ok) raiseWin(e);
+}
+
+void syncFolder(const fs::path&) {
+  // NTFS journals its folders' entries itself, and the renames were made with write-through.
+  countStep();
+}
+
+void copyModeOf(const fs::path&, const fs::path&) {}
+
+long currentProcessId() { return static_cast<long>(GetCurrentProcessId()); }
+
+bool processIsRunning(long pid) {
+  if (pid <= 0) return false;
+  const HANDLE h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+  if (!h) return GetLastError() == ERROR_ACCESS_DENIED;
+  DWORD code = 0;
+  const BOOL ok = GetExitCodeProcess(h, &code);
+  CloseHandle(h);
+  return !ok || code == STILL_ACTIVE;
 }
 
 fs::path spelledAsOnDisk(const fs::path& path) {
@@ -202,13 +341,11 @@ fs::path spelledAsOnDisk(const fs::path& path) {
 }
 
 void replaceFile(const fs::path& from, const fs::path& to) {
-  if (!MoveFileExW(from.wstring().c_str(), to.wstring().c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) {
-    const DWORD e = GetLastError();
-    int code = io::AccessDenied;
-    if (e == ERROR_DISK_FULL || e == ERROR_HANDLE_DISK_FULL) code = io::DiskFull;
-    if (e == ERROR_PATH_NOT_FOUND) code = io::InvalidFilename;
-    throwIo(code);
+  countStep();
+  // Part files lie beside their targets, so the move is a rename; write-through makes it durable
+  // before the call returns.
+  if (!MoveFileExW(from.wstring().c_str(), to.wstring().c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    raiseWin(GetLastError());
   }
 }
 
@@ -254,7 +391,7 @@ std::size_t NativeFile::readAt(std::int64_t offset, void* buffer, std::size_t n)
     const ssize_t got = ::pread(fd_, out + done, n - done, static_cast<off_t>(offset + done));
     if (got < 0) {
       if (errno == EINTR) continue;
-      throwIo(ioCodeFromErrno(errno, false));
+      raiseErrno(errno, true);
     }
     if (got == 0) break;
     done += static_cast<std::size_t>(got);
@@ -270,7 +407,7 @@ void NativeFile::writeAll(const void* data, std::size_t n) {
     const ssize_t put = ::write(fd_, in, n);
     if (put < 0) {
       if (errno == EINTR) continue;
-      throwIo(ioCodeFromErrno(errno, false));
+      raiseErrno(errno);
     }
     if (put == 0) throwIo(io::DiskFull);
     in += put;
@@ -308,7 +445,7 @@ void NativeFile::writeAllGathered(const ByteSpan* pieces, std::size_t count) {
     const ssize_t put = ::writev(fd_, iov, static_cast<int>(n));
     if (put < 0) {
       if (errno == EINTR) continue;
-      throwIo(ioCodeFromErrno(errno, false));
+      raiseErrno(errno);
     }
     if (put == 0) throwIo(io::DiskFull);
     bytesWritten.fetch_add(put, std::memory_order_relaxed);
@@ -327,12 +464,59 @@ void NativeFile::close() {
   if (fd_ >= 0) {
     const int r = ::close(fd_);
     fd_ = -1;
-    if (r != 0 && errno != EINTR) throwIo(ioCodeFromErrno(errno, false));
+    if (r != 0 && errno != EINTR) raiseErrno(errno);
   }
 }
 
+void NativeFile::sync() {
+  countStep();
+  if (::fsync(fd_) != 0 && errno != EINVAL) raiseErrno(errno);
+}
+
+void NativeFile::copyModeOf(const fs::path& other) {
+  struct stat st {};
+  if (::stat(other.c_str(), &st) != 0) return;
+  if (::fchmod(fd_, st.st_mode & 07777) != 0) raiseErrno(errno);
+}
+
 void replaceFile(const fs::path& from, const fs::path& to) {
+  countStep();
   if (::rename(from.c_str(), to.c_str()) != 0) raiseFor(errno, to);
+}
+
+void syncFile(const fs::path& path) {
+  countStep();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) raiseFor(errno, path);
+  const int r = ::fsync(fd);
+  const int err = errno;
+  ::close(fd);
+  if (r != 0 && err != EINVAL) raiseErrno(err);
+}
+
+void syncFolder(const fs::path& dir) {
+  countStep();
+  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) raiseFor(errno, dir);
+  const int r = ::fsync(fd);
+  const int err = errno;
+  ::close(fd);
+  // Some file systems cannot flush a folder (EINVAL): their entries are as safe as they get.
+  if (r != 0 && err != EINVAL) raiseErrno(err);
+}
+
+void copyModeOf(const fs::path& other, const fs::path& path) {
+  struct stat st {};
+  if (::stat(other.c_str(), &st) != 0) return;
+  if (::chmod(path.c_str(), st.st_mode & 07777) != 0) raiseFor(errno, path);
+}
+
+long currentProcessId() { return static_cast<long>(::getpid()); }
+
+bool processIsRunning(long pid) {
+  if (pid <= 0) return false;
+  if (::kill(static_cast<pid_t>(pid), 0) == 0) return true;
+  return errno != ESRCH;
 }
 
 #endif

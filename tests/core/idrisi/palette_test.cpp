@@ -73,7 +73,8 @@ TEST(WriteStandardPalettes, ReplacesFilesWhateverTheirLetterCase) {
   EXPECT_EQ(names, std::vector<std::string>{"GREY256.SMP"});
 }
 
-TEST(WriteStandardPalettes, StopsAtTheFirstFileThatFails) {
+// The six are one set: a read-only one stops the run before any is replaced.
+TEST(WriteStandardPalettes, AllSixOrNone) {
   TempDrives drives;
   try {
     writeStandardPalettes("c:\\missing\\");
@@ -89,8 +90,8 @@ TEST(WriteStandardPalettes, StopsAtTheFirstFileThatFails) {
   } catch (const RunError& e) {
     EXPECT_EQ(e.ioCode(), io::AccessDenied);
   }
-  EXPECT_EQ(drives.get("c/temp/Ac10.smp").size(), 786u);
-  EXPECT_EQ(drives.get("c/temp/Ac20.smp").size(), 786u);
+  EXPECT_FALSE(drives.exists("c/temp/Ac10.smp"));
+  EXPECT_FALSE(drives.exists("c/temp/Ac20.smp"));
   EXPECT_EQ(drives.get("c/temp/Ac100.smp"), "kept");
   EXPECT_FALSE(drives.exists("c/temp/RGB.smp"));
   EXPECT_FALSE(drives.exists("c/temp/Grey256.smp"));

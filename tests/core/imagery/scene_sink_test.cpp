@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -46,7 +47,12 @@ class RecordingSink final : public SceneSink {
                      std::string(title.substr(0, 10)) + (drives_.exists("c/temp/B1.RST") ? " after" : " before"));
     if (failOnComplete) throw RunError(Fault::Export, 0, "Cannot write scene.tif");
   }
-  void commit() override { events.push_back(std::string("commit") + (drives_.exists("c/temp/B1.RST") ? " after" : " before")); }
+  // Its own file joins the set of the eight Idrisi files: scene.out, made beside its target.
+  std::vector<files::SetEntry> entries() override {
+    events.push_back(std::string("entries") + (drives_.exists("c/temp/B1.RST") ? " after" : " before"));
+    const auto part = drives_.put("c/temp/.scene.out.part-of-the-sink", "the sink's scene");
+    return {{"c:\\temp\\scene.out", drives_.temp() / "scene.out", part, false}};
+  }
 
   std::vector<std::string> events;
   std::string bands[4];
@@ -82,7 +88,8 @@ TEST(SceneSink, GetsEveryLineOfEveryBandInOrder) {
   Scene scene;
   RecordingSink sink(scene.drives);
   scene.convert(sink);
-  EXPECT_EQ(sink.events, (std::vector<std::string>{"start 3999 450", "complete 3999x450 SCENE-0042 before", "commit after"}));
+  EXPECT_EQ(sink.events, (std::vector<std::string>{"start 3999 450", "complete 3999x450 SCENE-0042 before", "entries before"}));
+  EXPECT_EQ(scene.drives.get("c/temp/scene.out"), "the sink's scene");
   EXPECT_EQ(sink.nextLine, Scene::kLines);
   for (int b = 1; b <= 4; ++b) {
     EXPECT_TRUE(sink.bands[b - 1] == scene.drives.get("c/temp/B" + std::to_string(b) + ".RST")) << "band " << b;
@@ -100,6 +107,25 @@ TEST(SceneSink, AFailingSinkLeavesTheEarlierScene) {
   EXPECT_EQ(scene.drives.get("c/temp/B1.rdc"), "earlier rdc");
   EXPECT_FALSE(scene.drives.exists("c/temp/B2.RST"));
   EXPECT_EQ(scene.host.events.size(), 0u);  // no "converted" report
+}
+
+// A folder where the sink's file would go fails the whole set: the bands stay the earlier ones.
+TEST(SceneSink, ASinkTargetThatCannotBeReplacedLeavesTheEarlierScene) {
+  Scene scene;
+  scene.drives.put("c/temp/B1.RST", "earlier band");
+  std::filesystem::create_directory(scene.drives.temp() / "scene.out");
+  RecordingSink sink(scene.drives);
+  try {
+    scene.convert(sink);
+    ADD_FAILURE() << "no error";
+  } catch (const RunError& e) {
+    EXPECT_EQ(e.ioCode(), io::AccessDenied);
+    ASSERT_NE(e.place(), nullptr);
+    EXPECT_EQ(e.place()->name, "c:\\temp\\scene.out");
+  }
+  EXPECT_EQ(scene.drives.get("c/temp/B1.RST"), "earlier band");
+  EXPECT_FALSE(scene.drives.exists("c/temp/B2.RST"));
+  EXPECT_EQ(scene.host.events.size(), 0u);
 }
 
 TEST(SceneSink, LissTwoFeedsItToo) {

@@ -85,8 +85,6 @@ struct Tool {
   // Files the tool keeps open and appends to as it goes (diagnostic logs): they are not
   // replaced as a whole, so they are left out of the comparison.
   std::vector<std::string> logs = {};
-  // Files written one after another by definition: each may hold its complete new content.
-  std::function<bool(const std::string& path, const std::string& bytes)> completeNew = nullptr;
 };
 
 // gtest names a failing row by its tool.
@@ -132,22 +130,6 @@ std::vector<Tool> tools() {
                   for (const char* n : kPaletteNames) d.put(std::string("c/temp/") + n + ".smp", earlier(n));
                 },
                 [](ToolRun&) { writeStandardPalettes("c:\\temp\\"); }};
-  // The six palettes are written one after another, and those written before a failure stay
-  // complete: each is either the earlier file or the whole standard palette.
-  palettes.completeNew = [](const std::string& path, const std::string& bytes) {
-    for (const char* n : kPaletteNames) {
-      if (path != std::string("c/temp/") + n + ".smp") continue;
-      const Palette p = standardPalette(n);
-      std::string whole = "[IDRISI]9012345678";
-      for (int i = 0; i < 256; ++i) {
-        whole += static_cast<char>(p.red[i]);
-        whole += static_cast<char>(p.green[i]);
-        whole += static_cast<char>(p.blue[i]);
-      }
-      return bytes == whole;
-    }
-    return false;
-  };
   t.push_back(palettes);
   t.push_back({"Cor",
                [](TempDrives& d) {
@@ -269,11 +251,6 @@ TEST_P(WriteFailure, DiskFullPartWayChangesNothingThatWasThere) {
     for (const std::string& log : tool.logs) expected.erase(log);
     for (const auto& [path, bytes] : after) {
       EXPECT_FALSE(path.size() > 5 && path.ends_with(".part")) << "left behind: " << path;
-    }
-    if (tool.completeNew) {
-      for (auto& [path, bytes] : after) {
-        if (expected.count(path) && expected[path] != bytes && tool.completeNew(path, bytes)) expected[path] = bytes;
-      }
     }
     for (const auto& [path, bytes] : expected) {
       ASSERT_TRUE(after.count(path)) << path << " is gone";

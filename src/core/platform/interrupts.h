@@ -1,0 +1,15 @@
+#pragma once
+// Stopping a run from outside: Ctrl+C, kill, a closed terminal. The signal only marks the run as
+// interrupted (files::requestInterrupt); the running tool stops at its next write, its part files
+// go with it, and the program ends with the usual status for the signal (128 + its number).
+
+namespace parvell {
+
+// Catches SIGINT, SIGTERM and SIGHUP (on Windows: Ctrl+C, Ctrl+Break and the console closing).
+// A second signal of the same kind ends the process at once, as it would without this.
+void stopOnSignals();
+
+// The exit status for an interrupted run: 130 for SIGINT, 143 for SIGTERM, 129 for SIGHUP.
+int interruptedStatus();
+
+}  // namespace parvell
