@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "platform/errors.h"
+#include "platform/files.h"
 #include "platform/host.h"
 #include "shell/program_state.h"
 
@@ -44,11 +45,25 @@ struct AppContext {
 
   // Runs a tool's body: a run-time error ends it with the error box, and the program goes on; so
   // does any other failure (running out of memory among them), which must not end the program.
+  // How many tool bodies are running (a box shown by one may start another).
+  int running = 0;
+
   template <typename F>
   void run(F&& body) {
+    struct Depth {
+      int& n;
+      explicit Depth(int& d) : n(d) { ++n; }
+      ~Depth() { --n; }
+    } depth(running);
     try {
       body();
     } catch (const RunError& e) {
+      if (e.fault() == Fault::Interrupted) {
+        // Stopped because the program is closing: its parts are gone, nothing to say. A closed
+        // window's request is used up here; a signal's stays, for the program to end on.
+        if (files::interruptSignal() < 0) files::clearInterrupt();
+        return;
+      }
       host.error(e.what());
     } catch (const std::exception& e) {
       host.error(unexpectedErrorMessage(e));

@@ -3,7 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include <QTimer>
+
 #include "parvell/version.h"
+#include "platform/files.h"
+#include "platform/interrupts.h"
 #include "program.h"
 #include "qt_host.h"
 
@@ -48,5 +52,14 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("io.github.parvell.Parvell")));
   parvell::gui::QtHost host;
   parvell::gui::Program program(host);
-  return QApplication::exec();
+  // SIGINT, SIGTERM, SIGHUP: a running tool stops at its next write, then the program closes as
+  // its main window would. The timer also fires while a tool repaints.
+  parvell::stopOnSignals();
+  QTimer signalWatch;
+  QObject::connect(&signalWatch, &QTimer::timeout, [] {
+    if (parvell::files::interruptSignal() > 0) QApplication::quit();
+  });
+  signalWatch.start(200);
+  const int status = QApplication::exec();
+  return parvell::files::interruptSignal() > 0 ? parvell::interruptedStatus() : status;
 }

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "app_context.h"
+#include "platform/files.h"
 #include "picture_box.h"
 #include "qt_glue.h"
 #include "shared_names.h"
@@ -262,6 +263,9 @@ void Program::Impl::mainFormCreate() {
 }
 
 void Program::Impl::mainFormClose() {
+  // A tool still running (the window was closed while it repainted) stops at its next write and
+  // takes its part files with it.
+  if (ctx.running > 0) files::requestInterrupt(0);
   if (ctx.mainClose) ctx.mainClose();
   ended = true;
   scr2->hide();

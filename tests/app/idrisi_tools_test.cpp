@@ -21,14 +21,14 @@ class IdrisiStartWithReadOnlyPalette : public GuiTest {
   IdrisiStartWithReadOnlyPalette() { startAtSetUp = false; }
 };
 
-// A palette that cannot be replaced ends the tools window's start there: one error box, the
-// palettes before it written, those after it and the diagnostic log not.
+// A palette that cannot be replaced ends the tools window's start there: one error box; the six
+// palettes are one set, so none is written, nor the diagnostic log.
 TEST_F(IdrisiStartWithReadOnlyPalette, OneErrorBoxAndTheRestOfTheStartIsSkipped) {
   drives.put("c/temp/ac100.smp", "user's own");
   files::setReadOnly(drives.temp() / "ac100.smp", true);
   start();
   EXPECT_EQ(host.texts("error"), std::vector<std::string>{"File access denied"});
-  EXPECT_EQ(drives.get("c/temp/Ac20.smp").size(), 786u);
+  EXPECT_FALSE(drives.exists("c/temp/Ac20.smp"));
   EXPECT_EQ(drives.get("c/temp/ac100.smp"), "user's own");
   EXPECT_FALSE(drives.exists("c/temp/RGB.smp"));
   EXPECT_FALSE(program->state().errLog.isOpen());
