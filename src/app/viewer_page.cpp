@@ -17,6 +17,7 @@
 #include "platform/files.h"
 #include "qt_glue.h"
 #include "shared_names.h"
+#include "tool_page_layout.h"
 #include "tabwld/tab_to_wld.h"
 #include "util/status.h"
 #include "viewer/key_values.h"
@@ -158,11 +159,16 @@ void installViewerPage(AppContext& ctx) {
   // the line as it is, as the viewer's place has not moved.
   // The name LOAD chose: CurrentFile moves on when a GPS export names its point set.
   auto viewedName = std::make_shared<std::string>();
+  // The line names the file by its last component, so the rows stay in view whatever folder it
+  // is in; its tip holds the whole name.
   auto showPage = [viewer, show, where, viewedName](const std::string& lines) {
     show(lines);
-    const QString text = textToQt(viewerPlaceText(*viewedName, viewer->place()));
-    where->setText(text);
-    where->setToolTip(text);
+    const ViewerPlace place = viewer->place();
+    const std::size_t slash = viewedName->find_last_of("/\\");
+    const std::string shortName = slash == std::string::npos ? *viewedName : viewedName->substr(slash + 1);
+    where->setText(textToQt(viewerPlaceText(shortName, place)));
+    where->setToolTip(textToQt(viewerPlaceText(*viewedName, place)));
+    fitCaption(where);
   };
   // NEXT and TOP clear the display and paint it before reading, as a page read can take a moment
   // on a slow disk; on an error the display stays empty.

@@ -566,7 +566,8 @@ TEST_F(ViewerPage, PlaceLineAtTopMiddleAndEnd) {
   const auto empty = drives.put("c/temp/empty.dat", "");
   auto* where = need<QLabel>("Lblbigfwhere");
   EXPECT_EQ(where->text(), "");
-  const QString name = QString::fromStdString(big.string());
+  // The file by its name; the tip gives the whole path.
+  const QString name = QStringLiteral("big.dat");
   script({big.string(), small.string(), empty.string()});
 
   struct Step {
@@ -596,14 +597,17 @@ TEST_F(ViewerPage, PlaceLineAtTopMiddleAndEnd) {
       click(b);
     }
     EXPECT_EQ(where->text(), name + "   " + step.tail) << step.button;
+    EXPECT_EQ(where->toolTip(), QString::fromStdString(big.string()) + "   " + step.tail) << step.button;
     EXPECT_TRUE(where->isVisible());
+    // The caption fits its place.
+    EXPECT_LE(where->fontMetrics().horizontalAdvance(where->text()), where->width()) << step.button;
   }
   shot("viewer-place-line", scr2());
   // A file shorter than a page ends on its first; an empty one says so.
   click("Butbigfload");
-  EXPECT_EQ(where->text(), QString::fromStdString(small.string()) + "   rows 1-3 of 3: end of file");
+  EXPECT_EQ(where->text(), "small.dat   rows 1-3 of 3: end of file");
   click("Butbigfload");
-  EXPECT_EQ(where->text(), QString::fromStdString(empty.string()) + "   empty file");
+  EXPECT_EQ(where->text(), "empty.dat   empty file");
   EXPECT_TRUE(host.texts("error").empty()) << host.texts("error").front();
   // The line stays below the display and beside the go-to field, inside the page.
   const QRect line = where->geometry();
