@@ -44,7 +44,7 @@ for i in $(seq 1 3000); do printf 'Record %05d  survey line of the field book, e
 
 PARVELL_DRIVES="$drives" "$program" >/dev/null 2>&1 &
 pids+=($!)
-main="$(xdotool search --sync --onlyvisible --name '^Calc$' | head -1)"
+main="$(xdotool search --sync --onlyvisible --limit 1 --name '^Calc$')"
 sleep 1
 
 # A window as the screen shows it, title bar included.
@@ -70,20 +70,20 @@ grab_window "$main" main-window.png
 echo "-- coordinates.png: sheet 58A/1/1 looked up"
 xdotool windowactivate --sync "$main"
 keys alt+f c
-# The notebook's Coords tab, then the sheet field and Find (places of the page's design).
+# The notebook's Coords tab, then the sheet field and Co-ords (places of the page's design).
 eval "$(xdotool getwindowgeometry --shell "$main")"
 menu=$((HEIGHT - 300))
 click_at "$main" 235 $((menu + 10))
 click_at "$main" 160 $((menu + 184))
 keys ctrl+a
 xdotool type --delay 40 '58A/1/1'
-click_at "$main" 317 $((menu + 184))
+click_at "$main" 252 $((menu + 184))
 sleep 0.5
 grab_window "$main" coordinates.png
 
 echo "-- gps.png: the two stations of gps1.csv saved as MIF, labels on"
 keys alt+g g
-tools="$(xdotool search --sync --onlyvisible --name '^SCR2$' | head -1)"
+tools="$(xdotool search --sync --onlyvisible --limit 1 --name '^SCR2$')"
 sleep 1.5
 eval "$(xdotool getwindowgeometry --shell "$tools")"
 # The page's controls stand at fractions of the client area (the layout table), below the tab bar.
@@ -95,7 +95,7 @@ at() {  # at LEFT WIDTH TOP HEIGHT: the middle of a control placed at those frac
 # Boxbut1 stands at 0.7 of H; its buttons and check box at their own fractions within it.
 click_at "$tools" $(at 0.01 0.065 0.77 0.025)        # Load CSV
 keys Return                                          # "Load file c:\temp\gps1.csv now..."
-click_at "$tools" $(at 0.155 0.09 0.71 0.025)        # Labels
+click_at "$tools" $(at 0.155 0.01 0.71 0.025)        # Labels (its box, at the left)
 click_at "$tools" $(at 0.08 0.065 0.80 0.025)        # Save as MIF
 keys Return                                          # the extent box
 sleep 1

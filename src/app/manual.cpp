@@ -32,7 +32,8 @@ QWidget* manualWindow(AppContext& ctx) {
   if (auto* w = ctx.scr->findChild<QWidget*>(QStringLiteral("ManualWindow"))) return w;
   // A window of its own, owned by the main window so that it closes with the program; it stays
   // open beside the tool it explains.
-  auto* window = new QDialog(ctx.scr, Qt::Window);
+  // It stays on top as the main window does, which would otherwise cover it.
+  auto* window = new QDialog(ctx.scr, Qt::Window | Qt::WindowStaysOnTopHint);
   window->setObjectName(QStringLiteral("ManualWindow"));
   window->setWindowTitle(QStringLiteral("Parvell manual"));
   window->setModal(false);
@@ -79,7 +80,9 @@ QString gdalText() {
 void showAbout(AppContext& ctx) {
   QDialog* about = ctx.scr->findChild<QDialog*>(QStringLiteral("AboutBox"));
   if (!about) {
-    about = new QDialog(ctx.scr);
+    // A box: a title and a close button, of the size of its text; on top, as the main window is.
+    about = new QDialog(ctx.scr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                     Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     about->setObjectName(QStringLiteral("AboutBox"));
     about->setWindowTitle(QStringLiteral("About Parvell"));
     auto* text = new QLabel(about);
@@ -99,8 +102,7 @@ void showAbout(AppContext& ctx) {
     auto* layout = new QVBoxLayout(about);
     layout->addWidget(text);
     layout->addWidget(buttons);
-    // The main window stays on top of the others: so must its boxes.
-    about->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
   }
   about->show();
   about->raise();

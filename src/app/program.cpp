@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <algorithm>
+#include <string>
 
 #include "app_context.h"
 #include "picture_box.h"
@@ -91,6 +92,7 @@ struct Program::Impl {
   ToolsWindow* scr2 = nullptr;
   AppContext ctx{host, state};
   bool ended = false;
+  std::string startProblem;  // said once the start is complete and the main window shown
 
   explicit Impl(Host& h) : host(h) {}
   ~Impl() {
@@ -294,10 +296,11 @@ void Program::Impl::toolsFormCreate() {
     scr2->onResize = [this](QSize client) { applyToolLayout(ctx, client); };
   });
   // A c:\temp that is missing all the same (a chosen drives folder without it) is named in one
-  // box, with where it is and how to make it; the palettes and ErrLog wait for it (the GPS export
-  // opens ErrLog once the folder is there), and the start goes on as usual.
+  // box, with where it is and how to make it, once the main window is up; the palettes and ErrLog
+  // wait for it (the GPS export opens ErrLog once the folder is there), and the start goes on as
+  // usual.
   if (!files::fileIsPresent(kTempFolderName)) {
-    host.error(missingFolderMessage(kTempFolderName));
+    startProblem = missingFolderMessage(kTempFolderName);
   } else {
     ctx.run([this] {
       if (ctx.writeStandardPalettes) ctx.writeStandardPalettes();
@@ -352,6 +355,7 @@ Program::Program(Host& host) : d_(std::make_unique<Impl>(host)) {
   d.mainFormCreate();
   d.toolsFormCreate();
   d.showMain();
+  if (!d.startProblem.empty()) host.error(d.startProblem);
 }
 
 Program::~Program() = default;
