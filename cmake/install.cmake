@@ -88,6 +88,8 @@ install(FILES "${PARVELL_GENERATED_DIR}/parvell-cli"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/bash-completion/completions")
 
 if(TARGET parvell)
+  # The manual the program shows (Help, F1), also for reading in a browser.
+  install(FILES "${PARVELL_ROOT}/docs/manual/index.html" DESTINATION "${CMAKE_INSTALL_DOCDIR}/manual")
   install(FILES "${PARVELL_PACKAGING_DIR}/${PARVELL_APP_ID}.desktop"
           DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 

@@ -11,6 +11,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/host.h"
+#include "shell/error_text.h"
 #include "shell/program_state.h"
 
 class QMainWindow;
@@ -36,6 +37,8 @@ struct AppContext {
   std::function<void()> closeTools;
   // Switches a notebook to the page of that caption.
   std::function<void(QTabWidget* notebook, const QString& caption)> switchPage;
+  // Opens the manual's window at the section of that anchor ("gps", "viewer"; empty: the start).
+  std::function<void(const QString& section)> showManual;
 
   // Hooks of the program start, set by the tools' install functions; each may be empty.
   std::function<void()> mainCreate;          // main window creation: calculator start values
@@ -43,11 +46,12 @@ struct AppContext {
   std::function<void()> mainClose;           // main window close: calculator reset
   std::function<void()> writeStandardPalettes;  // tools window creation, before ErrLog opens
 
-  // Runs a tool's body: a run-time error ends it with the error box, and the program goes on; so
-  // does any other failure (running out of memory among them), which must not end the program.
   // How many tool bodies are running (a box shown by one may start another).
   int running = 0;
 
+  // Runs a tool's body: a run-time error ends it with the error box, which names the file at fault
+  // as the command line does, and the program goes on; so does any other failure (running out of
+  // memory among them), which must not end the program.
   template <typename F>
   void run(F&& body) {
     struct Depth {
@@ -64,7 +68,7 @@ struct AppContext {
         if (files::interruptSignal() < 0) files::clearInterrupt();
         return;
       }
-      host.error(e.what());
+      host.error(errorBoxText(e));
     } catch (const std::exception& e) {
       host.error(unexpectedErrorMessage(e));
     }
@@ -81,5 +85,6 @@ void installImageryPage(AppContext& ctx);     // LISS-II and LISS-III on "Page4"
 void installGpsPage(AppContext& ctx);         // "Page6" GPS tools
 void installViewerPage(AppContext& ctx);      // "Page7" viewer, line extractor, key values, Tab to Wld
 void installCalculatorPage(AppContext& ctx);  // "____Calculator____"
+void installManual(AppContext& ctx);          // the Help menu: the manual (F1) and About
 
 }  // namespace parvell::gui

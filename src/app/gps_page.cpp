@@ -14,9 +14,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "app_context.h"
 #include "export_dialog.h"
@@ -28,6 +30,7 @@
 #include "qimage_canvas.h"
 #include "qt_glue.h"
 #include "shared_names.h"
+#include "tool_page_layout.h"
 
 namespace parvell::gui {
 
@@ -64,6 +67,32 @@ QGroupBox* colouredBox(QWidget* parent, const QString& name, const QString& colo
   box->setStyleSheet(QStringLiteral("QGroupBox#%1 { background: %2; }").arg(name, colour));
   return box;
 }
+
+// Selects the whole text of a field when it takes the focus holding that text. The selection is
+// made once the focusing click has been handled, which would otherwise put the cursor at the
+// place clicked.
+class SelectOnFocus : public QObject {
+ public:
+  SelectOnFocus(QLineEdit* field, QString text) : QObject(field), field_(field), text_(std::move(text)) {
+    field->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == field_ && event->type() == QEvent::FocusIn && field_->text() == text_) {
+      QTimer::singleShot(0, field_, [f = field_, t = text_] {
+        if (f->hasFocus() && f->text() == t) f->selectAll();
+      });
+    }
+    return false;
+  }
+
+ private:
+  QLineEdit* field_;
+  QString text_;
+};
+
+void selectOnFocusWhile(QLineEdit* field, const QString& text) { new SelectOnFocus(field, text); }
 
 }  // namespace
 
@@ -139,15 +168,16 @@ void installGpsPage(AppContext& ctx) {
   addButton(boxbut1, "Butloadfile", "Load file", false);
   auto* mifLine = addButton(boxbut1, "Butmifline", "Save as MIF", true);
   auto* exportButton = addButton(boxbut1, "Butexport", "Export...", true);
-  addButton(boxbut1, "Buthelp1", "HELP", false);
+  auto* help = addButton(boxbut1, "Buthelp1", "HELP", true);
   auto* close = addButton(boxbut1, "Butgpsclose", "CLOSE", true);
   close->setGeometry(100, 460, 75, 24);
   close->setFont(pixelFont("Arial", 16, true));
   close->setStyleSheet(QStringLiteral("QPushButton { background: silver; }"));
-  auto* count = addLabel(boxbut1, "Lblcount", "...", pixelFont("Arial", 19, false), 180, 56);
+  // Both stand where the layout puts them, in the button box's free places.
+  auto* count = addLabel(boxbut1, "Lblcount", "...", pixelFont("Arial", 19, false), 10, 150);
   count->setStyleSheet(QStringLiteral("color: white;"));
   auto* labels = named(new QCheckBox(QStringLiteral("Labels"), boxbut1), "CBLabel");
-  labels->setGeometry(200, 80, 97, 17);
+  labels->setGeometry(120, 10, 60, 17);
   img->raise();
 
   // Handlers.
@@ -181,6 +211,15 @@ void installGpsPage(AppContext& ctx) {
     edsl->setText(next);
   };
   QObject::connect(add, &QPushButton::clicked, ButgpsaddClick);
+  // Enter in any entry field adds the station, as ADD does.
+  for (QLineEdit* e : {edset, edsl, edgpsloc, edyd, edym, edys, edxd, edxm, edxs, edang, eddist}) {
+    QObject::connect(e, &QLineEdit::returnPressed, add, &QPushButton::click);
+  }
+  // The detail field's first text only says what goes there: focused, it is selected, so typing
+  // replaces it.
+  selectOnFocusWhile(edgpsloc, QStringLiteral("Point name"));
+  const auto Buthelp1Click = [&ctx] { ctx.showManual(QStringLiteral("gps")); };
+  QObject::connect(help, &QPushButton::clicked, Buthelp1Click);
   const auto ButgpscloseClick = [&ctx] { ctx.closeTools(); };
   QObject::connect(close, &QPushButton::clicked, ButgpscloseClick);
   const auto butsavecsvClick = [&ctx, memoLinesNow] { ctx.run([&] { savePointSet(ctx.host, memoLinesNow()); }); };
@@ -208,11 +247,15 @@ void installGpsPage(AppContext& ctx) {
     preview.labels = labels->isChecked();
     preview.showCount = [count](const std::string& label) {
       count->setText(textToQt(label));
-      count->adjustSize();
+      count->setToolTip(count->text());
+      fitCaption(count);
     };
+    // An empty memo would replace the saved point set with nothing and draw a lone station.
+    const std::vector<std::string> lines = memoLinesNow();
+    if (!checkPointsToExport(ctx.host, lines)) return;
     // CurrentFile names the point-set file even when writing it fails.
     ctx.state.currentFile = kPointSetName;
-    writePointSetFile(memoLinesNow());
+    writePointSetFile(lines);
     exportFile(*gps, preview);
   };
   const auto ButmiflineClick = [&ctx, exportMemo] {
@@ -222,8 +265,10 @@ void installGpsPage(AppContext& ctx) {
   };
   QObject::connect(mifLine, &QPushButton::clicked, ButmiflineClick);
   // Save as MIF, and the stations and traverse also in the GIS format of the chosen name.
-  const auto ButexportClick = [&ctx, exportMemo, exportButton] {
+  const auto ButexportClick = [&ctx, exportMemo, exportButton, memoLinesNow] {
     ctx.run([&] {
+      // Nothing to export: said before the user is asked for a file name.
+      if (!checkPointsToExport(ctx.host, memoLinesNow())) return;
       const std::optional<std::string> fileName = askExportFile(
           exportButton->window(),
           exportQuestion(QStringLiteral("Export"), ctx.state.workFolder, "gps.gpkg", GisOutput::Traverse));

@@ -9,8 +9,10 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QTabWidget>
 #include <algorithm>
+#include <string>
 
 #include "app_context.h"
 #include "platform/files.h"
@@ -18,7 +20,9 @@
 #include "qt_glue.h"
 #include "shared_names.h"
 #include "shell/program_state.h"
+#include "shell/start_folders.h"
 #include "shell/title.h"
+#include "platform/files.h"
 #include "tool_page_layout.h"
 
 namespace parvell::gui {
@@ -45,6 +49,16 @@ class MainWindow : public QMainWindow {
   std::function<void()> onClose;
 
  protected:
+  // The window is of fixed size: a window system that maximises it all the same (one that
+  // ignores the size hints) gets it back at its size.
+  void changeEvent(QEvent* event) override {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+      setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+      resize(minimumSize());
+    }
+  }
+
   void closeEvent(QCloseEvent* event) override {
     if (onClose) onClose();
     event->accept();
@@ -79,6 +93,7 @@ struct Program::Impl {
   ToolsWindow* scr2 = nullptr;
   AppContext ctx{host, state};
   bool ended = false;
+  std::string startProblem;  // said once the start is complete and the main window shown
 
   explicit Impl(Host& h) : host(h) {}
   ~Impl() {
@@ -92,6 +107,7 @@ struct Program::Impl {
   void mainFormClose();
   void toolsFormCreate();
   void switchToTools(const QString& caption, QWidget* box);
+  void fixMainWindow();
   void showMain();
 };
 
@@ -150,7 +166,9 @@ void Program::Impl::buildMainWindow() {
   const auto ButexitClick = [this] { scr->close(); };
   QObject::connect(butexit, &QPushButton::clicked, ButexitClick);
 
-  // The menu. Entries whose tool is not installed stay disabled; each tool enables its own.
+  // The menu. Entries whose tool is not installed stay disabled; each tool enables its own. Every
+  // caption carries an accelerator (Alt+F opens File, then C its Calculator), so each entry is
+  // reachable without the mouse; the captions read as they always did.
   QMenuBar* bar = scr->menuBar();
   bar->setObjectName(QStringLiteral("MainMenu1"));
   auto addMenu = [&](const QString& name, const QString& caption) { return named(bar->addMenu(caption), name); };
@@ -159,21 +177,21 @@ void Program::Impl::buildMainWindow() {
     a->setEnabled(enabled);
     return a;
   };
-  QMenu* file = addMenu("File1", QStringLiteral("File"));
-  QAction* calculator = addEntry(file, "Calculator1", QStringLiteral("Calculator"), true);
-  QAction* viewer = addEntry(file, kTest1, QStringLiteral("File Viewer"), false);
-  QAction* exit = addEntry(file, "Exi1", QStringLiteral("Exit"), true);
-  QMenu* irs = addMenu("IRS1", QStringLiteral("IRS"));
-  QAction* lis2 = addEntry(irs, kLis2Idri321, QStringLiteral("Lis2 Idri32"), false);
-  QAction* lis3 = addEntry(irs, kLis3idri321, QStringLiteral("Lis3 idri32"), false);
-  QMenu* gps = addMenu("GPS1", QStringLiteral("GPS"));
-  QAction* gpsEntry = addEntry(gps, kGpstocsv1, QStringLiteral("Gps to CSV MIF"), false);
-  QMenu* mapinfo = addMenu("Mapinfo1", QStringLiteral("Mapinfo"));
-  addEntry(mapinfo, kSOItoMIF1, QStringLiteral("SOI to MIF"), false);
-  addEntry(mapinfo, kSOItoAny1, QStringLiteral("SOI to GIS file..."), false);
-  addEntry(mapinfo, kTabtoWld1, QStringLiteral("Tab to Wld"), false);
-  QMenu* idrisi = addMenu("Idrisi1", QStringLiteral("Idrisi"));
-  addEntry(idrisi, kCORforRDC1, QStringLiteral("COR for RDC"), false);
+  QMenu* file = addMenu("File1", QStringLiteral("&File"));
+  QAction* calculator = addEntry(file, "Calculator1", QStringLiteral("&Calculator"), true);
+  QAction* viewer = addEntry(file, kTest1, QStringLiteral("File &Viewer"), false);
+  QAction* exit = addEntry(file, "Exi1", QStringLiteral("E&xit"), true);
+  QMenu* irs = addMenu("IRS1", QStringLiteral("&IRS"));
+  QAction* lis2 = addEntry(irs, kLis2Idri321, QStringLiteral("Lis&2 Idri32"), false);
+  QAction* lis3 = addEntry(irs, kLis3idri321, QStringLiteral("Lis&3 idri32"), false);
+  QMenu* gps = addMenu("GPS1", QStringLiteral("&GPS"));
+  QAction* gpsEntry = addEntry(gps, kGpstocsv1, QStringLiteral("&Gps to CSV MIF"), false);
+  QMenu* mapinfo = addMenu("Mapinfo1", QStringLiteral("&Mapinfo"));
+  addEntry(mapinfo, kSOItoMIF1, QStringLiteral("&SOI to MIF"), false);
+  addEntry(mapinfo, kSOItoAny1, QStringLiteral("SOI to GIS &file..."), false);
+  addEntry(mapinfo, kTabtoWld1, QStringLiteral("&Tab to Wld"), false);
+  QMenu* idrisi = addMenu("Idrisi1", QStringLiteral("I&drisi"));
+  addEntry(idrisi, kCORforRDC1, QStringLiteral("&COR for RDC"), false);
 
   const auto Calculator1Click = [this] {
     scr->findChild<QWidget*>(kIMGTit)->hide();
@@ -198,7 +216,6 @@ void Program::Impl::buildMainWindow() {
   QObject::connect(gpsEntry, &QAction::triggered, Gpstocsv1Click);
 
   scr->onClose = [this] { mainFormClose(); };
-  scr->adjustSize();
 }
 
 void Program::Impl::buildToolsWindow() {
@@ -276,15 +293,40 @@ void Program::Impl::mainFormClose() {
 void Program::Impl::toolsFormCreate() {
   scr2->showMaximized();
   state.workFolder = kWorkFolder;
-  // A missing c:\temp surfaces here as one error box; the rest of the start is skipped and the
-  // tools window stays up, as the user then has to fix the folder.
+  // The first start after installing finds no drives folder: it is made, as an installer would.
+  prepareDefaultDrives();
   ctx.run([this] {
     applyToolLayout(ctx);
     scr2->onResize = [this](QSize client) { applyToolLayout(ctx, client); };
-    if (ctx.writeStandardPalettes) ctx.writeStandardPalettes();
-    state.errLog.open(kErrLogName);
-    scr2->showMinimized();
   });
+  // A c:\temp that is missing all the same (a chosen drives folder without it) is named in one
+  // box, with where it is and how to make it, once the main window is up; the palettes and ErrLog
+  // wait for it (the GPS export opens ErrLog once the folder is there), and the start goes on as
+  // usual.
+  if (!files::fileIsPresent(kTempFolderName)) {
+    startProblem = missingFolderMessage(kTempFolderName);
+  } else {
+    ctx.run([this] {
+      if (ctx.writeStandardPalettes) ctx.writeStandardPalettes();
+      state.errLog.open(kErrLogName);
+    });
+  }
+  scr2->showMinimized();
+}
+
+void Program::Impl::fixMainWindow() {
+  // Its design: a small card of fixed size with no maximise box, placed in the middle of the
+  // screen rather than wherever the window system starts new windows.
+  scr->adjustSize();
+  scr->setFixedSize(scr->sizeHint());
+  if (QScreen* screen = scr->screen()) {
+    const QRect area = screen->availableGeometry();
+    scr->move(area.center() - QPoint(scr->width() / 2, scr->height() / 2));
+  }
+  // Enter presses the focused button, as Space does.
+  for (QMainWindow* window : {static_cast<QMainWindow*>(scr), static_cast<QMainWindow*>(scr2)}) {
+    for (QPushButton* b : window->findChildren<QPushButton*>()) b->setAutoDefault(true);
+  }
 }
 
 Program::Program(Host& host) : d_(std::make_unique<Impl>(host)) {
@@ -311,10 +353,13 @@ Program::Program(Host& host) : d_(std::make_unique<Impl>(host)) {
   installGpsPage(d.ctx);
   installViewerPage(d.ctx);
   installCalculatorPage(d.ctx);
+  installManual(d.ctx);
+  d.fixMainWindow();
 
   d.mainFormCreate();
   d.toolsFormCreate();
   d.showMain();
+  if (!d.startProblem.empty()) host.error(d.startProblem);
 }
 
 Program::~Program() = default;

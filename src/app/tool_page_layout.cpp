@@ -1,7 +1,11 @@
 #include "tool_page_layout.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPushButton>
+#include <QStyle>
 #include <QMainWindow>
 #include <QScreen>
 #include <QWindow>
@@ -28,7 +32,64 @@ QSize maximisedClientSize(QWidget* window) {
   return size;
 }
 
+// The room a caption needs inside its control beside the text itself: the frame and margins of
+// a button, the indicator of a check box, a label's margin.
+QSize captionRoom(const QWidget* control) {
+  const QStyle* style = control->style();
+  const int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, control);
+  if (qobject_cast<const QCheckBox*>(control)) {
+    const int indicator = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, control);
+    const int spacing = style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, control);
+    return {indicator + spacing + 2 * frame, 0};
+  }
+  if (qobject_cast<const QPushButton*>(control)) {
+    const int margin = style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, control);
+    return {2 * margin + 2 * frame, 2 * frame};
+  }
+  return {0, 0};
+}
+
+QString captionOf(const QWidget* control) {
+  if (const auto* b = qobject_cast<const QAbstractButton*>(control)) return b->text();
+  if (const auto* l = qobject_cast<const QLabel*>(control)) return l->text();
+  return {};
+}
+
+// The controls whose captions follow the layout's sizes: the GPS page's buttons and check box, and
+// the labels the layout gives a size (the instructions, "Detail", the count label).
+void fitCaptions(AppContext& ctx, const ToolLayout& layout) {
+  QWidget* box = ctx.scr2->findChild<QWidget*>(QStringLiteral("Boxgps"));
+  if (!box) return;
+  for (QAbstractButton* b : box->findChildren<QAbstractButton*>()) fitCaption(b);
+  for (const ToolPlacement& p : layout.placements) {
+    if (p.page != ToolPage::Gps || p.label) continue;
+    if (auto* l = box->findChild<QLabel*>(QString::fromLatin1(p.name.data(), static_cast<qsizetype>(p.name.size())))) {
+      fitCaption(l);
+    }
+  }
+}
+
 }  // namespace
+
+void fitCaption(QWidget* control) {
+  // The font the page gave the control, kept the first time so that a larger place gets it back.
+  static const char* const kDesignFont = "parvellDesignFont";
+  if (!control->property(kDesignFont).isValid()) control->setProperty(kDesignFont, control->font());
+  QFont font = control->property(kDesignFont).value<QFont>();
+  const QString text = captionOf(control).remove(QLatin1Char('&'));
+  const QSize room = captionRoom(control);
+  const int width = control->width() - room.width();
+  const int height = control->height() - room.height();
+  int pixels = QFontInfo(font).pixelSize();
+  font.setPixelSize(pixels);
+  for (; pixels > 7; --pixels) {
+    font.setPixelSize(pixels);
+    const QFontMetrics metrics(font);
+    if (metrics.horizontalAdvance(text) <= width && metrics.height() <= height) break;
+  }
+  font.setPixelSize(pixels);
+  control->setFont(font);
+}
 
 void applyToolLayout(AppContext& ctx) { applyToolLayout(ctx, maximisedClientSize(ctx.scr2)); }
 
@@ -51,10 +112,12 @@ void applyToolLayout(AppContext& ctx, QSize client) {
   for (const ToolLabelText& t : layout.labelTexts) {
     if (auto* l = ctx.scr2->findChild<QLabel*>(QString::fromLatin1(t.name.data(), static_cast<qsizetype>(t.name.size())))) {
       l->setText(QString::fromLatin1(t.text.data(), static_cast<qsizetype>(t.text.size())));
-      l->adjustSize();
+      // A label the layout gives a size keeps it; any other takes the size of its caption.
+      if (layout.find(t.name) == nullptr) l->adjustSize();
     }
   }
   for (std::size_t i = layout.textsAfter; i < layout.placements.size(); ++i) place(layout.placements[i]);
+  fitCaptions(ctx, layout);
 }
 
 }  // namespace parvell::gui

@@ -5,6 +5,8 @@
 
 #include <QSize>
 
+class QWidget;
+
 namespace parvell::gui {
 
 struct AppContext;
@@ -15,5 +17,10 @@ struct AppContext;
 void applyToolLayout(AppContext& ctx, QSize client);
 // The same for the client area of the tools window just asked to show maximised, as at start.
 void applyToolLayout(AppContext& ctx);
+
+// Keeps the caption of a button, check box or label readable in the place the layout gave it:
+// its design font, or the largest smaller one whose text fits the control's width and height
+// (never below 7 pixels). Called again whenever the caption or the place changes.
+void fitCaption(QWidget* control);
 
 }  // namespace parvell::gui

@@ -17,6 +17,7 @@
 #include "platform/files.h"
 #include "qt_glue.h"
 #include "shared_names.h"
+#include "tool_page_layout.h"
 #include "tabwld/tab_to_wld.h"
 #include "util/status.h"
 #include "viewer/key_values.h"
@@ -129,6 +130,10 @@ void installViewerPage(AppContext& ctx) {
   gotoButton->setGeometry(350, 550, 75, 25);
   auto* prev = makeButton(bigf, "BUTPREV", "PREV");
   prev->setGeometry(435, 550, 75, 25);
+  // Under the display, left of the go-to field: which file, which rows, how far to its end.
+  auto* where = makeLabel(bigf, QStringLiteral("Lblbigfwhere"), QString());
+  where->setGeometry(10, 550, 250, 25);
+  where->setStyleSheet(QStringLiteral("color: navy;"));
 
   toolf->setStyleSheet(QStringLiteral("QGroupBox#Boxtoolf { background: silver; }"));
   auto* edtfln = makeToolField(toolf, "edtfln", "File", "Lbltoolffile", "c:\\temp\\zfile.inp", 16, 209);
@@ -150,6 +155,21 @@ void installViewerPage(AppContext& ctx) {
     if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
     rebigf->setPlainText(displayText(text));
   };
+  // Shows a page of the viewed file and says where it stands; a listing in the display leaves
+  // the line as it is, as the viewer's place has not moved.
+  // The name LOAD chose: CurrentFile moves on when a GPS export names its point set.
+  auto viewedName = std::make_shared<std::string>();
+  // The line names the file by its last component, so the rows stay in view whatever folder it
+  // is in; its tip holds the whole name.
+  auto showPage = [viewer, show, where, viewedName](const std::string& lines) {
+    show(lines);
+    const ViewerPlace place = viewer->place();
+    const std::size_t slash = viewedName->find_last_of("/\\");
+    const std::string shortName = slash == std::string::npos ? *viewedName : viewedName->substr(slash + 1);
+    where->setText(textToQt(viewerPlaceText(shortName, place)));
+    where->setToolTip(textToQt(viewerPlaceText(*viewedName, place)));
+    fitCaption(where);
+  };
   // NEXT and TOP clear the display and paint it before reading, as a page read can take a moment
   // on a slow disk; on an error the display stays empty.
   auto clearNow = [&ctx, rebigf] {
@@ -164,41 +184,42 @@ void installViewerPage(AppContext& ctx) {
     ctx.switchPage(ctx.tnb, kPage1);
   };
   QObject::connect(button12, &QPushButton::clicked, Button12Click);
-  const auto ButbigfhelpClick = [&ctx] { showStatus(ctx.host, "Help to be added", 0); };
+  const auto ButbigfhelpClick = [&ctx] { ctx.showManual(QStringLiteral("viewer")); };
   QObject::connect(help, &QPushButton::clicked, ButbigfhelpClick);
-  const auto ButbigfloadClick = [&ctx, viewer, show, clearNow, rebigf] {
+  const auto ButbigfloadClick = [&ctx, viewer, showPage, clearNow, rebigf, viewedName] {
     ctx.run([&] {
       ViewerFileChooser chooser = viewerFileChooser();
       if (!chooser) chooser = [rebigf](const ViewerOpenDialog& d) { return chooseWithDialog(rebigf->window(), d); };
       const std::optional<std::string> page = viewer->load(ctx.state, chooser);
       if (!page) return;
+      *viewedName = ctx.state.currentFile;
       clearNow();
-      show(*page);
+      showPage(*page);
     });
   };
   QObject::connect(load, &QPushButton::clicked, ButbigfloadClick);
-  const auto ButbigfnextClick = [&ctx, viewer, show, clearNow] {
+  const auto ButbigfnextClick = [&ctx, viewer, showPage, clearNow] {
     clearNow();
-    ctx.run([&] { show(viewer->next()); });
+    ctx.run([&] { showPage(viewer->next()); });
   };
   QObject::connect(next, &QPushButton::clicked, ButbigfnextClick);
-  const auto ButbigftopClick = [&ctx, viewer, show, clearNow] {
+  const auto ButbigftopClick = [&ctx, viewer, showPage, clearNow] {
     clearNow();
-    ctx.run([&] { show(viewer->top()); });
+    ctx.run([&] { showPage(viewer->top()); });
   };
   QObject::connect(top, &QPushButton::clicked, ButbigftopClick);
-  const auto BUTPREVClick = [&ctx, viewer, show, clearNow] {
+  const auto BUTPREVClick = [&ctx, viewer, showPage, clearNow] {
     clearNow();
-    ctx.run([&] { show(viewer->previous()); });
+    ctx.run([&] { showPage(viewer->previous()); });
   };
   QObject::connect(prev, &QPushButton::clicked, BUTPREVClick);
   // A text that is neither a row nor an offset is refused before anything is cleared, so the
   // page shown stays.
-  const auto BUTGOTOClick = [&ctx, viewer, show, clearNow, gotoField] {
+  const auto BUTGOTOClick = [&ctx, viewer, showPage, clearNow, gotoField] {
     ctx.run([&] {
       const ViewerTarget target = parseViewerTarget(textFromQt(gotoField->text()));
       clearNow();
-      show(viewer->goTo(target));
+      showPage(viewer->goTo(target));
     });
   };
   QObject::connect(gotoButton, &QPushButton::clicked, BUTGOTOClick);

@@ -30,6 +30,8 @@ void addGpsCommands(CommandTable& table) {
          if (what == "mif") {
            // A name the export cannot write stops it before the log is emptied.
            if (to) checkGisTarget(GisOutput::Traverse, *to);
+           // So does a set without a station: err.txt and the earlier exports stay as they are.
+           if (!checkPointsToExport(ctx.host)) return 1;
            // As the tools window does at its start, ErrLog begins empty.
            ProgramState state;
            state.errLog.open(kErrLogName);

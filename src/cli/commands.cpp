@@ -7,16 +7,14 @@
 
 #include "platform/errors.h"
 #include "platform/interrupts.h"
+#include "shell/error_text.h"
 
 namespace parvell::cli {
 
 std::string runErrorLine(const RunError& e) {
   const FilePlace* place = e.place();
   if (place == nullptr) return e.what();
-  std::string line = "parvell-cli: " + place->name;
-  if (!place->nativePath.empty() && place->nativePath != place->name) line += " (" + place->nativePath + ")";
-  if (place->line > 0) line += " line " + std::to_string(place->line);
-  return line + ": " + e.what();
+  return "parvell-cli: " + filePlaceText(*place) + ": " + e.what();
 }
 
 void warnUnreadable(std::ostream& err, std::string_view fileName, const UnreadableLines& lines) {

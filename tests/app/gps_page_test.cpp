@@ -5,7 +5,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QTest>
+#include <QTextBrowser>
 #include <cmath>
 
 #include "shell/tool_layout.h"
@@ -56,7 +60,7 @@ TEST_F(GpsPage, ControlsAndTheirPlaces) {
       {"Butgpsadd", "ADD", true},        {"Butnews", "New Set", false},    {"butsavecsv", "Save CSV", true},
       {"Butopenfile", "Open file", false}, {"Butsavexy", "Save XY", true},  {"Butloadcsv", "Load CSV", true},
       {"Butsavemif", "Save MIF", false}, {"Butloadfile", "Load file", false}, {"Butmifline", "Save as MIF", true},
-      {"Butexport", "Export...", true},  {"Buthelp1", "HELP", false},       {"Butgpsclose", "CLOSE", true}};
+      {"Butexport", "Export...", true},  {"Buthelp1", "HELP", true},       {"Butgpsclose", "CLOSE", true}};
   for (const auto& [name, caption, enabled] : buttons) {
     auto* b = need<QPushButton>(QString::fromLatin1(name));
     ASSERT_TRUE(b) << name;
@@ -93,9 +97,6 @@ TEST_F(GpsPage, ControlsAndTheirPlaces) {
       EXPECT_EQ(w->geometry(), QRect(p.place.left, p.place.top, p.place.width, p.place.height)) << p.name;
     }
   }
-  EXPECT_EQ(need("Label31")->pos(), QPoint(8, 3));
-  EXPECT_EQ(need("Lblcount")->pos(), QPoint(180, 56));
-  EXPECT_EQ(need("CBLabel")->geometry(), QRect(200, 80, 97, 17));
   EXPECT_EQ(need<QLabel>("LBL1")->text(), "SET1, Y, X, Detail, Ang, Dist.");
   EXPECT_EQ(need<QLabel>("LBL2")->text(), "Can load CSV files of same structure ");
   EXPECT_EQ(need<QLabel>("LBL3")->text(), " ");
@@ -154,8 +155,7 @@ TEST_F(GpsPage, AddSaveAndSaveAsMif) {
 }
 
 // Export... stands in the second column below Save as MIF, inside the button box, clear of every
-// other control of the box (the count label and the Labels check box keep their design places in
-// pixels, so they are met at some sizes and not others), from a small screen to a large one.
+// other control of the box, from a small screen to a large one.
 TEST_F(GpsPage, ExportButtonFitsTheButtonBoxAtEverySize) {
   auto* box = need("Boxbut1");
   auto* exportButton = need("Butexport");
@@ -203,7 +203,7 @@ TEST_F(GpsPage, LoadCsvSaveXyAndAMissingFile) {
   need<QPlainTextEdit>("Memgps")->setPlainText("kept");
   click("Butloadcsv");
   EXPECT_EQ(host.texts("information"), Lines{"Load file c:\\temp\\gps1.csv now..."});
-  EXPECT_EQ(host.texts("error"), Lines{"File not found"});
+  EXPECT_EQ(host.texts("error"), Lines{fileError("File not found", "c:\\temp\\Gps1.csv", "c/temp/Gps1.csv")});
   EXPECT_EQ(memo(), "kept");
 
   host.clear();
@@ -222,6 +222,128 @@ TEST_F(GpsPage, LoadCsvSaveXyAndAMissingFile) {
   need<QPlainTextEdit>("Memgps")->setPlainText("typed by hand\n");
   click("Butgpsadd");
   EXPECT_EQ(memo(), "typed by hand\nSET-1, ~~, ~~, Point name,,");
+}
+
+// An empty memo has no station to export: Save as MIF and Export... say so and write nothing, so
+// the point set saved earlier and the MapInfo files of the last export stay byte for byte.
+TEST_F(GpsPage, EmptyMemoExportsNothing) {
+  const std::string saved = "SET-1, 12~0~0, 76~0~0, Well,45,500\r\n";
+  drives.put("c/temp/gps1.csv", saved);
+  drives.put("c/temp/gps_pt.mid", "earlier\r\n");
+  const std::string log = drives.get("c/temp/err.txt");
+  for (const QString memoText : {QString(), QStringLiteral("\n  \n")}) {
+    for (const char* button : {"Butmifline", "Butexport"}) {
+      host.clear();
+      need<QPlainTextEdit>("Memgps")->setPlainText(memoText);
+      click(QString::fromLatin1(button));
+      EXPECT_EQ(host.texts("information"), Lines{"No points to export..."}) << button;
+      EXPECT_TRUE(host.texts("error").empty()) << button;
+      EXPECT_TRUE(host.texts("warningYes").empty()) << button;  // no extent box
+      EXPECT_EQ(drives.get("c/temp/gps1.csv"), saved) << button;
+      EXPECT_EQ(drives.get("c/temp/gps_pt.mid"), "earlier\r\n") << button;
+      EXPECT_FALSE(drives.exists("c/temp/gps_ln.mif")) << button;
+      EXPECT_EQ(drives.get("c/temp/err.txt"), log) << button;
+      EXPECT_EQ(need<QLabel>("Lblcount")->text(), "...") << button;
+    }
+  }
+}
+
+// Enter in an entry field adds the station as ADD does, and Enter on a focused button presses it.
+TEST_F(GpsPage, EnterAddsAndPressesTheFocusedButton) {
+  type("EDYD", "12");
+  type("EDXD", "76");
+  auto* north = need<QLineEdit>("EDYD");
+  north->setFocus();
+  QTest::keyClick(north, Qt::Key_Return);
+  EXPECT_EQ(memo(), "SET-1, 12~~, 76~~, Point name,,");
+  QTest::keyClick(need<QLineEdit>("eddist"), Qt::Key_Enter);
+  EXPECT_EQ(memo().count('\n'), 1);
+
+  auto* save = need<QPushButton>("butsavecsv");
+  save->setFocus();
+  QTest::keyClick(save, Qt::Key_Return);
+  EXPECT_EQ(host.texts("information"), Lines{"Contents saved to file c:\\temp\\gps1.csv..."});
+  host.clear();
+  auto* add = need<QPushButton>("Butgpsadd");
+  QTest::keyClick(add, Qt::Key_Enter);
+  EXPECT_EQ(memo().count('\n'), 2);
+}
+
+// The detail field's first text is a prompt: focused by a click or by Tab, it is selected, so
+// typing replaces it; a detail the user typed is not selected again.
+TEST_F(GpsPage, PointNameIsReplacedByTyping) {
+  scr2()->activateWindow();
+  auto* detail = need<QLineEdit>("edgpsloc");
+  QTest::mouseClick(detail, Qt::LeftButton, {}, QPoint(5, detail->height() / 2));
+  QApplication::processEvents();
+  EXPECT_TRUE(detail->hasFocus());
+  EXPECT_EQ(detail->selectedText(), "Point name");
+  QTest::keyClicks(detail, "Well");
+  EXPECT_EQ(detail->text(), "Well");
+
+  need<QLineEdit>("Edsl")->setFocus();
+  QTest::mouseClick(detail, Qt::LeftButton, {}, QPoint(detail->width() - 3, detail->height() / 2));
+  QApplication::processEvents();
+  EXPECT_EQ(detail->selectedText(), "");
+  QTest::keyClicks(detail, "s");
+  EXPECT_EQ(detail->text(), "Wells");
+}
+
+// At every window size the GPS page's visible controls stand apart and every button's caption
+// fits its button, after an export with labels on (the count label then holds a long label).
+TEST_F(GpsPage, NothingOverlapsAtAnySize) {
+  need<QPlainTextEdit>("Memgps")->setPlainText(
+      QStringLiteral("SET-1, 12~0~0, 76~0~0, Well,45,500\nSET-3, 12~0~36, 76~0~36, Tank with a long name,,"));
+  need<QCheckBox>("CBLabel")->setChecked(true);
+  click("Butmifline");
+  ASSERT_TRUE(host.texts("error").empty()) << host.texts("error").front();
+  EXPECT_EQ(need<QLabel>("Lblcount")->text(), "SET-3\",\"Tank with a long name\"");
+
+  auto* boxgps = need("Boxgps");
+  const std::vector<QSize> sizes = {{1024, 700}, {1280, 720}, {1366, 768}, {1440, 900},
+                                    {1600, 900}, {1920, 1080}, {2560, 1440}, {3840, 2160}};
+  for (const QSize size : sizes) {
+    scr2()->showNormal();
+    scr2()->resize(size);
+    QApplication::processEvents();
+    const QString at = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+    // The controls a user sees and works: everything but the boxes that hold them.
+    std::vector<QWidget*> controls;
+    for (QWidget* w : boxgps->findChildren<QWidget*>()) {
+      if (qobject_cast<QGroupBox*>(w) || !w->isVisibleTo(boxgps) || w->parentWidget() == nullptr) continue;
+      const QString parent = w->parentWidget()->objectName();
+      if (parent != "Boxgps" && parent != "Boxinp" && parent != "Boxbut1") continue;  // parts of a memo
+      controls.push_back(w);
+    }
+    ASSERT_GT(controls.size(), 30u);
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+      const QRect a(controls[i]->mapTo(scr2(), QPoint(0, 0)), controls[i]->size());
+      EXPECT_TRUE(boxgps->rect().contains(QRect(controls[i]->mapTo(boxgps, QPoint(0, 0)), controls[i]->size())))
+          << controls[i]->objectName().toStdString() << " leaves the panel at " << at.toStdString();
+      for (std::size_t j = i + 1; j < controls.size(); ++j) {
+        const QRect b(controls[j]->mapTo(scr2(), QPoint(0, 0)), controls[j]->size());
+        EXPECT_FALSE(a.intersects(b)) << controls[i]->objectName().toStdString() << " and "
+                                      << controls[j]->objectName().toStdString() << " at " << at.toStdString();
+      }
+      if (auto* b = qobject_cast<QAbstractButton*>(controls[i])) {
+        const QFontMetrics m(b->font());
+        const int text = m.horizontalAdvance(b->text());
+        EXPECT_LE(text, b->width() - 4) << b->objectName().toStdString() << " at " << at.toStdString();
+        EXPECT_LE(m.height(), b->height()) << b->objectName().toStdString() << " at " << at.toStdString();
+        EXPECT_GE(m.height(), 8) << b->objectName().toStdString() << " at " << at.toStdString();
+      }
+    }
+    shot(QStringLiteral("gps-page-") + at, scr2());
+  }
+}
+
+// HELP opens the manual at the GPS section.
+TEST_F(GpsPage, HelpOpensTheManualsSection) {
+  click("Buthelp1");
+  auto* browser = scr()->findChild<QTextBrowser*>("Manualtext");
+  ASSERT_TRUE(browser);
+  EXPECT_TRUE(browser->window()->isVisible());
+  EXPECT_EQ(browser->source().fragment(), "gps");
 }
 
 }  // namespace

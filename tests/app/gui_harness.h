@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QWidget>
 #include <memory>
+#include <string>
 
 #include "app_context.h"
 #include "scripted_host.h"
@@ -64,6 +65,14 @@ class GuiTest : public ::testing::Test {
   QString page(const char* notebook) const { return gui::currentPageCaption(need<QTabWidget>(QString::fromLatin1(notebook))); }
   void shot(const QString& name, QWidget* window = nullptr) const {
     saveScreenshot(window ? window : program->mainWindow(), name);
+  }
+  // An error box about a file: the message, then the file as the tool names it and the file under
+  // the drives folder it stands for (relative to it), with the line at fault when there is one.
+  std::string fileError(const std::string& message, const std::string& name, const std::string& relative,
+                        int line = 0) const {
+    std::string place = name + " (" + (drives.root() / relative).make_preferred().string() + ")";
+    if (line > 0) place += " line " + std::to_string(line);
+    return message + "\n\n" + place;
   }
   QMainWindow* scr() const { return program->mainWindow(); }
   QMainWindow* scr2() const { return program->toolsWindow(); }

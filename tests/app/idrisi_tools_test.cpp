@@ -27,7 +27,8 @@ TEST_F(IdrisiStartWithReadOnlyPalette, OneErrorBoxAndTheRestOfTheStartIsSkipped)
   drives.put("c/temp/ac100.smp", "user's own");
   files::setReadOnly(drives.temp() / "ac100.smp", true);
   start();
-  EXPECT_EQ(host.texts("error"), std::vector<std::string>{"File access denied"});
+  EXPECT_EQ(host.texts("error"),
+            std::vector<std::string>{fileError("File access denied", "c:\\temp\\Ac100.smp", "c/temp/ac100.smp")});
   EXPECT_FALSE(drives.exists("c/temp/Ac20.smp"));
   EXPECT_EQ(drives.get("c/temp/ac100.smp"), "user's own");
   EXPECT_FALSE(drives.exists("c/temp/RGB.smp"));
@@ -52,7 +53,8 @@ TEST_F(IdrisiTools, CorForRdcRunsAtOnceAndReports) {
 
 TEST_F(IdrisiTools, CorForRdcWithoutTheRdcShowsFileNotFound) {
   trigger("CORforRDC1");
-  EXPECT_EQ(host.texts("error"), std::vector<std::string>{"File not found"});
+  EXPECT_EQ(host.texts("error"),
+            std::vector<std::string>{fileError("File not found", "c:\\temp\\Ker5.rdc", "c/temp/Ker5.rdc")});
   EXPECT_TRUE(host.texts("information").empty());
   EXPECT_FALSE(drives.exists("c/temp/bb.cor"));
   EXPECT_TRUE(scr()->isVisible());

@@ -134,7 +134,8 @@ TEST_F(ImageryPage, AFailedImportShowsTheErrorAndStaysOnItsBox) {
   trigger("Lis3idri321");
   host.clear();
   click("Butirs3");
-  EXPECT_EQ(host.texts("error"), std::vector<std::string>{"File not found"});
+  EXPECT_EQ(host.texts("error"),
+            std::vector<std::string>{fileError("File not found", "c:\\temp\\Imagery.L-3", "c/temp/Imagery.L-3")});
   EXPECT_TRUE(host.texts("information").empty());
   EXPECT_TRUE(need("Boxirs3")->isVisible());
   EXPECT_EQ(page("TNB"), "Page4");

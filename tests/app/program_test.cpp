@@ -4,9 +4,16 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBrowser>
+#include <set>
 
 #include "gui_harness.h"
+#include "parvell/version.h"
+#include "platform/files.h"
 #include "shell/program_state.h"
+#include "shell/tool_layout.h"
 
 namespace parvell::testing {
 namespace {
@@ -70,11 +77,11 @@ TEST_F(ProgramStart, PagesAndMenusCarryTheirNamesAndCaptions) {
   for (const auto& [name, caption] : entries) {
     auto* a = scr()->findChild<QAction*>(QString::fromLatin1(name));
     ASSERT_NE(a, nullptr) << name;
-    EXPECT_EQ(a->text(), caption) << name;
+    EXPECT_EQ(QString(a->text()).remove('&'), caption) << name;
   }
   QStringList menus;
-  for (QAction* a : scr()->menuBar()->actions()) menus << a->text();
-  EXPECT_EQ(menus, QStringList({"File", "IRS", "GPS", "Mapinfo", "Idrisi"}));
+  for (QAction* a : scr()->menuBar()->actions()) menus << QString(a->text()).remove('&');
+  EXPECT_EQ(menus, QStringList({"File", "IRS", "GPS", "Mapinfo", "Idrisi", "Help"}));
 }
 
 TEST_F(ProgramStart, MainNotebookNavigation) {
@@ -185,14 +192,29 @@ class StartWithoutTemp : public GuiTest {
   StartWithoutTemp() { startAtSetUp = false; }
 };
 
-TEST_F(StartWithoutTemp, OneBoxThenTheProgramRunsOn) {
+// A chosen drives folder without c:\temp: one box names the folder both ways and says how to make
+// it; the start then completes as usual, the folder left for the user to make.
+TEST_F(StartWithoutTemp, OneBoxNamesTheFolderThenTheStartCompletes) {
   std::filesystem::remove_all(drives.temp());
   start();
-  EXPECT_EQ(host.texts("error"), std::vector<std::string>({"Invalid filename"}));
+  const std::vector<std::string> errors = host.texts("error");
+  ASSERT_EQ(errors.size(), 1u);
+  const std::string native = (drives.root() / "c" / "temp").string();
+  EXPECT_EQ(errors[0], "The folder c:\\temp is missing.\n\nThe tools read and write their files in c:\\temp, "
+                       "which is the folder\n" + native + "\non this computer. Make that folder (mkdir -p '" + native +
+                       "'), then start Parvell again.");
   EXPECT_FALSE(program->state().errLog.isOpen());
-  EXPECT_TRUE(scr2()->windowState() & Qt::WindowMaximized);
-  EXPECT_FALSE(drives.exists("c/temp"));  // the program never makes the folder itself
+  EXPECT_FALSE(drives.exists("c/temp"));  // a chosen folder is the user's: the program makes nothing
   EXPECT_TRUE(scr()->isVisible());
+  EXPECT_TRUE(scr2()->isMinimized());
+  // Every page built and laid out.
+  EXPECT_GT(program->state().toolsClientWidth, 0);
+  for (const char* name : {"Boxgps", "BoxBIGF", "Boxirs2", "Boxirs3", "Memhelp", "IMG", "Lblbigfwhere", "CBLabel"}) {
+    need(QString::fromLatin1(name));
+  }
+  const ToolLayout layout = layOutToolPages(program->state().toolsClientWidth, program->state().toolsClientHeight);
+  const PixelRect& close = layout.find("Butgpsclose")->place;
+  EXPECT_EQ(need("Butgpsclose")->geometry(), QRect(close.left, close.top, close.width, close.height));
   trigger("Calculator1");
   EXPECT_TRUE(need("TNBC")->isVisible());
 }
@@ -211,6 +233,152 @@ TEST_F(StartWithoutTemp, SaveAsMifWorksOnceTheFolderExists) {
   EXPECT_TRUE(program->state().errLog.isOpen());
   EXPECT_EQ(drives.get("c/temp/err.txt").size(), 2 * 70u);
   EXPECT_EQ(drives.get("c/temp/gps_pt.mid"), "\"SET-1\",\"Well\"\r\n\"\",\"\"\r\n");
+}
+
+// The first start after installing: no drives folder chosen and none at the default place. The
+// program makes it with c/temp and c/yy, as an installer would, and starts without a box.
+class FirstStart : public GuiTest {
+ protected:
+  FirstStart() { startAtSetUp = false; }
+  void SetUp() override {
+    for (const char* name : {"PARVELL_DRIVES", "XDG_DATA_HOME"}) saved.emplace_back(name, qgetenv(name));
+    qunsetenv("PARVELL_DRIVES");
+    // The default folder lies in this test's own folder, never in the user's.
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString((drives.root() / "xdg").string()));
+    files::setDrivesRoot({});
+  }
+  void TearDown() override {
+    GuiTest::TearDown();
+    for (const auto& [name, value] : saved) {
+      if (value.isNull()) {
+        qunsetenv(name);
+      } else {
+        qputenv(name, value);
+      }
+    }
+  }
+  std::vector<std::pair<const char*, QByteArray>> saved;
+};
+
+TEST_F(FirstStart, MakesTheDefaultDrivesFolder) {
+  const auto made = drives.root() / "xdg" / "parvell" / "drives";
+  ASSERT_FALSE(std::filesystem::exists(made));
+  start();
+  EXPECT_TRUE(host.texts("error").empty()) << host.texts("error").front();
+  EXPECT_TRUE(std::filesystem::is_directory(made / "c" / "temp"));
+  EXPECT_TRUE(std::filesystem::is_directory(made / "c" / "yy"));
+  EXPECT_TRUE(std::filesystem::exists(made / "c" / "temp" / "Grey256.smp"));
+  EXPECT_TRUE(std::filesystem::exists(made / "c" / "temp" / "err.txt"));
+  EXPECT_TRUE(program->state().errLog.isOpen());
+  EXPECT_TRUE(scr()->isVisible());
+  EXPECT_TRUE(scr2()->isMinimized());
+  EXPECT_GT(program->state().toolsClientWidth, 0);
+  for (const char* name : {"Boxgps", "BoxBIGF", "Boxirs2", "Boxirs3", "Memhelp", "IMG"}) need(QString::fromLatin1(name));
+}
+
+TEST_F(FirstStart, LeavesAnExistingDefaultFolderAsItIs) {
+  const auto existing = drives.root() / "xdg" / "parvell" / "drives";
+  std::filesystem::create_directories(existing / "d");
+  start();
+  EXPECT_FALSE(std::filesystem::exists(existing / "c"));
+  ASSERT_EQ(host.texts("error").size(), 1u);
+  EXPECT_NE(host.texts("error")[0].find((existing / "c" / "temp").string()), std::string::npos);
+}
+
+// Alt and the underlined letter open a menu, and the entry's letter chooses it; every caption
+// reads as before, with one letter of its own in its menu.
+TEST_F(ProgramStart, MenusAndEntriesHaveAccelerators) {
+  std::set<QString> menuKeys;
+  for (QAction* m : scr()->menuBar()->actions()) {
+    const QKeySequence key = QKeySequence::mnemonic(m->text());
+    EXPECT_FALSE(key.isEmpty()) << m->text().toStdString();
+    EXPECT_TRUE(menuKeys.insert(key.toString()).second) << m->text().toStdString();
+    std::set<QString> entryKeys;
+    for (QAction* e : m->menu()->actions()) {
+      const QKeySequence entry = QKeySequence::mnemonic(e->text());
+      EXPECT_FALSE(entry.isEmpty()) << e->text().toStdString();
+      EXPECT_TRUE(entryKeys.insert(entry.toString()).second) << e->text().toStdString();
+    }
+  }
+  EXPECT_EQ(menuKeys, (std::set<QString>{"Alt+F", "Alt+I", "Alt+G", "Alt+M", "Alt+D", "Alt+H"}));
+
+  scr()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(scr()));
+  QTest::keyClick(scr(), Qt::Key_G, Qt::AltModifier);
+  auto* gpsMenu = scr()->findChild<QMenu*>("GPS1");
+  ASSERT_TRUE(gpsMenu);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return gpsMenu->isVisible(); }, 2000));
+  shot("main-gps-menu");
+  QTest::keyClick(gpsMenu, Qt::Key_G);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return scr2()->isVisible(); }, 2000));
+  EXPECT_EQ(page("TNB"), "Page6");
+  EXPECT_TRUE(need("Boxgps")->isVisible());
+}
+
+// The main window has the fixed size of its design: no maximise box, and asking it to
+// maximise or to grow changes nothing.
+TEST_F(ProgramStart, MainWindowSizeIsFixed) {
+  const QSize size = scr()->size();
+  EXPECT_EQ(scr()->minimumSize(), size);
+  EXPECT_EQ(scr()->maximumSize(), size);
+  EXPECT_FALSE(scr()->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_EQ(need("SCRClient")->size(), QSize(400, 300));
+  scr()->resize(size + QSize(300, 200));
+  EXPECT_EQ(scr()->size(), size);
+  scr()->showMaximized();
+  QApplication::processEvents();
+  EXPECT_EQ(scr()->size(), size);
+}
+
+// F1 opens the manual at the section of the page in front: the title, the coordinates, the GPS
+// page, the viewer. About names the version, the licence and the libraries.
+TEST_F(ProgramStart, F1OpensTheManualAtThePageInFront) {
+  auto pressF1 = [&](QWidget* window) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window, Qt::Key_F1);
+  };
+  auto section = [&] {
+    auto* browser = scr()->findChild<QTextBrowser*>("Manualtext");
+    return browser ? browser->source().fragment() : QStringLiteral("(no manual)");
+  };
+  pressF1(scr());
+  EXPECT_EQ(section(), "");
+  auto* browser = scr()->findChild<QTextBrowser*>("Manualtext");
+  ASSERT_TRUE(browser);
+  EXPECT_TRUE(browser->window()->isVisible());
+  EXPECT_EQ(browser->documentTitle(), "Parvell manual");
+  for (const char* tool : {"Calculator", "File DMS", "SOI to MIF", "COR for RDC", "Lis2 Idri32", "Gps to CSV MIF",
+                           "File Viewer", "Tab to Wld", "Key Values", "File out"}) {
+    EXPECT_TRUE(browser->toPlainText().contains(QString::fromLatin1(tool))) << tool;
+  }
+  browser->window()->hide();
+
+  trigger("Calculator1");
+  program->context().switchPage(need<QTabWidget>("TNBC"), QStringLiteral("Coords"));
+  pressF1(scr());
+  EXPECT_EQ(section(), "coordinates");
+  trigger("Gpstocsv1");
+  pressF1(scr2());
+  EXPECT_EQ(section(), "gps");
+  // The GPS section lies well down the manual: the browser has scrolled to it.
+  EXPECT_GT(browser->verticalScrollBar()->value(), 0);
+  shot("manual-gps", browser->window());
+  trigger("Test1");
+  pressF1(scr2());
+  EXPECT_EQ(section(), "viewer");
+
+  trigger("About1");
+  auto* about = scr()->findChild<QLabel*>("Abouttext");
+  ASSERT_TRUE(about);
+  EXPECT_TRUE(about->window()->isVisible());
+  const QString text = about->text();
+  for (const QString& part : {QStringLiteral("Parvell ") + QString::fromLatin1(kVersion), QStringLiteral("Licence: MIT"),
+                              QStringLiteral("Qt ") + QString::fromLatin1(qVersion()), QStringLiteral("GDAL"),
+                              QStringLiteral("GeographicLib: not used in this build")}) {
+    EXPECT_TRUE(text.contains(part)) << part.toStdString() << " in " << text.toStdString();
+  }
+  shot("about", about->window());
 }
 
 }  // namespace

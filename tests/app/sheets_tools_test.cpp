@@ -25,7 +25,8 @@ TEST_F(SheetTools, FileDmsWithoutInput) {
   host.clear();
   click("Button5");
   EXPECT_EQ(host.texts("information"), std::vector<std::string>{kAnnounce});
-  EXPECT_EQ(host.texts("error"), std::vector<std::string>{"File not found"});
+  EXPECT_EQ(host.texts("error"),
+            std::vector<std::string>{fileError("File not found", "c:\\temp\\dms.txt", "c/temp/dms.txt")});
   EXPECT_FALSE(drives.exists("c/temp/dec.txt"));
   // The program goes on: the next run works.
   drives.put("c/temp/dms.txt", "1,2");
@@ -44,7 +45,8 @@ TEST_F(SheetTools, SoiToMifMenuEntry) {
   drives.put("c/temp/soi.txt", "58A/1\r\n90A\r\n");
   host.clear();
   trigger("SOItoMIF1");
-  EXPECT_EQ(host.texts("error"), std::vector<std::string>{"Range check error"});
+  EXPECT_EQ(host.texts("error"),
+            std::vector<std::string>{fileError("Range check error", "c:\\temp\\soi.txt", "c/temp/soi.txt", 2)});
   EXPECT_TRUE(host.texts("information").empty());
   EXPECT_NE(drives.get("c/temp/soi.MIF").find("Rect 76 12 76.25 11.75"), std::string::npos);  // the earlier file
 }

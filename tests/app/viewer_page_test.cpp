@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QTextBrowser>
+#include <QTest>
 #include <QTimer>
 #include <deque>
 #include <utility>
@@ -257,7 +259,9 @@ TEST_F(ViewerPage, LayoutPlacesGpsControlsByName) {
   EXPECT_EQ(lbl[1]->text(), "Can load CSV files of same structure ");
   EXPECT_EQ(lbl[2]->text(), " ");
   EXPECT_EQ(lbl[3]->text(), " ");
-  EXPECT_EQ(lbl[3]->pos(), QPoint(16, 20));  // instruction labels keep their design places
+  // The instruction labels stand in the tenth of the height above the memo.
+  const PixelRect& l4 = layout.find("LBL4")->place;
+  EXPECT_EQ(lbl[3]->geometry(), QRect(l4.left, l4.top, l4.width, l4.height));
 }
 
 TEST_F(ViewerPage, LoadCancelLoadNextAndTop) {
@@ -389,14 +393,21 @@ TEST_F(ViewerPage, NextBeforeLoadAndUnopenableFile) {
   script({(drives.temp() / "missing.bin").string()});
   need<QPlainTextEdit>("rebigf")->setPlainText("kept");
   click("Butbigfload");
-  EXPECT_EQ(host.texts("error").back(), "File not found");
+  // A native name is not repeated in parentheses.
+  EXPECT_EQ(host.texts("error").back(), "File not found\n\n" + (drives.temp() / "missing.bin").string());
   EXPECT_EQ(shown(), "kept");
   EXPECT_EQ(program->state().currentFile, (drives.temp() / "missing.bin").string());
 }
 
 TEST_F(ViewerPage, HelpAndShownBytes) {
+  // Help opens the manual's window at the viewer's section.
   click("Butbigfhelp");
-  EXPECT_EQ(host.texts("information"), std::vector<std::string>{"Help to be added..."});
+  EXPECT_TRUE(host.texts("information").empty());
+  auto* browser = scr()->findChild<QTextBrowser*>("Manualtext");
+  ASSERT_TRUE(browser);
+  EXPECT_TRUE(browser->window()->isVisible());
+  EXPECT_EQ(browser->source().fragment(), "viewer");
+  EXPECT_TRUE(browser->toPlainText().contains("File Viewer"));
   // One character per byte keeps the columns; 127 and 128 get visible glyphs.
   EXPECT_EQ(gui::displayText("a\x7f\x80\xe9|\r\nx"), QString::fromUtf8("a\u2302\u20ac\u00e9|\nx"));
 }
@@ -427,7 +438,8 @@ TEST_F(ViewerPage, FileOutRunAndClose) {
 
   need<QLineEdit>("Edth")->setText("99");
   click("Button11");
-  EXPECT_EQ(host.texts("error"), std::vector<std::string>{"Read beyond end of file"});
+  EXPECT_EQ(host.texts("error"),
+            std::vector<std::string>{"Read beyond end of file\n\n" + (drives.temp() / "rec.raw").string()});
 
   click("Button12");
   EXPECT_TRUE(toolf->isHidden());
@@ -452,7 +464,8 @@ TEST_F(ViewerPage, KeyValues) {
   const QString page1 = shown();
   files::setReadOnly(drives.temp() / "Keyval.TXT", true);
   click("ButKV");
-  EXPECT_EQ(host.texts("error"), std::vector<std::string>{"File access denied"});
+  EXPECT_EQ(host.texts("error"),
+            std::vector<std::string>{fileError("File access denied", "C:\\TEMP\\Keyval.TXT", "c/temp/Keyval.TXT")});
   EXPECT_EQ(shown(), page1);
 }
 
@@ -466,7 +479,8 @@ TEST_F(ViewerPage, TabToWldFromTheMenu) {
 
   std::filesystem::remove(drives.yy() / "Bkg24.cs");
   trigger("TabtoWld1");
-  EXPECT_EQ(host.texts("error"), std::vector<std::string>{"File not found"});
+  EXPECT_EQ(host.texts("error"),
+            std::vector<std::string>{fileError("File not found", "c:\\yy\\Bkg24.cs", "c/yy/Bkg24.cs")});
 }
 
 // The real dialog, set up as LOAD wants it: answered by a timer, once cancelled, once accepted.
@@ -541,6 +555,64 @@ TEST_F(ViewerPage, LoadFileOutAndKeyValuesOnAnAccentedPath) {
   click("ButKV");
   EXPECT_TRUE(shown().startsWith("Line: 1\n    1=H= 72\n")) << shown().toStdString();
   EXPECT_TRUE(host.texts("error").empty()) << host.texts("error").front();
+}
+
+// The line under the display says which file is shown, which rows, and how far the file goes:
+// at its top, in its middle and at its end, whichever button moved there.
+TEST_F(ViewerPage, PlaceLineAtTopMiddleAndEnd) {
+  program->context().showTool(QStringLiteral("Page7"), need("BoxBIGF"));
+  const auto big = drives.put("c/temp/big.dat", std::string(300000, 'x'));
+  const auto small = drives.put("c/temp/small.dat", std::string(250, 'y'));
+  const auto empty = drives.put("c/temp/empty.dat", "");
+  auto* where = need<QLabel>("Lblbigfwhere");
+  EXPECT_EQ(where->text(), "");
+  // The file by its name; the tip gives the whole path.
+  const QString name = QStringLiteral("big.dat");
+  script({big.string(), small.string(), empty.string()});
+
+  struct Step {
+    const char* button;  // a button, or "goto:TEXT" for the go-to field and Enter
+    const char* tail;    // what follows the file's name
+  };
+  const std::vector<Step> steps = {
+      {"Butbigfload", "rows 1-100 of 3000 (300000 bytes)"},
+      {"Butbigfnext", "rows 101-200 of 3000 (300000 bytes)"},
+      {"goto:1501", "rows 1501-1600 of 3000 (300000 bytes)"},
+      {"BUTPREV", "rows 1401-1500 of 3000 (300000 bytes)"},
+      {"goto:@150050", "rows 1501-1600 of 3000 (300000 bytes)"},
+      {"goto:2901", "rows 2901-3000 of 3000: end of file"},
+      // NEXT at the end shows one blank row, numbered like the last page's first.
+      {"Butbigfnext", "row 2901 of 3000: end of file"},
+      {"goto:@299999", "row 3000 of 3000: end of file"},
+      {"Butbigftop", "rows 1-100 of 3000 (300000 bytes)"},
+  };
+
+  for (const Step& step : steps) {
+    const QString b = QString::fromLatin1(step.button);
+    if (b.startsWith("goto:")) {
+      auto* field = need<QLineEdit>("EDGOTO");
+      field->setText(b.mid(5));
+      QTest::keyClick(field, Qt::Key_Return);
+    } else {
+      click(b);
+    }
+    EXPECT_EQ(where->text(), name + "   " + step.tail) << step.button;
+    EXPECT_EQ(where->toolTip(), QString::fromStdString(big.string()) + "   " + step.tail) << step.button;
+    EXPECT_TRUE(where->isVisible());
+    // The caption fits its place.
+    EXPECT_LE(where->fontMetrics().horizontalAdvance(where->text()), where->width()) << step.button;
+  }
+  shot("viewer-place-line", scr2());
+  // A file shorter than a page ends on its first; an empty one says so.
+  click("Butbigfload");
+  EXPECT_EQ(where->text(), "small.dat   rows 1-3 of 3: end of file");
+  click("Butbigfload");
+  EXPECT_EQ(where->text(), "empty.dat   empty file");
+  EXPECT_TRUE(host.texts("error").empty()) << host.texts("error").front();
+  // The line stays below the display and beside the go-to field, inside the page.
+  const QRect line = where->geometry();
+  EXPECT_GE(line.top(), need("rebigf")->geometry().bottom());
+  EXPECT_LE(line.right(), need("EDGOTO")->geometry().left());
 }
 
 }  // namespace

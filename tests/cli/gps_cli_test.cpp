@@ -50,6 +50,29 @@ TEST(CliGps, MifWritesTheFourFilesAndTheLog) {
   EXPECT_EQ(d.get("c/temp/err.txt").size(), 4 * (5 + 4 * 10 + 9 + 2 * 7 + 2u));
 }
 
+// A point set without a station: "No points to export", status 1, and nothing written, the log
+// and the files of the last export included (with --to too).
+TEST(CliGps, MifOnASetWithoutStationsWritesNothing) {
+  for (const std::string set : {"", "\r\n", "  \r\n\t\r\n"}) {
+    for (const std::vector<std::string> args : {std::vector<std::string>{"mif"}, {"mif", "--to", "c:\\temp\\t.kml"}}) {
+      TempDrives d;
+      d.put("c/temp/gps1.csv", set);
+      d.put("c/temp/err.txt", "from an earlier run\r\n");
+      d.put("c/temp/gps_pt.mid", "earlier\r\n");
+      const CliRun r = gps(d, args);
+      EXPECT_EQ(r.status, 1) << args.size();
+      EXPECT_EQ(r.out, "No points to export...\n");
+      EXPECT_EQ(r.err, "");
+      EXPECT_EQ(d.get("c/temp/gps1.csv"), set);
+      EXPECT_EQ(d.get("c/temp/err.txt"), "from an earlier run\r\n");
+      EXPECT_EQ(d.get("c/temp/gps_pt.mid"), "earlier\r\n");
+      for (const char* name : {"c/temp/gps_ln.mif", "c/temp/gps_Pt.mif", "c/temp/gps_Pt.csv", "c/temp/t.kml"}) {
+        EXPECT_FALSE(d.exists(name)) << name;
+      }
+    }
+  }
+}
+
 TEST(CliGps, MifOnANotepadFileGivesWhatThePageGives) {
   TempDrives d;
   d.put("c/temp/gps1.csv", testing::field::kGpsInput);

@@ -237,6 +237,8 @@ bool exportPointSet(Host& host, ProgramState& state, GpsState& gps, GpsPreview& 
 bool exportPointSetFile(Host& host, ProgramState& state, GpsState& gps, GpsPreview& preview,
                         UnreadableLines* unreadable, std::vector<TraverseStation>* stations) {
   state.currentFile = kPointSetName;
+  // Checked before the extent box: a set without a station has no extent to show.
+  if (!checkPointsToExport(host)) return false;
   gps.fixExtent = readFixExtent(host, state.currentFile);
   return exportPointSet(host, state, gps, preview, state.currentFile, unreadable, stations);
 }
@@ -245,6 +247,8 @@ bool exportToMapInfo(Host& host, ProgramState& state, GpsState& gps, GpsPreview&
                      const std::vector<std::string>& memoLines) {
   // CurrentFile names the point-set file even when writing it fails.
   state.currentFile = kPointSetName;
+  // An empty memo leaves the saved point set as it is.
+  if (!checkPointsToExport(host, memoLines)) return false;
   writePointSetFile(memoLines);
   return exportPointSetFile(host, state, gps, preview);
 }

@@ -83,12 +83,14 @@ bool exportPointSet(Host& host, ProgramState& state, GpsState& gps, GpsPreview& 
 
 // "Save as MIF" on the point-set file as it stands (the command line's memo is that file):
 // CurrentFile := c:\temp\gps1.csv, the extent of its fixes shown, the export. The file is only
-// read. False when the set was too long to export.
+// read. False when the set was too long to export or holds no station ("No points to export",
+// nothing written).
 bool exportPointSetFile(Host& host, ProgramState& state, GpsState& gps, GpsPreview& preview,
                         UnreadableLines* unreadable = nullptr, std::vector<TraverseStation>* stations = nullptr);
 
 // The whole of "Save as MIF" on the memo's lines: the lines written to c:\temp\gps1.csv, then
-// exportPointSetFile. False when the set was too long to export.
+// exportPointSetFile. False when the set was too long to export; an empty memo says "No points
+// to export" and writes nothing, gps1.csv included.
 bool exportToMapInfo(Host& host, ProgramState& state, GpsState& gps, GpsPreview& preview,
                      const std::vector<std::string>& memoLines);
 

@@ -1,5 +1,6 @@
 #include "gps/point_set_file.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/files.h"
@@ -9,6 +10,37 @@
 #include "util/text.h"
 
 namespace parvell {
+
+namespace {
+
+bool holdsStation(std::string_view line) {
+  return std::any_of(line.begin(), line.end(), [](char c) { return !isBlank(c); });
+}
+
+bool reportedNoPoints(Host& host, bool points) {
+  if (!points) showStatus(host, kNoPointsToExport, 0);
+  return points;
+}
+
+}  // namespace
+
+bool holdsPoints(const std::vector<std::string>& lines) {
+  return std::any_of(lines.begin(), lines.end(), [](const std::string& line) { return holdsStation(line); });
+}
+
+bool checkPointsToExport(Host& host, const std::vector<std::string>& lines) {
+  return reportedNoPoints(host, holdsPoints(lines));
+}
+
+bool checkPointsToExport(Host& host) {
+  bool points = false;
+  {
+    files::TextReader in(kPointSetName);
+    std::string line;
+    while (!points && in.readLine(line)) points = holdsStation(line);
+  }
+  return reportedNoPoints(host, points);
+}
 
 void writePointSetFile(const std::vector<std::string>& lines) {
   files::FileWriter out(kPointSetName);

@@ -16,6 +16,21 @@ inline constexpr const char* kPointSetName = "c:\\temp\\gps1.csv";
 inline constexpr const char* kPointSetLoadName = "c:\\temp\\Gps1.csv";
 inline constexpr const char* kDecimalXYName = "c:\\temp\\gpsdxy.txt";
 
+// What the exports of a point set say, through ShowStatus, when it holds no station; they then
+// write nothing, so an empty memo never replaces a saved gps1.csv.
+inline constexpr const char* kNoPointsToExport = "No points to export";
+
+// True when a point set holds a station: a line with anything but blanks on it. A set of blank
+// lines has no position to draw or write.
+bool holdsPoints(const std::vector<std::string>& lines);
+
+// The one check before any export of a point set writes a file: for a set without a station it
+// reports kNoPointsToExport and gives false, and the caller writes nothing.
+bool checkPointsToExport(Host& host, const std::vector<std::string>& lines);
+// The same check on the point-set file as it stands, read only as far as its first station. A
+// missing file raises "File not found".
+bool checkPointsToExport(Host& host);
+
 // Writes the lines to the point-set file, each ended by CR LF, replacing the file once complete.
 void writePointSetFile(const std::vector<std::string>& lines);
 

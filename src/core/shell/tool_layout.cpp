@@ -46,18 +46,28 @@ const std::vector<ToolControl>& toolPageControls() {
       {"EDGOTO", kViewer, false, 0.4, 0.14, 0.905, 0.04},
       {"BUTGOTO", kViewer, false, 0.55, 0.1, 0.905, 0.04},
       {"BUTPREV", kViewer, false, 0.7, 0.1, 0.905, 0.04},
+      // Left of the go-to field, under the display: the file and the rows shown.
+      {"Lblbigfwhere", kViewer, false, 0.05, 0.34, 0.905, 0.04},
       // The GPS containers: panel, memo, entry box, button box in the left quarter; the image in
       // the other three quarters.
       {"Boxgps", kContainers, false, 0, 0.25, 0, 0.9},
+      // The instructions above the memo: five lines in its first tenth of H, each a little
+      // shorter than the step between them, so that no two touch once rounded to pixels.
+      {"Label31", kContainers, false, 0.006, 0.24, 0.002, 0.017},
+      {"LBL1", kContainers, false, 0.0125, 0.235, 0.021, 0.017},
+      {"LBL2", kContainers, false, 0.0125, 0.235, 0.04, 0.017},
+      {"LBL3", kContainers, false, 0.0125, 0.235, 0.059, 0.017},
+      {"LBL4", kContainers, false, 0.0125, 0.235, 0.078, 0.017},
       {"Memgps", kContainers, false, 0, 0.25, 0.1, 0.3},
       {"Boxinp", kContainers, false, 0, 0.25, 0.4, 0.3},
       {"Boxbut1", kContainers, false, 0, 0.25, 0.7, 0.2},
       {"IMG", kContainers, false, 0.25, 0.75, 0, 0.9},
-      // The entry box.
-      {"Edset", kEntry, false, 0.01, 0.05, 0.01, 0.04},
+      // The entry box. The set name ends where the serial below it starts, and the caption
+      // "Detail" above the detail field, so that neither covers the other.
+      {"Edset", kEntry, false, 0.01, 0.05, 0.01, 0.029},
       {"Edsl", kEntry, false, 0.01, 0.05, 0.04, 0.04},
       {"edgpsloc", kEntry, false, 0.065, 0.18, 0.04, 0.04},
-      {"Lbldtl", kEntry, true, 0.065, 0, 0.023, 0},
+      {"Lbldtl", kEntry, false, 0.065, 0.1, 0.022, 0.016},
       {"EDYD", kEntry, false, 0.015, 0.05, 0.09, 0.04},
       {"EDYM", kEntry, false, 0.067, 0.08, 0.09, 0.04},
       {"edys", kEntry, false, 0.15, 0.1, 0.09, 0.04},
@@ -72,8 +82,10 @@ const std::vector<ToolControl>& toolPageControls() {
       {"lblangle", kEntry, true, 0.029, 0, 0.19, 0},
       {"Lbldist", kEntry, true, 0.085, 0, 0.19, 0},
       // The button box: two columns, five rows 3 % of H apart, CLOSE on a sixth row. Export...
-      // takes the free place below Save as MIF: a third column would run into the Labels check
-      // box and the count label, which keep their design places in pixels whatever the size.
+      // takes the free place below Save as MIF. The Labels check box stands in a third column
+      // beside the first row, and the count label, which shows the label of the last fix (up to
+      // 32 characters), below the fifth row left of CLOSE: placed in pixels they ran into the
+      // buttons as soon as the window was not of the size they were drawn for.
       {"Butnews", kButtons, false, 0.01, 0.065, 0.01, 0.025},
       {"butsavecsv", kButtons, false, 0.08, 0.065, 0.01, 0.025},
       {"Butopenfile", kButtons, false, 0.01, 0.065, 0.04, 0.025},
@@ -85,6 +97,8 @@ const std::vector<ToolControl>& toolPageControls() {
       {"Butexport", kButtons, false, 0.08, 0.065, 0.13, 0.025},
       {"Buthelp1", kButtons, false, 0.01, 0.065, 0.13, 0.025},
       {"Butgpsclose", kButtons, false, 0.18, 0.062, 0.15, 0.025},
+      {"CBLabel", kButtons, false, 0.155, 0.09, 0.01, 0.025},
+      {"Lblcount", kButtons, false, 0.01, 0.165, 0.16, 0.025},
   };
   return controls;
 }

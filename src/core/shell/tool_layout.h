@@ -48,11 +48,13 @@ struct ToolControl {
   double leftF, widthF, topF, heightF;
 };
 
-// The placed controls in the order in which they are placed, step by step: the eleven viewer
+// The placed controls in the order in which they are placed, step by step: the twelve viewer
 // controls (rebigf, Butbigfclose, Butbigfnext, Butbigftop, Butbigfload, Butbigfhelp, Butfileout,
-// ButKV, EDGOTO, BUTGOTO, BUTPREV), the GPS containers (Boxgps, Memgps, Boxinp, Boxbut1, IMG), the entry controls of Boxinp
-// and the buttons of Boxbut1 (Butexport right after Butmifline). Controls not listed keep their
-// design place.
+// ButKV, EDGOTO, BUTGOTO, BUTPREV, the place line Lblbigfwhere), the GPS containers (Boxgps, the
+// instructions Label31 and LBL1..LBL4, Memgps, Boxinp, Boxbut1, IMG), the entry controls of Boxinp
+// and the controls of Boxbut1
+// (Butexport right after Butmifline; the Labels check box CBLabel and the count label Lblcount
+// last). Controls not listed keep their design place.
 const std::vector<ToolControl>& toolPageControls();
 
 struct ToolPlacement {

@@ -67,6 +67,7 @@ void BigFileViewer::open(std::string_view name) {
   rows_ = 0;
   pos_ = 0;
   shown_ = 0;
+  shownFrom_ = 0;
 }
 
 void BigFileViewer::close() {
@@ -74,11 +75,13 @@ void BigFileViewer::close() {
   rows_ = 0;
   pos_ = 0;
   shown_ = 0;
+  shownFrom_ = 0;
 }
 
 std::string BigFileViewer::next() {
   if (!file_) throwIo(io::NotOpen);
   shown_ = rows_;
+  shownFrom_ = pos_;
   // One read for the whole page plus one byte, which tells whether the file ends with the page.
   std::array<unsigned char, kViewerPageBytes + 1> buffer;
   const std::size_t got = file_->readAt(pos_, buffer.data(), buffer.size());
@@ -167,6 +170,34 @@ void BigFileViewer::skipPages(std::int64_t count) {
     pos_ = std::max(pos_, size);
     rows_ += full * kViewerPageRows;
   }
+}
+
+ViewerPlace BigFileViewer::place() const {
+  if (!file_) throwIo(io::NotOpen);
+  ViewerPlace p;
+  p.fileBytes = file_->size();
+  p.rowsInFile = p.fileBytes / kViewerRowBytes + (p.fileBytes % kViewerRowBytes != 0 ? 1 : 0);
+  p.firstRow = shown_ + 1;
+  // The page ends with the row that holds its last byte; a page past the end shows one blank row.
+  const std::int64_t bytes = std::max<std::int64_t>(pos_ - shownFrom_, 0);
+  const std::int64_t rows = bytes / kViewerRowBytes + (bytes % kViewerRowBytes != 0 ? 1 : 0);
+  p.lastRow = p.firstRow + std::max<std::int64_t>(rows, 1) - 1;
+  p.atEnd = pos_ >= p.fileBytes;
+  return p;
+}
+
+std::string viewerPlaceText(std::string_view fileName, const ViewerPlace& place) {
+  std::string text(fileName);
+  text += "   ";
+  if (place.fileBytes == 0) return text + "empty file";
+  if (place.lastRow > place.firstRow) {
+    text += "rows " + std::to_string(place.firstRow) + "-" + std::to_string(place.lastRow);
+  } else {
+    text += "row " + std::to_string(place.firstRow);
+  }
+  text += " of " + std::to_string(place.rowsInFile);
+  if (place.atEnd) return text + ": end of file";
+  return text + " (" + std::to_string(place.fileBytes) + " bytes)";
 }
 
 }  // namespace parvell

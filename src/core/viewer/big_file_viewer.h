@@ -56,6 +56,25 @@ struct ViewerTarget {
 // fault whose message names the text.
 ViewerTarget parseViewerTarget(std::string_view text);
 
+// Where the page shown last stands in its file: its first and last row (rows numbered from 1 as
+// shown; a page past the end shows one blank row numbered like its first), the file's rows (the
+// last one may be short) and bytes, and whether NEXT has reached the end.
+struct ViewerPlace {
+  std::int64_t firstRow = 0, lastRow = 0;
+  std::int64_t rowsInFile = 0;
+  std::int64_t fileBytes = 0;
+  bool atEnd = false;
+  bool operator==(const ViewerPlace&) const = default;
+};
+
+// The line under the display: the file's name as chosen, the rows shown and how many there are,
+// or "end of file" once NEXT has reached it:
+//   c:\temp\big.dat   rows 101-200 of 3000 (300000 bytes)
+//   c:\temp\big.dat   rows 2901-3000 of 3000: end of file
+//   c:\temp\big.dat   row 3000 of 3000: end of file
+//   c:\temp\empty.dat   empty file
+std::string viewerPlaceText(std::string_view fileName, const ViewerPlace& place);
+
 // Shows the dialog and returns the chosen name, or nothing when the user cancels.
 using ViewerFileChooser = std::function<std::optional<std::string>(const ViewerOpenDialog&)>;
 
@@ -97,6 +116,9 @@ class BigFileViewer {
   // The state count NEXTs would leave, without reading or building their pages.
   void skipPages(std::int64_t count);
 
+  // Where the page shown last stands; "I/O error 103" when no file is open.
+  ViewerPlace place() const;
+
   // Rows shown before the current page (always a multiple of 100).
   std::int64_t rowsBefore() const { return rows_; }
   // Offset of the next byte to show.
@@ -110,6 +132,7 @@ class BigFileViewer {
   std::int64_t rows_ = 0;
   std::int64_t pos_ = 0;
   std::int64_t shown_ = 0;  // rows before the page shown last
+  std::int64_t shownFrom_ = 0;  // the offset of the page shown last
 };
 
 }  // namespace parvell

@@ -243,18 +243,23 @@ TEST(ExportToMapInfo, BlankAndPositionlessLinesRepeatTheStationBefore) {
   EXPECT_EQ(page.canvas.of(Kind::Line).size(), 2u);
 }
 
-TEST(ExportToMapInfo, EmptyMemoWritesTheClosingStationAlone) {
-  Page page;
-  page.exportLines({});
-  EXPECT_EQ(page.host.texts("warningYes"), Lines{"=x-x,y-y=   9999.0000  -9999.0000   9999.0000  -9999.0000"});
-  EXPECT_EQ(page.host.texts("information"), Lines{"Waiting..."});
-  EXPECT_EQ(page.file("gps1.csv"), "");
-  EXPECT_EQ(page.file("gps_ln.mif"), kHeader + "Pline 1\r\n 0.00000000  0.00000000\r\n    Pen (1,2,0)\r\n   \r\n");
-  EXPECT_EQ(page.file("gps_Pt.mif"), kHeader + "Point  0.00000000  0.00000000\r\nSymbol (35,16711935,12)\r\n");
-  EXPECT_EQ(page.file("gps_pt.mid"), "\"\",\"\"\r\n");
-  EXPECT_EQ(page.file("gps_Pt.csv"), "1   \",\"\"            , 0.00000000, 0.00000000\r\n");
-  EXPECT_EQ(page.file("err.txt"), "    1  0.000000  0.000000  0.000000  0.000000 0.00E+00   0.00   0.00\r\n");
-  EXPECT_EQ(page.markers(70), (std::vector<std::pair<int, int>>{{500, 400}}));  // the centre
+// A memo without a station has nothing to export: it says so and writes nothing, so the point set
+// saved earlier, the MapInfo files of the last export and the log stay byte for byte, and nothing
+// is drawn.
+TEST(ExportToMapInfo, EmptyMemoExportsNothing) {
+  for (const Lines& memo : {Lines{}, Lines{""}, Lines{"  ", "\t"}}) {
+    Page page;
+    page.drives.put("c/temp/gps1.csv", "SET-1, 12~0~0, 76~0~0, A,0,0\r\n");
+    page.drives.put("c/temp/gps_pt.mid", "earlier\r\n");
+    EXPECT_FALSE(exportToMapInfo(page.host, page.state, page.gps, page.preview, memo));
+    EXPECT_EQ(page.host.texts("information"), Lines{"No points to export..."});
+    EXPECT_TRUE(page.host.texts("warningYes").empty());
+    EXPECT_EQ(page.file("gps1.csv"), "SET-1, 12~0~0, 76~0~0, A,0,0\r\n");
+    EXPECT_EQ(page.file("gps_pt.mid"), "earlier\r\n");
+    for (const char* name : {"gps_ln.mif", "gps_Pt.mif", "gps_Pt.csv"}) EXPECT_FALSE(page.drives.exists("c/temp/" + std::string(name)));
+    EXPECT_EQ(page.file("err.txt"), "");
+    EXPECT_TRUE(page.markers(70).empty());
+  }
 }
 
 TEST(ExportToMapInfo, SingleFixAndSharedCoordinatesAreExported) {

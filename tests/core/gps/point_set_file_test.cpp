@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,38 @@ TEST(DecimalXYLine, Cases) {
     EXPECT_EQ(got, c.out.substr(0, 255)) << "'" << c.line << "'";
     EXPECT_LE(got.size(), 255u);
   }
+}
+
+// A station is a line with anything but blanks on it; the check says so once and gives false for
+// a set without one, on the memo's lines and on the file alike.
+TEST(PointsToExport, SetsWithAndWithoutStations) {
+  struct Case {
+    Lines lines;
+    bool points;
+  };
+  const std::vector<Case> cases = {
+      {{}, false},
+      {{""}, false},
+      {{"", "  ", "\t", "\x1d"}, false},
+      {{"", ",,,,,"}, true},
+      {{"SET-1, 12~0~0, 76~0~0, Well,45,500"}, true},
+      {{"   ", "x"}, true},
+  };
+  testing::TempDrives d;
+  for (const Case& c : cases) {
+    EXPECT_EQ(holdsPoints(c.lines), c.points) << c.lines.size();
+    ScriptedHost host;
+    EXPECT_EQ(checkPointsToExport(host, c.lines), c.points);
+    ScriptedHost fileHost;
+    writePointSetFile(c.lines);
+    EXPECT_EQ(checkPointsToExport(fileHost), c.points);
+    for (const ScriptedHost* h : {&host, &fileHost}) {
+      EXPECT_EQ(h->texts("information"), c.points ? Lines{} : Lines{"No points to export..."});
+    }
+  }
+  std::filesystem::remove(d.temp() / "gps1.csv");
+  ScriptedHost host;
+  EXPECT_THROW(checkPointsToExport(host), RunError);
 }
 
 TEST(PointSetFile, SaveLoadAndSaveAgainKeepTheLines) {

@@ -157,6 +157,27 @@ TEST(Commit, NamesOfLeftoversAreTold) {
   }
 }
 
+// Ctrl+C or a closed window: the next write fails, the part goes with the writer, nothing is
+// replaced.
+TEST(Commit, AnInterruptStopsTheNextWriteAndLeavesTheEarlierFile) {
+  TempDrives d;
+  d.put("c/temp/B1.Rst", "old");
+  try {
+    files::FileWriter out("c:\\temp\\B1.Rst");
+    out.write(std::string(100000, 'x'));
+    files::requestInterrupt(15);
+    out.write(std::string(2 << 20, 'y'));
+    ADD_FAILURE() << "no error";
+  } catch (const RunError& e) {
+    EXPECT_EQ(e.fault(), Fault::Interrupted);
+    EXPECT_STREQ(e.what(), "Interrupted");
+  }
+  EXPECT_EQ(files::interruptSignal(), 15);
+  files::clearInterrupt();
+  EXPECT_EQ(namesIn(d.temp()), std::vector<std::string>{"B1.Rst"});
+  EXPECT_EQ(d.get("c/temp/B1.Rst"), "old");
+}
+
 #ifndef _WIN32
 TEST(Commit, AReplacedFileKeepsItsPermissionBits) {
   TempDrives d;

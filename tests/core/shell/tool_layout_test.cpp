@@ -30,7 +30,7 @@ TEST(LayOutToolPages, ClientAreaOf1280By946) {
   const std::vector<Expected> expected = {
       {"Boxgps", 0, 320, 0, 851},       {"Memgps", -1, -1, 95, 284},
       {"Boxinp", -1, -1, 378, 284},     {"Boxbut1", -1, -1, 662, 189},
-      {"IMG", 320, 960, -1, 851},       {"Edset", 13, 64, 9, 38},
+      {"IMG", 320, 960, -1, 851},       {"Edset", 13, 64, 9, 27},
       {"edgpsloc", 83, 230, 38, 38},    {"Butgpsadd", 192, 64, 199, 47},
       {"Butgpsclose", 230, 79, 142, 24}, {"rebigf", 0, 1248, 0, 804},
       {"Butbigfclose", 1088, 128, 814, 38},
@@ -42,6 +42,13 @@ TEST(LayOutToolPages, ClientAreaOf1280By946) {
       // Below LOAD, TOP and NEXT: the go-to field, Go to, PREV.
       {"EDGOTO", 512, 179, 856, 38},      {"BUTGOTO", 704, 128, 856, 38},
       {"BUTPREV", 896, 128, 856, 38},
+      // Left of them, under Help, File out and Key Values: the line saying where the page stands.
+      {"Lblbigfwhere", 64, 435, 856, 38},
+      // In the button box: Labels beside the first row, the count label left of CLOSE.
+      {"CBLabel", 198, 115, 9, 24},       {"Lblcount", 13, 211, 151, 24},
+      // The instructions in the tenth of H above the memo, and "Detail" above its field.
+      {"Label31", 8, 307, 2, 16},         {"LBL4", 16, 301, 74, 16},
+      {"Lbldtl", 83, 128, 21, 15},
   };
   for (const auto& e : expected) {
     const ToolPlacement* p = layout.find(e.name);
@@ -76,30 +83,31 @@ TEST(LayOutToolPages, OrderPagesLabelsAndTexts) {
   for (const auto& p : layout.placements) names.emplace_back(p.name);
   const std::vector<std::string> order = {
       "rebigf", "Butbigfclose", "Butbigfnext", "Butbigftop", "Butbigfload", "Butbigfhelp",
-      "Butfileout", "ButKV", "EDGOTO", "BUTGOTO", "BUTPREV", "Boxgps", "Memgps", "Boxinp",
+      "Butfileout", "ButKV", "EDGOTO", "BUTGOTO", "BUTPREV", "Lblbigfwhere", "Boxgps", "Label31", "LBL1",
+      "LBL2", "LBL3", "LBL4", "Memgps", "Boxinp",
       "Boxbut1", "IMG", "Edset", "Edsl",
       "edgpsloc", "Lbldtl", "EDYD", "EDYM", "edys", "EDXD", "EDXM", "EDXs", "LblNN", "LblEE",
       "edang", "eddist", "Butgpsadd", "lblangle", "Lbldist", "Butnews", "butsavecsv",
       "Butopenfile", "Butsavexy", "Butloadcsv", "Butsavemif", "Butloadfile", "Butmifline",
-      "Butexport", "Buthelp1", "Butgpsclose"};
+      "Butexport", "Buthelp1", "Butgpsclose", "CBLabel", "Lblcount"};
   EXPECT_EQ(names, order);
   // The instruction texts are written between the GPS containers and the entry box's controls.
   ASSERT_LT(layout.textsAfter, layout.placements.size());
   EXPECT_EQ(layout.placements[layout.textsAfter - 1].name, "IMG");
   EXPECT_EQ(layout.placements[layout.textsAfter].name, "Edset");
 
-  const std::set<std::string> labels = {"Lbldtl", "LblNN", "LblEE", "lblangle", "Lbldist"};
+  const std::set<std::string> labels = {"LblNN", "LblEE", "lblangle", "Lbldist"};
   for (std::size_t i = 0; i < layout.placements.size(); ++i) {
     const ToolPlacement& p = layout.placements[i];
     EXPECT_EQ(p.label, labels.count(std::string(p.name)) == 1) << p.name;
-    EXPECT_EQ(p.page, i < 11 ? ToolPage::Viewer : ToolPage::Gps) << p.name;
+    EXPECT_EQ(p.page, i < 12 ? ToolPage::Viewer : ToolPage::Gps) << p.name;
     if (p.label) {
       EXPECT_EQ(p.place.width, 0) << p.name;
     }
   }
   EXPECT_EQ(layout.find("Lbldist")->place, (PixelRect{.left = 109, .top = 180, .width = 0, .height = 0}));
   // Controls that keep their design place are not in the layout.
-  for (const char* kept : {"Label31", "Lblcount", "CBLabel", "Boxtoolf", "LBL1", "GroupBox1"}) {
+  for (const char* kept : {"Boxtoolf", "GroupBox1"}) {
     EXPECT_EQ(layout.find(kept), nullptr) << kept;
   }
 
@@ -124,7 +132,7 @@ TEST(LayOutToolPages, ViewerControlsDoNotOverlap) {
     for (const auto& p : layout.placements) {
       if (p.page == ToolPage::Viewer) viewer.push_back(&p);
     }
-    ASSERT_EQ(viewer.size(), 11u);
+    ASSERT_EQ(viewer.size(), 12u);
     for (std::size_t i = 0; i < viewer.size(); ++i) {
       const PixelRect& a = viewer[i]->place;
       EXPECT_GT(a.width, 0) << viewer[i]->name;

@@ -299,5 +299,40 @@ TEST(BigFileViewer, GoToDeepInATenGigabyteFile) {
   EXPECT_EQ(page.back().substr(0, 11), "100000000 |");
 }
 
+// Where the page shown last stands, and the line that says so, as the viewer moves through a file
+// of 250 rows and a half (three pages, the last one short).
+TEST(ViewerPlace, FollowsEveryMove) {
+  TempDrives d;
+  const auto path = d.put("c/temp/place.dat", std::string(25050, 'p'));
+  BigFileViewer v;
+  EXPECT_THROW(v.place(), RunError);
+  v.open(path.string());
+  struct Step {
+    std::function<void()> move;
+    ViewerPlace place;
+    std::string text;
+  };
+  const std::vector<Step> steps = {
+      {[&] { v.next(); }, {1, 100, 251, 25050, false}, "rows 1-100 of 251 (25050 bytes)"},
+      {[&] { v.next(); }, {101, 200, 251, 25050, false}, "rows 101-200 of 251 (25050 bytes)"},
+      {[&] { v.next(); }, {201, 251, 251, 25050, true}, "rows 201-251 of 251: end of file"},
+      // NEXT at the end: one blank row numbered like the last page's first.
+      {[&] { v.next(); }, {201, 201, 251, 25050, true}, "row 201 of 251: end of file"},
+      {[&] { v.previous(); }, {101, 200, 251, 25050, false}, "rows 101-200 of 251 (25050 bytes)"},
+      {[&] { v.goToRow(151); }, {151, 250, 251, 25050, false}, "rows 151-250 of 251 (25050 bytes)"},
+      {[&] { v.goToOffset(25049); }, {251, 251, 251, 25050, true}, "row 251 of 251: end of file"},
+      {[&] { v.top(); }, {1, 100, 251, 25050, false}, "rows 1-100 of 251 (25050 bytes)"},
+  };
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    steps[i].move();
+    EXPECT_EQ(v.place(), steps[i].place) << i;
+    EXPECT_EQ(viewerPlaceText("c:\\temp\\place.dat", v.place()), "c:\\temp\\place.dat   " + steps[i].text) << i;
+  }
+  const auto empty = d.put("c/temp/empty.dat", "");
+  v.open(empty.string());
+  v.next();
+  EXPECT_EQ(viewerPlaceText("e", v.place()), "e   empty file");
+}
+
 }  // namespace
 }  // namespace parvell
