@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/errors.h"
+#include "util/text.h"
 
 namespace parvell::cli {
 
@@ -20,10 +21,7 @@ std::string runErrorLine(const RunError& e) {
 
 void warnUnreadable(std::ostream& err, std::string_view fileName, const UnreadableLines& lines) {
   for (const UnreadableLine& line : lines.kept()) {
-    std::string text = line.text;
-    for (char& c : text) {
-      if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
-    }
+    const std::string text = withControlsShown(line.text);
     err << "parvell-cli: warning: " << fileName << " line " << line.number << ": not a number in " << line.fields
         << ": " << text << '\n';
   }
