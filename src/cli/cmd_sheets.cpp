@@ -49,15 +49,17 @@ void addSheetCommands(CommandTable& table) {
                      return status;
                    }});
   table.push_back({"sheet-at", "sheet-at LAT LON",
-                   "the sheets that hold a point (decimal degrees or DMS such as 12/30/15N), coarsest "
-                   "first, then its Open Series Map sheets: a line each, the code and its extent",
+                   "the sheets that hold a point (decimal degrees or DMS such as 12/30/15N or 28 36 50 N), "
+                   "coarsest first, then its Open Series Map sheets: a line each, the code and its extent",
                    [](CommandContext& ctx) {
                      if (ctx.args.size() != 2) throw UsageError("needs a latitude and a longitude");
                      // A text that is not an angle is said, not read as some other place.
                      bool latitudeRead, longitudeRead;
                      const double latitude = dmsToDecimal(ctx.args[0], latitudeRead);
                      const double longitude = dmsToDecimal(ctx.args[1], longitudeRead);
-                     if (!latitudeRead) ctx.err << "parvell-cli: " << unreadableAngleMessage(ctx.args[0], "latitude") << '\n';
+                     if (!latitudeRead) {
+                       ctx.err << "parvell-cli: " << unreadableAngleMessage(ctx.args[0], "latitude") << '\n';
+                     }
                      if (!longitudeRead) {
                        ctx.err << "parvell-cli: " << unreadableAngleMessage(ctx.args[1], "longitude") << '\n';
                      }

@@ -157,7 +157,9 @@ TEST_F(TypedMemo, CodePage1252LettersSurviveTheFile) {
 
 // A GPS record pasted with primes reads as the same place as one typed with plain marks.
 TEST_F(TypedMemo, PrimesInARecordReadAsMarks) {
-  memo()->setPlainText(utf8("SET-1, 28\xC2\xB0" "36\xE2\x80\xB2" "50\xE2\x80\xB3N, 77\xC2\xB0" "12\xE2\x80\xB2" "32\xE2\x80\xB3" "E, Well,45,100\nSET-1, 28 36 50 N, 77 12 32 E, Pump,,"));
+  memo()->setPlainText(utf8("SET-1, 28\xC2\xB0" "36\xE2\x80\xB2" "50\xE2\x80\xB3N, "
+                            "77\xC2\xB0" "12\xE2\x80\xB2" "32\xE2\x80\xB3" "E, Well,45,100\n"
+                            "SET-1, 28 36 50 N, 77 12 32 E, Pump,,"));
   click("butsavecsv");
   EXPECT_EQ(drives.get("c/temp/gps1.csv"),
             "SET-1, 28\xB0" "36'50\"N, 77\xB0" "12'32\"E, Well,45,100\r\n"

@@ -223,6 +223,13 @@ TEST(CliSoi2mif, Failures) {
   EXPECT_EQ(range.out, "");
   EXPECT_FALSE(d.exists("c/temp/soi.MIF"));
 
+  // An Open Series Map number outside the series (a letter O for the zero of 058A) is no sheet.
+  d.put("c/temp/soi.txt", "58A\r\nO58A\r\n");
+  const CliRun osm = runCli(withDrives(d, {"soi2mif"}));
+  EXPECT_EQ(osm.status, 1);
+  EXPECT_EQ(osm.err, soi + " line 2: Range check error\n");
+  EXPECT_FALSE(d.exists("c/temp/soi.MIF"));
+
   EXPECT_EQ(runCli(withDrives(d, {"soi2mif", "extra"})).status, 2);
 }
 
