@@ -4,7 +4,8 @@
 // - a key that computed (an operator, a function, percent, memory add) and changed the display
 //   leaves one that reads back as a number and is written the same way again; any other display
 //   is the user's own editing (digits, separators, Back, sign) and may be half a number, which
-//   the next key that reads it refuses;
+//   the next key that reads it refuses; but Back on a display that reads as a number leaves one
+//   that does too (an exponent goes whole, a lone "-" becomes "0");
 // - the registers stay finite.
 
 #include <cmath>
@@ -34,6 +35,15 @@ bool sameState(const CalcState& a, const CalcState& b) {
 constexpr int kKeyCodes[] = {vk::Return, vk::Multiply, vk::Add, vk::Subtract, vk::Decimal, vk::Divide,
                              vk::Digit0, vk::Digit0 + 9, vk::Numpad0 + 5, 65, 190, 189};
 
+bool readsAsNumber(const std::string& display, char separator) {
+  try {
+    readCalcNumber(display, separator);
+    return true;
+  } catch (const RunError&) {
+    return false;
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -45,9 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t b = data[i];
     const CalcState before = calc.state();
     bool computed = false;
+    bool back = false;
     try {
       if (b < 27 * 8) {
         const CalcButton& button = kCalcButtons[b % 27];
+        back = button.kind == CalcKeyKind::Back;
         computed = button.kind == CalcKeyKind::Operator || button.kind == CalcKeyKind::Function ||
                    button.kind == CalcKeyKind::Percent || button.kind == CalcKeyKind::MemoryAdd;
         clickCalcButton(calc, button);
@@ -63,6 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const CalcState& s = calc.state();
     check(std::isfinite(s.accumulator) && std::isfinite(s.memory));
+    if (back && readsAsNumber(before.display, calc.separator())) check(readsAsNumber(s.display, calc.separator()));
     // A computing key that wrote a result. (One that only beeped, or an operator right after
     // another, leaves the display as the user left it.)
     if (computed && s.display != before.display) {

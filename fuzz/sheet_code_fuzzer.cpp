@@ -1,7 +1,8 @@
 // Sheet codes come from the keyboard and from c:\temp\soi.txt: any bytes at all. Reading one
 // must never crash, and the only error it may raise is the range error of a series outside the
 // index. Every extent it gives is a real box (or all zeros for a code that names no sheet). An
-// Open Series Map number (a letter first, so never a degree-sheet code) gives its own box.
+// Open Series Map number (a letter first, so never a degree-sheet code) gives its own box, inside
+// the series' bands and zones.
 
 #include <cmath>
 #include <cstddef>
@@ -44,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Zones are 6 by 4 degrees, every smaller OSM sheet square; all edges on the 15' grid.
     const SheetExtent e = sheetExtentOf(code);
     check(e == *osm);
-    check(e.east > e.west && e.north > e.south && e.south >= 0 && e.north <= 88 && e.west >= -180 && e.east <= 180);
+    // Only the bands and zones that meet the sheet index hold the series.
+    check(e.east > e.west && e.north > e.south && e.south >= 4 && e.north <= 40 && e.west >= 66 && e.east <= 102);
     check(std::fmod(e.west * 4, 1.0) == 0 && std::fmod(e.south * 4, 1.0) == 0);
     check(namesSheet(code));
     return 0;

@@ -35,12 +35,16 @@ sheet --help
 sheet 58A 58B 58P 58A/1 58A/16 58a-1 058A/1 58A/1/1 58A/1/9 58A/12/3 58A/1/NW 58A/1/SE 58A/1/NE2 58A/1/NE/2 58Q 58
 sheet 39A
 sheet ' 58' '  58A'
+sheet O58A S8A1 58A C43X15 '!Nil'
+sheet-at '28 36 50 N' '77 12 32 E'
+sheet-at 28,6139 77,2090
 cellsize 1.00 4000
 cellsize 0.25 3000
 cellsize 10 4
 dms | c/temp/dms.txt=10/30/0,76/15/0\r\n\r\n10:30:00,76~15\r\nno comma\r\n12/1/2.5,77/3/4.75,third\r\n-0/30,-76/0/36\r\n
 dms | c/temp/DMS.TXT=1/2/3,4/5/6\n7/8/9,10/11/12\r13/14,15
 dms | c/temp/dms.txt=\xef\xbb\xbf12/30/15N,76/15/36E\r\nS12~30,W0~30\r\n-12~-30,-76/-15/-36\r\n12\xc2\xb030'15"N,76\xc2\xb015'36"e\r\n-0,0\r\n
+dms | c/temp/dms.txt=28\xb036\x9250\x94N,77\xc2\xb012\xe2\x80\xb232\xe2\x80\xb3E\r\n12S/30,E 77 12 32\r\n28 36 50 N,abc\r\n28\xba36'50''N,12N/30S\r\n
 dms
 soi2mif | c/temp/soi.txt=58A/1\r\n58A\r\n58A/1/1\r\n58a/1\r\n\r\n58A/1/NE2\r\n
 soi2mif | c/temp/soi.txt=58A\r\n86A\r\n58B\r\n

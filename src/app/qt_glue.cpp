@@ -8,11 +8,16 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "util/text.h"
+
 namespace parvell::gui {
 
-QString textToQt(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
+QString textToQt(std::string_view text) {
+  const std::u32string unicode = unicodeOfText(text);
+  return QString::fromUcs4(unicode.data(), static_cast<qsizetype>(unicode.size()));
+}
 
-std::string textFromQt(const QString& text) { return text.toLatin1().toStdString(); }
+std::string textFromQt(const QString& text) { return textOfUnicode(text.toStdU32String()); }
 
 // The core's file layer takes names as UTF-8 and opens them in the file system's own encoding
 // (UTF-8 bytes on Linux, wide characters on Windows). A name the core holds that is not valid
@@ -20,7 +25,7 @@ std::string textFromQt(const QString& text) { return text.toLatin1().toStdString
 QString fileNameToQt(std::string_view name) {
   QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
   const QString decoded = utf8(QByteArrayView(name.data(), static_cast<qsizetype>(name.size())));
-  return utf8.hasError() ? textToQt(name) : decoded;
+  return utf8.hasError() ? QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())) : decoded;
 }
 
 std::string fileNameFromQt(const QString& name) { return name.toUtf8().toStdString(); }

@@ -20,8 +20,10 @@ namespace parvell::gui {
 // Debian's Liberation fonts stand in for the fonts the layouts were made for (metric-compatible).
 void installFontSubstitutes();
 
-// Texts are single-byte; Latin-1 keeps every byte a character of its own, both ways. A character
-// outside Latin-1 (typed or pasted) becomes "?".
+// Texts are single-byte in code page 1252, as the files hold them: "€", "’" or "é" typed in a
+// field reach the files as the same letters, and every byte shows as a character of its own and
+// reads back as itself. The primes and the minus sign of typeset text, which 1252 lacks, arrive
+// as ', " and -; any other character outside 1252 (typed or pasted) becomes "?".
 QString textToQt(std::string_view text);
 std::string textFromQt(const QString& text);
 

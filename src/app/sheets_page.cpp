@@ -110,18 +110,19 @@ void installSheetLookup(AppContext& ctx) {
     });
   };
   QObject::connect(butcode, &QPushButton::clicked, BUTCODEClick);
-  // The point is read as CONVERT reads it: longitude from row 1, latitude from row 3. Only when
+  // The point is read as CONVERT reads it: longitude from row 1, latitude from row 3; a row that
+  // does not read as an angle is named in a box and nothing is looked up. Only when
   // every sheet is found does anything change: the finest code in EDCODE, and every level's code
   // in CBImg's list, coarsest first, then the two OSM numbers. The list keeps that order (a
   // QComboBox adds items where they are inserted, it never sorts them), and filling it leaves
   // the typed text alone, so nothing is looked up until an entry is chosen.
   const auto ButfindsheetClick = [&ctx, edcode, cbimg, rows] {
     ctx.run([&] {
-      const double longitude =
-          rowValue(textFromQt(rows.deg[0]->text()), textFromQt(rows.min[0]->text()), textFromQt(rows.sec[0]->text()));
-      const double latitude =
-          rowValue(textFromQt(rows.deg[2]->text()), textFromQt(rows.min[2]->text()), textFromQt(rows.sec[2]->text()));
-      const SheetsAtPoint found = sheetsAt(longitude, latitude);
+      const auto row = [&rows](std::size_t r) {
+        return DmsRowTexts{textFromQt(rows.deg[r]->text()), textFromQt(rows.min[r]->text()),
+                           textFromQt(rows.sec[r]->text())};
+      };
+      const SheetsAtPoint found = sheetsAtRows(row(0), row(2));
       QStringList codes;
       for (const std::string& code : found.codes) codes << textToQt(code);
       codes << textToQt(found.osmDegree) << textToQt(found.osm15);

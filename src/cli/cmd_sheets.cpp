@@ -3,11 +3,13 @@
 #include "commands.h"
 #include "gis_export.h"
 #include "options.h"
+#include "platform/errors.h"
 #include "sheets/sheet_extent.h"
 #include "sheets/sheet_finder.h"
 #include "sheets/sheet_outlines.h"
 #include "util/dms.h"
 #include "util/numbers.h"
+#include "util/text.h"
 
 namespace parvell::cli {
 
@@ -19,6 +21,11 @@ void printExtent(std::ostream& out, const SheetExtent& e) {
       << formatReal(0, 0, e.south) << '\n';
 }
 
+// A code as typed, in double quotes so that blanks around it show; control characters as "?".
+std::string quotedCode(std::string_view code) {
+  return '"' + withControlsShown(str255(code)) + '"';
+}
+
 }  // namespace
 
 void addSheetCommands(CommandTable& table) {
@@ -26,16 +33,37 @@ void addSheetCommands(CommandTable& table) {
                    "the extent of each Survey of India sheet: West North East South, a line per code",
                    [](CommandContext& ctx) {
                      if (ctx.args.empty()) throw UsageError("needs at least one sheet code");
-                     for (const std::string& code : ctx.args) printExtent(ctx.out, sheetExtentOf(code));
-                     return 0;
+                     // A code that names no sheet, or a series outside the index, fails as
+                     // soi2mif fails on the same line; the other codes are still answered.
+                     int status = 0;
+                     for (const std::string& code : ctx.args) {
+                       try {
+                         if (!namesSheet(code)) throwFault(Fault::RangeCheck);
+                         printExtent(ctx.out, sheetExtentOf(code));
+                       } catch (const RunError& e) {
+                         ctx.out.flush();
+                         ctx.err << "parvell-cli: " << quotedCode(code) << ": " << e.what() << '\n';
+                         status = 1;
+                       }
+                     }
+                     return status;
                    }});
   table.push_back({"sheet-at", "sheet-at LAT LON",
-                   "the sheets that hold a point (decimal degrees or DMS such as 12/30/15N), coarsest "
-                   "first, then its Open Series Map sheets: a line each, the code and its extent",
+                   "the sheets that hold a point (decimal degrees or DMS such as 12/30/15N or 28 36 50 N), "
+                   "coarsest first, then its Open Series Map sheets: a line each, the code and its extent",
                    [](CommandContext& ctx) {
                      if (ctx.args.size() != 2) throw UsageError("needs a latitude and a longitude");
-                     const double latitude = dmsToDecimal(ctx.args[0]);
-                     const double longitude = dmsToDecimal(ctx.args[1]);
+                     // A text that is not an angle is said, not read as some other place.
+                     bool latitudeRead, longitudeRead;
+                     const double latitude = dmsToDecimal(ctx.args[0], latitudeRead);
+                     const double longitude = dmsToDecimal(ctx.args[1], longitudeRead);
+                     if (!latitudeRead) {
+                       ctx.err << "parvell-cli: " << unreadableAngleMessage(ctx.args[0], "latitude") << '\n';
+                     }
+                     if (!longitudeRead) {
+                       ctx.err << "parvell-cli: " << unreadableAngleMessage(ctx.args[1], "longitude") << '\n';
+                     }
+                     if (!latitudeRead || !longitudeRead) return 2;
                      const SheetsAtPoint found = sheetsAt(longitude, latitude);
                      for (const std::string& code : found.codes) {
                        ctx.out << code << ' ';

@@ -8,6 +8,7 @@
 #include "platform/errors.h"
 #include "platform/interrupts.h"
 #include "shell/error_text.h"
+#include "util/text.h"
 
 namespace parvell::cli {
 
@@ -19,10 +20,7 @@ std::string runErrorLine(const RunError& e) {
 
 void warnUnreadable(std::ostream& err, std::string_view fileName, const UnreadableLines& lines) {
   for (const UnreadableLine& line : lines.kept()) {
-    std::string text = line.text;
-    for (char& c : text) {
-      if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
-    }
+    const std::string text = withControlsShown(line.text);
     err << "parvell-cli: warning: " << fileName << " line " << line.number << ": not a number in " << line.fields
         << ": " << text << '\n';
   }

@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "angle_texts.h"
 #include "cli_run.h"
 #include "field_files.h"
 #include "temp_drives.h"
+#include "util/numbers.h"
+#include "util/text.h"
 
 #ifndef _WIN32
 #include <sys/wait.h>
@@ -46,6 +50,71 @@ TEST(CliSheetAt, EveryLevelThenTheOpenSeriesSheets) {
   }
 }
 
+// A text that is not an angle is said, naming it, with the usage status; nothing is looked up.
+TEST(CliSheetAt, TextsThatAreNotAngles) {
+  struct Case {
+    std::string lat, lon, err;
+  };
+  const std::vector<Case> cases = {
+      {"28,6139", "77,2090",
+       "parvell-cli: \"28,6139\" is not a latitude\nparvell-cli: \"77,2090\" is not a longitude\n"},
+      {"abc", "def", "parvell-cli: \"abc\" is not a latitude\nparvell-cli: \"def\" is not a longitude\n"},
+      {"28.6", "77/l2", "parvell-cli: \"77/l2\" is not a longitude\n"},
+      {"12N/30S", "77", "parvell-cli: \"12N/30S\" is not a latitude\n"},
+      {"1\x1b[2J", "77", "parvell-cli: \"1?[2J\" is not a latitude\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lat + " " + c.lon);
+    const CliRun r = runCli({"sheet-at", c.lat, c.lon});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
+// The forms of 28 36 50 N, 77 12 32 E: primes from a web page, the blanks of a GPS
+// screen, "d" for the degree sign; all in 53H/2 and H43X2.
+TEST(CliSheetAt, PointsAsPeoplePasteThem) {
+  for (const auto& [lat, lon] : std::vector<std::pair<std::string, std::string>>{
+           {"28\xC2\xB0" "36\xE2\x80\xB2" "50\xE2\x80\xB3" "N", "77\xC2\xB0" "12\xE2\x80\xB2" "32\xE2\x80\xB3" "E"},
+           {"28 36 50 N", "77 12 32 E"},
+           {"28d36'50\"N", "77d12'32\"E"},
+           {"28\xC2\xBA" "36'50\"N", "77\xC2\xBA" "12'32\"E"},
+           {"N28\xC2\xB0 36\xE2\x80\x99 50\xE2\x80\x9D", "E 77 12 32"}}) {
+    SCOPED_TRACE(lat + " " + lon);
+    const CliRun r = runCli({"sheet-at", lat, lon});
+    EXPECT_EQ(r.status, 0) << r.err;
+    ASSERT_NE(r.out.find('\n'), std::string::npos);
+    EXPECT_EQ(r.out.substr(0, r.out.find(' ')), "53H");
+    EXPECT_NE(r.out.find("\n53H/2 "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nH43X2 "), std::string::npos) << r.out;
+  }
+}
+
+// Every row of the one table of angles as the latitude: a readable row answers exactly as its
+// value in decimal degrees does (the sheets, or "outside the sheet index"); an unreadable one is
+// refused by name.
+TEST(CliSheetAt, TheTableOfAngles) {
+  for (const testing::AngleText& row : testing::angleTexts()) {
+    SCOPED_TRACE("'" + row.text + "'");
+    const CliRun r = runCli({"sheet-at", row.text, "77.5"});
+    if (!row.readable) {
+      EXPECT_EQ(r.status, 2);
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err, "parvell-cli: \"" + row.text + "\" is not a latitude\n");
+      continue;
+    }
+    char decimal[40];
+    const auto end = std::to_chars(decimal, decimal + sizeof decimal, row.value).ptr;
+    const CliRun same = runCli({"sheet-at", std::string(decimal, end), "77.5"});
+    EXPECT_EQ(r.status, same.status);
+    EXPECT_EQ(r.out, same.out);
+    EXPECT_EQ(r.err, same.err);
+  }
+  // The table holds points inside the index, not only far outside it.
+  EXPECT_EQ(runCli({"sheet-at", "28 36 50 N", "77.5"}).status, 0);
+}
+
 TEST(CliSheetAt, OutsideTheIndexAndUsage) {
   const CliRun outside = runCli({"sheet-at", "10", "70"});
   EXPECT_EQ(outside.status, 1);
@@ -67,23 +136,60 @@ TEST(CliSheet, OpenSeriesNumbersInEverySpelling) {
 }
 
 TEST(CliSheet, OneLinePerCode) {
-  const CliRun r = runCli({"sheet", "58A/1", "58a", " 58", "58", "58A/1/1", "87H/3"});
+  const CliRun r = runCli({"sheet", "58A/1", "58a", " 58", "58A/1/1", "87H/3"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out,
             "76 12 76.25 11.75\n"
             "76 12 77 11\n"
             "76 12 80 8\n"
-            "0 0 0 0\n"
             "76 12 76.083333333 11.916666667\n"
             "93 8.5 93.25 8.25\n");
   EXPECT_EQ(r.err, "");
 }
 
+// A code that names no sheet fails as soi2mif fails on the same line, naming the code; the
+// other codes are still answered, in order, and the run ends with status 1.
+TEST(CliSheet, CodesThatNameNoSheet) {
+  struct Case {
+    std::vector<std::string> codes;
+    std::string out, err;
+  };
+  const std::string range = ": Range check error\n";
+  const std::vector<Case> cases = {
+      {{"58"}, "", "parvell-cli: \"58\"" + range},
+      {{"A58/1"}, "", "parvell-cli: \"A58/1\"" + range},
+      {{"!Nil"}, "", "parvell-cli: \"!Nil\"" + range},
+      {{"58A", "58", "58B"}, "76 12 77 11\n76 11 77 10\n", "parvell-cli: \"58\"" + range},
+      // A series outside the index likewise.
+      {{"58A", "39A", "58B"}, "76 12 77 11\n76 11 77 10\n", "parvell-cli: \"39A\"" + range},
+      // Open Series Map numbers outside the series' bands (B-J) and zones (42-47): a letter O
+      // typed for the zero of 058A, and numbers far from India.
+      {{"O58A"}, "", "parvell-cli: \"O58A\"" + range},
+      {{"S8A1", "A1", "V60", "K43", "A43E", "C41", "C48X1"}, "",
+       "parvell-cli: \"S8A1\"" + range + "parvell-cli: \"A1\"" + range + "parvell-cli: \"V60\"" + range +
+           "parvell-cli: \"K43\"" + range + "parvell-cli: \"A43E\"" + range + "parvell-cli: \"C41\"" + range +
+           "parvell-cli: \"C48X1\"" + range},
+      // The corners of the series.
+      {{"B42", "J47", "b 42 a 1", "J47X16"}, "66 8 72 4\n96 40 102 36\n66 8 66.25 7.75\n101.75 36.25 102 36\n", ""},
+      {{"", "5", "a\x1b[2J"}, "", "parvell-cli: \"\"" + range + "parvell-cli: \"5\"" + range +
+                                      "parvell-cli: \"a?[2J\"" + range},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"sheet"};
+    args.insert(args.end(), c.codes.begin(), c.codes.end());
+    const CliRun r = runCli(args);
+    SCOPED_TRACE(c.codes.front());
+    EXPECT_EQ(r.status, c.err.empty() ? 0 : 1);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
 TEST(CliSheet, RangeErrorAndUsage) {
-  const CliRun bad = runCli({"sheet", "58A", "39A", "58B"});
+  const CliRun bad = runCli({"sheet", "58A", "39A"});
   EXPECT_EQ(bad.status, 1);
-  EXPECT_EQ(bad.out, "76 12 77 11\n");  // the codes before the bad one are answered
-  EXPECT_EQ(bad.err, "Range check error\n");
+  EXPECT_EQ(bad.out, "76 12 77 11\n");
+  EXPECT_EQ(bad.err, "parvell-cli: \"39A\": Range check error\n");
 
   const CliRun none = runCli({"sheet"});
   EXPECT_EQ(none.status, 2);
@@ -115,6 +221,13 @@ TEST(CliSoi2mif, Failures) {
   EXPECT_EQ(range.status, 1);
   EXPECT_EQ(range.err, soi + " line 3: Range check error\n");
   EXPECT_EQ(range.out, "");
+  EXPECT_FALSE(d.exists("c/temp/soi.MIF"));
+
+  // An Open Series Map number outside the series (a letter O for the zero of 058A) is no sheet.
+  d.put("c/temp/soi.txt", "58A\r\nO58A\r\n");
+  const CliRun osm = runCli(withDrives(d, {"soi2mif"}));
+  EXPECT_EQ(osm.status, 1);
+  EXPECT_EQ(osm.err, soi + " line 2: Range check error\n");
   EXPECT_FALSE(d.exists("c/temp/soi.MIF"));
 
   EXPECT_EQ(runCli(withDrives(d, {"soi2mif", "extra"})).status, 2);
@@ -158,6 +271,32 @@ TEST(CliSoi2mif, NotepadFileWithBlankLines) {
                          " line 2: Range check error\n");
   EXPECT_EQ(bad.out, "");
   EXPECT_EQ(d.get("c/temp/soi.MIF"), testing::field::kSoiOutput);  // the earlier file stays
+}
+
+// Every row of the one table of angles as the Y of a dms.txt line (a row with a comma would be
+// two fields, one longer than a field's 32 characters would be cut): dec.txt holds each row's
+// value, and the unreadable rows are warned of by line.
+TEST(CliDms, TheTableOfAngles) {
+  TempDrives d;
+  std::string input, output, warnings;
+  int line = 0;
+  for (const testing::AngleText& row : testing::angleTexts()) {
+    if (row.text.find(',') != std::string::npos || row.text.size() > 32) continue;
+    ++line;
+    input += row.text + ",77\r\n";
+    output += formatReal(15, 8, row.value) + ",    77.00000000\r\n";
+    if (!row.readable) {
+      warnings += "parvell-cli: warning: c:\\temp\\dms.txt line " + std::to_string(line) +
+                  ": not a number in Y: " + withControlsShown(row.text) + ",77\n";
+    }
+  }
+  ASSERT_LE(line, 100);
+  d.put("c/temp/dms.txt", input);
+  const CliRun r = runCli(withDrives(d, {"dms"}));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(d.get("c/temp/dec.txt"), output);
+  // At most 20 lines are named; the table's unreadable rows are fewer.
+  EXPECT_EQ(r.err, warnings);
 }
 
 TEST(CliDms, MissingInput) {
@@ -249,7 +388,7 @@ TEST(CliExecutable, RangeErrorExitsOneWithTheMessageOnStderr) {
     return std::string(std::istreambuf_iterator<char>(in), {});
   };
   EXPECT_EQ(slurp(out), "76 12 77 11\n");
-  EXPECT_EQ(slurp(err), "Range check error\n");
+  EXPECT_EQ(slurp(err), "parvell-cli: \"93A\": Range check error\n");
 }
 #endif
 

@@ -204,11 +204,15 @@ void Calculator::back() {
   if (s_.display.size() < 2) {
     s_.display = "0";
     host_.beep();
+  } else if (const std::size_t e = s_.display.find_first_of("Ee"); e != std::string::npos) {
+    // A result in exponent form loses its exponent whole: "1E-" could not be read by the next
+    // key, and "1E2" from "1E20" would be another number that looks like an edit.
+    s_.display.erase(e);
   } else {
     s_.display.pop_back();
-    // A lone "-" is no number: the next operator could not read it.
-    if (s_.display == "-") s_.display = "0";
   }
+  // A lone "-" is no number: the next operator could not read it.
+  if (s_.display.empty() || s_.display == "-") s_.display = "0";
 }
 
 void Calculator::sign() {

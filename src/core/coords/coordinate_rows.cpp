@@ -6,26 +6,26 @@
 
 namespace parvell {
 
-namespace {
-
-// A field's text without the degree, minute or second mark typed after its number ("12°",
-// "30'"): the fields are joined with separators of their own, and the mark would add an empty
-// part between them.
-std::string withoutClosingMark(std::string_view field) {
-  std::string s = trimBlanks(str255(field));
-  if (s.size() >= 2 && s.compare(s.size() - 2, 2, "\xC2\xB0") == 0) {
-    s.resize(s.size() - 2);
-  } else if (!s.empty() && (s.back() == '\xB0' || s.back() == '\'' || s.back() == '"')) {
-    s.pop_back();
-  }
-  return trimBlanks(s);
+double rowValue(std::string_view deg, std::string_view min, std::string_view sec) {
+  bool readable;
+  return rowValue(deg, min, sec, readable);
 }
 
-}  // namespace
+double rowValue(std::string_view deg, std::string_view min, std::string_view sec, bool& readable) {
+  const std::string joined = angleFieldText(str255(deg)) + "~" + angleFieldText(str255(min)) + "~" +
+                             angleFieldText(str255(sec));
+  return dmsToDecimal(str32(joined), readable);
+}
 
-double rowValue(std::string_view deg, std::string_view min, std::string_view sec) {
-  const std::string joined = withoutClosingMark(deg) + "~" + withoutClosingMark(min) + "~" + withoutClosingMark(sec);
-  return dmsToDecimal(str32(joined));
+std::string rowText(const DmsRowTexts& row) {
+  std::string out;
+  for (const std::string* field : {&row.deg, &row.min, &row.sec}) {
+    const std::string t = trimBlanks(str255(*field));
+    if (t.empty()) continue;
+    if (!out.empty()) out += ' ';
+    out += t;
+  }
+  return out;
 }
 
 ConvertedRows convertRows(const std::array<DmsRowTexts, 4>& rows) {

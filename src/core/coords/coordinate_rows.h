@@ -12,10 +12,18 @@ struct DmsRowTexts {
   std::string deg, min, sec;
 };
 
-// Decimal degrees of one row: the trimmed fields joined as deg~min~sec, cut to 32 characters.
-// A field may itself hold several parts ("10/30" in the degree field is 10 degrees 30 minutes);
-// a degree, minute or second mark typed after a field's number ("12°") is dropped.
+// Decimal degrees of one row: the trimmed fields joined as deg~min~sec, cut to 32 characters,
+// read as dmsToDecimal reads an angle. A field may itself hold several parts ("10/30" in the
+// degree field is 10 degrees 30 minutes); a degree, minute or second mark typed after a field's
+// number ("12°") is dropped. A hemisphere letter in any field signs the whole row ("12", "30S"
+// is -12.5).
 double rowValue(std::string_view deg, std::string_view min, std::string_view sec);
+// The same, telling in readable whether the row read as an angle (see dmsToDecimal).
+double rowValue(std::string_view deg, std::string_view min, std::string_view sec, bool& readable);
+
+// What was typed in a row, as a message shows it: the trimmed fields that are not empty, joined
+// by a blank.
+std::string rowText(const DmsRowTexts& row);
 
 struct ConvertedRows {
   std::array<std::string, 4> dec;  // each in 12 characters with 8 decimals

@@ -8,8 +8,12 @@ namespace parvell {
 
 namespace {
 
-constexpr int kBands = 22;      // A..V: 0 to 88 degrees north
-constexpr int kZones = 60;      // 6 degree zones around the globe
+// The series covers only the bands and zones that meet the sheet index (68 to 100 E, 4 to 40 N):
+// a number elsewhere on Earth is a slip of the keyboard ("O58A" for "058A"), never a sheet.
+constexpr int kFirstBand = 1;   // B: 4 to 8 degrees north
+constexpr int kLastBand = 9;    // J: 36 to 40 degrees north
+constexpr int kFirstZone = 42;  // 66 to 72 E
+constexpr int kLastZone = 47;   // 96 to 102 E
 constexpr int kZoneColumns = 6;  // one-degree sheets across a zone
 constexpr int kDegreeSheets = 24;
 constexpr int kSheets15 = 16;
@@ -19,7 +23,7 @@ char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' +
 
 struct OsmParts {
   int band = -1;     // 0 = A
-  int zone = -1;     // 1..60
+  int zone = -1;     // 42..47
   int degree = -1;   // 0..23 (A..X), -1 when absent
   int sheet15 = -1;  // 1..16, -1 when absent
 };
@@ -63,10 +67,10 @@ class Reader {
 std::optional<OsmParts> parseOsm(std::string_view text) {
   Reader r(text);
   OsmParts p;
-  p.band = r.letter('A' + kBands - 1);
-  if (p.band < 0) return std::nullopt;
+  p.band = r.letter('A' + kLastBand);
+  if (p.band < kFirstBand) return std::nullopt;
   p.zone = r.number();
-  if (p.zone < 1 || p.zone > kZones) return std::nullopt;
+  if (p.zone < kFirstZone || p.zone > kLastZone) return std::nullopt;
   if (r.atEnd()) return p;
   p.degree = r.letter('A' + kDegreeSheets - 1);
   if (p.degree < 0) return std::nullopt;
@@ -114,9 +118,14 @@ std::optional<SheetExtent> osmExtentOf(std::string_view text) {
 }
 
 std::optional<std::string> osmNumberAt(double longitude, double latitude, OsmLevel level) {
-  if (!(latitude >= 0.0 && latitude < kBands * 4.0 && longitude >= -180.0 && longitude < 180.0)) return std::nullopt;
-  const int band = cellFrom(0.0, latitude, 4.0, kBands);
-  const int zoneIndex = cellFrom(-180.0, longitude, 6.0, kZones);
+  // The same bands and zones as the reader takes, so every number given here reads back.
+  const double south = kFirstBand * 4.0;
+  const double north = (kLastBand + 1) * 4.0;
+  const double west = (kFirstZone - 31) * 6.0;
+  const double east = (kLastZone - 30) * 6.0;
+  if (!(latitude >= south && latitude < north && longitude >= west && longitude < east)) return std::nullopt;
+  const int band = kFirstBand + cellFrom(south, latitude, 4.0, kLastBand - kFirstBand + 1);
+  const int zoneIndex = kFirstZone - 1 + cellFrom(west, longitude, 6.0, kLastZone - kFirstZone + 1);
   std::string text(1, static_cast<char>('A' + band));
   text += std::to_string(zoneIndex + 1);
   if (level == OsmLevel::Zone) return text;

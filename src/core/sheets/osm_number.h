@@ -18,15 +18,16 @@ namespace parvell {
 
 // The box of an OSM number at the zone level (C43), the one-degree level (C43X) or the 15 minute
 // level (C43X15). Letters in either case; blanks are allowed between the parts ("C 43X15",
-// "c 43 x 15"). Empty when the text is not an OSM number, so that it can be read as a degree
+// "c 43 x 15"). Only the bands B to J and the zones 42 to 47, which meet the sheet index, hold
+// the series. Empty when the text is not such a number, so that it can be read as a degree
 // sheet code instead.
 std::optional<SheetExtent> osmExtentOf(std::string_view text);
 
 enum class OsmLevel { Zone, Degree, Sheet15 };
 
 // The OSM number, in the compact form, of the sheet at the given level that holds the point
-// (west and south edges are a sheet's own). Empty when the point lies outside the grid's
-// northern bands (latitude below 0 or from 88 up) or outside -180..180 longitude.
+// (west and south edges are a sheet's own). Empty when the point lies outside the series'
+// bands and zones (4 to 40 N, 66 to 102 E).
 std::optional<std::string> osmNumberAt(double longitude, double latitude, OsmLevel level);
 
 }  // namespace parvell

@@ -7,6 +7,7 @@
 #include "platform/errors.h"
 #include "sheets/osm_number.h"
 #include "sheets/sheet_extent.h"
+#include "util/dms.h"
 
 namespace parvell {
 
@@ -79,6 +80,23 @@ SheetsAtPoint sheetsAt(double longitude, double latitude) {
   out.osmDegree = *osmNumberAt(centreLon, centreLat, OsmLevel::Degree);
   out.osm15 = *osmNumberAt(centreLon, centreLat, OsmLevel::Sheet15);
   return out;
+}
+
+namespace {
+
+double rowAngle(const DmsRowTexts& row, const char* what) {
+  bool readable;
+  const double value = rowValue(row.deg, row.min, row.sec, readable);
+  if (!readable) throw RunError(Fault::Convert, 0, unreadableAngleMessage(rowText(row), what));
+  return value;
+}
+
+}  // namespace
+
+SheetsAtPoint sheetsAtRows(const DmsRowTexts& longitude, const DmsRowTexts& latitude) {
+  const double lon = rowAngle(longitude, "longitude");
+  const double lat = rowAngle(latitude, "latitude");
+  return sheetsAt(lon, lat);
 }
 
 }  // namespace parvell

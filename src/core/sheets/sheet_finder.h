@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+#include "coords/coordinate_rows.h"
+
 namespace parvell {
 
 struct SheetsAtPoint {
@@ -20,5 +22,10 @@ struct SheetsAtPoint {
 // A point that no series sheet of the index holds raises a range fault whose message says it
 // is "outside the sheet index".
 SheetsAtPoint sheetsAt(double longitude, double latitude);
+
+// The same for a point typed as two coordinate rows, each read as CONVERT reads it. A row that
+// does not read as an angle raises a conversion fault naming what was typed ("\"28,6139\" is
+// not a latitude") before anything is looked up: a guess would name a sheet far from the point.
+SheetsAtPoint sheetsAtRows(const DmsRowTexts& longitude, const DmsRowTexts& latitude);
 
 }  // namespace parvell

@@ -2,6 +2,26 @@
 
 namespace parvell {
 
+namespace {
+
+// Code page 1252's characters at 0x80..0x9F; 0 where it has none.
+constexpr char32_t kCp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+// The plain forms of the marks that code page 1252 lacks.
+char plainFormOf(char32_t c) {
+  switch (c) {
+    case 0x2032: case 0x2035: case 0x02B9: return '\'';  // primes
+    case 0x2033: case 0x2036: case 0x02BA: return '"';   // double primes
+    case 0x2212: return '-';                            // minus sign
+    default: return '?';
+  }
+}
+
+}  // namespace
+
 std::string trimLeading(std::string_view s) {
   std::size_t i = 0;
   while (i < s.size() && isBlank(s[i])) ++i;
@@ -37,6 +57,14 @@ std::string padRight(std::string_view s, std::size_t n) {
   return out;
 }
 
+std::string withControlsShown(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+  }
+  return out;
+}
+
 bool isUtf8(std::string_view s) {
   std::size_t i = 0;
   while (i < s.size()) {
@@ -53,6 +81,36 @@ bool isUtf8(std::string_view s) {
     i += more + 1;
   }
   return true;
+}
+
+std::u32string unicodeOfText(std::string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  for (const char ch : text) {
+    const auto b = static_cast<unsigned char>(ch);
+    const char32_t high = b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : 0;
+    out += high != 0 ? high : static_cast<char32_t>(b);
+  }
+  return out;
+}
+
+std::string textOfUnicode(std::u32string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char32_t c : text) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+      out += static_cast<char>(c);
+      continue;
+    }
+    char byte = 0;
+    for (std::size_t k = 0; k < 32 && byte == 0; ++k) {
+      // A byte 1252 leaves empty stands for the control character of its own code.
+      const char32_t mapped = kCp1252High[k] != 0 ? kCp1252High[k] : static_cast<char32_t>(0x80 + k);
+      if (mapped == c) byte = static_cast<char>(0x80 + k);
+    }
+    out += byte != 0 ? byte : plainFormOf(c);
+  }
+  return out;
 }
 
 }  // namespace parvell

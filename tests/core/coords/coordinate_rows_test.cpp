@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "angle_texts.h"
 #include "coords/coordinate_rows.h"
 
 namespace parvell {
@@ -40,6 +41,20 @@ TEST(ConvertRows, RowCases) {
       {{"12\xB0" "30'", "", ""}, " 12.50000000"},
       {{"10/30", "36", ""}, " 10.51000000"},  // a field may hold several parts
       {{" 76 ", " 30", "0 "}, " 76.50000000"},
+      // A hemisphere letter at either end of any field signs the whole row.
+      {{"28.6139S", "", ""}, "-28.61390000"},
+      {{"12", "30S", ""}, "-12.50000000"},
+      {{"12S", "30", ""}, "-12.50000000"},
+      {{"12", "S30", ""}, "-12.50000000"},
+      {{"28\xB0" "36'50\"S", "", ""}, "-28.61388889"},
+      {{"12N", "30S", ""}, " 12.50000000"},  // letters that disagree give no sign
+      // Marks of every kind typed after a field's number; blanks between numbers.
+      {{"28\xBA", "36\x92", "50\x94"}, " 28.61388889"},
+      {{"28d", "36\xB4", "50''"}, " 28.61388889"},
+      {{"28\xC2\xB0", "36\xE2\x80\xB2", "50\xE2\x80\xB3"}, " 28.61388889"},
+      {{"28 36", "50", ""}, " 28.61388889"},
+      // A separator typed at a field's end is a part of its own, as before: 10 0' 30".
+      {{"10/", "30", ""}, " 10.00833333"},
       // 2 + 1 + 31 characters: the joined text loses everything after the 32nd character.
       {{"76", "30." + std::string(27, '0') + "1", "59"}, " 76.50000000"},
   };
@@ -47,6 +62,17 @@ TEST(ConvertRows, RowCases) {
     auto rows = designRows();
     rows[0] = c.row;
     EXPECT_EQ(convertRows(rows).dec[0], c.dec) << c.row.deg << "|" << c.row.min << "|" << c.row.sec;
+  }
+}
+
+// The one table of angles, typed into the degree field: the row reads as the text does.
+TEST(ConvertRows, TheTableOfAnglesInTheDegreeField) {
+  for (const testing::AngleText& row : testing::angleTexts()) {
+    if (row.text.size() > 32) continue;
+    SCOPED_TRACE("'" + row.text + "'");
+    bool readable = !row.readable;
+    EXPECT_NEAR(rowValue(row.text, "", "", readable), row.value, 1e-12);
+    EXPECT_EQ(readable, row.readable);
   }
 }
 

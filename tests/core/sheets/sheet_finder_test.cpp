@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "expect_fault.h"
 #include "platform/errors.h"
 #include "sheets/osm_number.h"
 #include "sheets/sheet_extent.h"
@@ -140,6 +141,37 @@ TEST(SheetsAt, PointsOutsideTheIndex) {
   }
 }
 
+// Find reads its rows as CONVERT does, marks and letters in any field, and refuses a row that is
+// not an angle by name instead of looking up some other place.
+TEST(SheetsAtRows, ReadsTheRowsOrSaysWhichIsNoAngle) {
+  const SheetsAtPoint delhi = sheetsAtRows({"77\xB0" "12'32\"E", "", ""}, {"28", "36\x92", "50\x94N"});
+  EXPECT_EQ(delhi.codes[1], "53H/2");
+  EXPECT_EQ(delhi.osm15, "H43X2");
+  EXPECT_EQ(sheetsAtRows({"77 12 32", "", ""}, {"28.6139N", "", ""}).codes[1], "53H/2");
+
+  struct Case {
+    DmsRowTexts lon, lat;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{"77", "", ""}, {"28,6139", "", ""}, "\"28,6139\" is not a latitude"},
+      {{"77", "l2", ""}, {"28", "", ""}, "\"77 l2\" is not a longitude"},
+      {{"77", "", ""}, {" 12N ", "30S", ""}, "\"12N 30S\" is not a latitude"},
+      {{"abc", "", ""}, {"def", "", ""}, "\"abc\" is not a longitude"},
+  };
+  for (const Case& c : cases) {
+    try {
+      sheetsAtRows(c.lon, c.lat);
+      ADD_FAILURE() << c.message;
+    } catch (const RunError& e) {
+      EXPECT_EQ(e.fault(), Fault::Convert);
+      EXPECT_EQ(e.what(), c.message);
+    }
+  }
+  // A readable point outside the index still says so.
+  testing::expectRangeCheck([] { sheetsAtRows({"77", "", ""}, {"S28", "", ""}); });
+}
+
 TEST(OsmNumber, ExtentsOfEveryLevelAndSpelling) {
   struct Case {
     std::string text;
@@ -156,7 +188,9 @@ TEST(OsmNumber, ExtentsOfEveryLevelAndSpelling) {
       {"C43X", {77, 9, 78, 8}},
       {"C43A1", {72, 12, 72.25, 11.75}}, {"C43A4", {72, 11.25, 72.25, 11}},
       {"C43A13", {72.75, 12, 73, 11.75}}, {"C43A16", {72.75, 11.25, 73, 11}},
-      {"A1", {-180, 4, -174, 0}}, {"V60", {174, 88, 180, 84}}, {"A58", {162, 4, 168, 0}},
+      // The corners of the series: bands B to J, zones 42 to 47.
+      {"B42", {66, 8, 72, 4}}, {"J47", {96, 40, 102, 36}}, {"B42A1", {66, 8, 66.25, 7.75}},
+      {"J47X16", {101.75, 36.25, 102, 36}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("text '" + c.text + "'");
@@ -168,7 +202,10 @@ TEST(OsmNumber, ExtentsOfEveryLevelAndSpelling) {
 
 TEST(OsmNumber, TextsThatAreNotOsmNumbers) {
   for (const char* text : {"58A/1", " 58A/1/1", "!Nil", "", "C", "W43", "C0", "C61", "C434", "CC43", "C43Y",
-                           "C43X0", "C43X17", "C43X15/2", "C43XX", "C43X 1 5", "C-43X15"}) {
+                           "C43X0", "C43X17", "C43X15/2", "C43XX", "C43X 1 5", "C-43X15",
+                           // Bands and zones where the series has no sheets: a letter O typed
+                           // for the zero of 058A, and numbers elsewhere on Earth.
+                           "O58A", "S8A1", "A1", "V60", "A58", "A43", "K43", "C41", "C48", "J48X1"}) {
     SCOPED_TRACE(std::string("text '") + text + "'");
     EXPECT_FALSE(osmExtentOf(text).has_value());
   }
@@ -182,6 +219,9 @@ TEST(OsmNumber, SheetExtentOfReadsOsmNumbersAndDegreeCodesAlike) {
   // Texts that are neither still read as no sheet, as before.
   EXPECT_EQ(sheetExtentOf("!Nil"), SheetExtent{});
   EXPECT_EQ(sheetExtentOf("A58/1"), SheetExtent{});
+  EXPECT_EQ(sheetExtentOf("O58A"), SheetExtent{});
+  EXPECT_FALSE(namesSheet("O58A"));
+  EXPECT_FALSE(namesSheet("S8A1"));
 }
 
 TEST(OsmNumber, NumbersOfPoints) {
@@ -202,7 +242,13 @@ TEST(OsmNumber, NumbersOfPoints) {
     EXPECT_EQ(osmNumberAt(c.lon, c.lat, OsmLevel::Sheet15), c.sheet15);
     EXPECT_EQ(osmExtentOf(c.sheet15), sheetExtentOf(c.sheet15));
   }
-  EXPECT_FALSE(osmNumberAt(77.0, -1.0, OsmLevel::Degree).has_value());
+  EXPECT_EQ(osmNumberAt(101.9, 39.9, OsmLevel::Sheet15), "J47F13");  // the series' north-east corner
+  EXPECT_EQ(osmNumberAt(66.0, 4.0, OsmLevel::Sheet15), "B42S4");     // and its south-west one
+  // Outside the series' bands and zones there is no number, so every number given reads back.
+  for (const auto& [lon, lat] : std::vector<std::pair<double, double>>{
+           {77.0, -1.0}, {77.0, 3.99}, {77.0, 40.0}, {65.99, 20.0}, {102.0, 20.0}, {-138.0, 76.0}}) {
+    EXPECT_FALSE(osmNumberAt(lon, lat, OsmLevel::Degree).has_value()) << lon << " " << lat;
+  }
 }
 
 }  // namespace

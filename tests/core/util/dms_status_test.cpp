@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "angle_texts.h"
 #include "scripted_host.h"
 #include "util/dms.h"
 #include "util/status.h"
@@ -11,34 +12,31 @@
 namespace parvell {
 namespace {
 
-struct DmsCase {
-  std::string text;
-  double value;
-};
-
+// One table for every reader of an angle; the window, the DMS file and the sheet finder run the
+// same rows in their own tests.
 TEST(DmsToDecimal, Table) {
-  const std::vector<DmsCase> cases = {
-      {"12~30~36", 12.51},  {"12/30/36", 12.51}, {"12:30:36", 12.51}, {"12.5", 12.5},
-      {"12~~36", 12.01},    {"", 0.0},           {"10:30", 10.5},     {"1~0~0~216", 1.001},
-      {"  76~30 ", 76.5},   {"x~30", 0.5},
-      // The sign belongs to the whole angle.
-      {"-12~30", -12.5},    {"-0~30", -0.5},     {" -76~30~0", -76.5},
-      // A sign inside a later field still applies to that field alone.
-      {"12~-30", 11.5},
-      // A leading minus covers the whole angle, whatever signs the later parts repeat.
-      {"-12~-30", -12.5},   {"-76/-15/-36", -76.26}, {"-12~30~-36", -12.51}, {"-0", 0.0},
-      // Hemisphere letters at either end give the sign; elsewhere a letter is read as before.
-      {"12/30/15N", 12.50416666666667}, {"12/30/15n", 12.50416666666667}, {"S12~30", -12.5},
-      {"s12~30", -12.5},    {"12~30 S", -12.5},      {"W0~30", -0.5},     {"E76~15", 76.25},
-      {"-12~30S", -12.5},   {"-12~30N", -12.5},      {"S-12~-30", -12.5}, {"S", 0.0},
-      {"12N~30", 0.5},      {"1~30x", 1.0},
-      // Degree, minute and second marks separate parts; a mark at the end adds nothing.
-      {"12\xB0" "30'15\"", 12.50416666666667},       {"12\xC2\xB0" "30'15\"", 12.50416666666667},
-      {"76\xC2\xB0" "15'36\"E", 76.26},              {"12\xB0" "30'", 12.5},
-      {"12\xC2\xB0" "30'", 12.5},                     {"S12\xC2\xB0" "30'", -12.5},
-      {"12\xB0", 12.0},     {"12'30\"", 12.5},
+  for (const testing::AngleText& row : testing::angleTexts()) {
+    SCOPED_TRACE("'" + row.text + "'");
+    bool readable = !row.readable;
+    EXPECT_NEAR(dmsToDecimal(row.text, readable), row.value, 1e-12);
+    EXPECT_EQ(readable, row.readable);
+    EXPECT_NEAR(dmsToDecimal(row.text), row.value, 1e-12);
+  }
+}
+
+TEST(UnreadableAngleMessage, NamesWhatWasTyped) {
+  EXPECT_EQ(unreadableAngleMessage("28,6139", "latitude"), "\"28,6139\" is not a latitude");
+  EXPECT_EQ(unreadableAngleMessage("a\x1b[2Jb", "longitude"), "\"a?[2Jb\" is not a longitude");
+}
+
+// A field of its own loses the mark that closes it, and nothing else.
+TEST(AngleFieldText, DropsTheClosingMarkOnly) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"12\xB0", "12"},           {"12\xC2\xB0", "12"},     {"30\xE2\x80\xB2", "30"}, {"30 '", "30"},
+      {"15\"N", "15~N"},          {"15''", "15"},          {"12d", "12"},             {"10/", "10~"},
+      {"10~", "10~"},              {"12\xB0" "30'", "12~30"}, {" 12 ", "12"},           {"", ""},
   };
-  for (const auto& c : cases) EXPECT_NEAR(dmsToDecimal(c.text), c.value, 1e-12) << "'" << c.text << "'";
+  for (const auto& [field, expected] : cases) EXPECT_EQ(angleFieldText(field), expected) << field;
 }
 
 TEST(DmsToDecimal, ZeroIsNeverNegative) {

@@ -129,3 +129,39 @@ TEST(DegToRad, OneTurnAboveForUsualAngles) {
 
 }  // namespace
 }  // namespace parvell
+
+namespace parvell {
+namespace {
+
+// The window's texts in code page 1252: every byte shows as a character and reads back as itself.
+TEST(CodePage1252, EveryByteRoundTrips) {
+  std::string all;
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  const std::u32string unicode = unicodeOfText(all);
+  ASSERT_EQ(unicode.size(), 256u);
+  EXPECT_EQ(textOfUnicode(unicode), all);
+  EXPECT_EQ(unicode[0x80], U'\u20AC');
+  EXPECT_EQ(unicode[0x92], U'\u2019');
+  EXPECT_EQ(unicode[0x81], U'\u0081');  // a byte 1252 leaves empty
+  EXPECT_EQ(unicode[0xE9], U'\u00E9');
+}
+
+TEST(CodePage1252, CharactersTypedInTheWindow) {
+  struct Case {
+    std::u32string typed;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {U"Caf\u00E9 \u20AC\u2019", "Caf\xE9 \x80\x92"},
+      {U"\u201C\u201D\u2018\u00B4\u00B0\u00BA", "\x93\x94\x91\xB4\xB0\xBA"},
+      // Marks 1252 lacks arrive as their plain forms, so that a pasted angle keeps them.
+      {U"28\u00B036\u203250\u2033N", "28\xB0" "36'50\"N"},
+      {U"\u2212" "12\u02B9\u02BA\u2035\u2036", "-12'\"'\""},
+      // Anything else 1252 lacks is a "?".
+      {U"\u6F22\u0080\U0001F600", "???"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(textOfUnicode(c.typed), c.text) << c.text;
+}
+
+}  // namespace
+}  // namespace parvell
