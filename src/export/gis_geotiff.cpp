@@ -12,15 +12,15 @@ namespace {
 class GeoTiffSink final : public SceneSink {
  public:
   GeoTiffSink(std::string_view fileName, const gdalw::Writers& gdal)
-      : shown_(fileName), gdal_(gdal), staging_(fileName) {}
+      : shown_(fileName), gdal_(gdal), staging_(fileName), sink_(staging_, fileName) {}
   ~GeoTiffSink() override {
     if (tiff_) gdal_.discardGeoTiff(tiff_);
   }
 
   void start(std::int32_t pixels, std::int32_t lines) override {
     if (pixels <= 0 || lines <= 0) failGisWrite(shown_, "a scene without pixels makes no GeoTIFF");
-    const std::string path = staging_.staged(staging_.target().filename().string()).string();
-    tiff_ = callGdal(shown_, [&] { return gdal_.createGeoTiff(path, pixels, lines); });
+    const std::string name = staging_.target().filename().string();
+    tiff_ = callGdal(shown_, [&] { return gdal_.createGeoTiff(name, pixels, lines); });
   }
 
   void writeLines(std::int64_t first, std::int64_t count, const unsigned char* data, std::int64_t lineStride,
@@ -35,15 +35,23 @@ class GeoTiffSink final : public SceneSink {
                                  info.maxY, 0, -(info.maxY - info.minY) / info.rows};
     void* tiff = tiff_;
     tiff_ = nullptr;  // finished or failed, the module has let go of it
-    callGdal(shown_, [&] { gdal_.finishGeoTiff(tiff, transform, utf8Text(title)); });
+    callGdal(shown_, [&] { gdal_.finishGeoTiff(tiff, transform, utf8Text(title), sink_.sink()); });
   }
 
-  void commit() override { staging_.commit(); }
+  // Overviews, statistics or a mask an earlier scene of this name was given describe that scene,
+  // not this one: a viewer would show them over the new bands.
+  void commit() override {
+    const std::string name = staging_.target().filename().string();
+    std::vector<std::string> stale;
+    for (const char* side : kGeoTiffLeftovers) stale.push_back(name + side);
+    staging_.commit(stale);
+  }
 
  private:
   std::string shown_;
   const gdalw::Writers& gdal_;
   files::StagingFolder staging_;
+  StagingSink sink_;
   void* tiff_ = nullptr;
 };
 

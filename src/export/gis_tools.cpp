@@ -16,23 +16,36 @@ std::string joined(const WrittenFiles& files) {
   return text;
 }
 
+// The closing message, with the warnings after it unless the caller shows them itself.
+std::string closing(std::string message, const GisWarnings& own, GisWarnings* warnings) {
+  if (warnings) {
+    warnings->insert(warnings->end(), own.begin(), own.end());
+  } else {
+    for (const std::string& w : own) message += "\n" + w;
+  }
+  return message;
+}
+
 }  // namespace
 
-void writeSheetOutlinesWithGisFile(Host& host, std::string_view fileName) {
+void writeSheetOutlinesWithGisFile(Host& host, std::string_view fileName, GisWarnings* warnings) {
   // A name that cannot be written stops the run before soi.MIF is replaced.
   checkGisTarget(GisOutput::SheetOutlines, fileName);
-  const std::vector<SheetOutline> sheets = writeSheetOutlineFiles();
-  const WrittenFiles written = writeSheetLayer(sheets, fileName);
-  showStatus(host, "Done SOI to MIF and " + joined(written), 0);
+  GisWarnings own;
+  // Written with soi.MIF and soi.MID, so that a failure of any leaves all the earlier files.
+  GisSheetFile gis(fileName, &own);
+  writeSheetOutlineFiles(&gis);
+  showStatus(host, closing("Done SOI to MIF and " + joined(gis.written()), own, warnings), 0);
 }
 
 bool exportPointSetFileWithGisFile(Host& host, ProgramState& state, GpsState& gps, GpsPreview& preview,
-                                   std::string_view fileName, UnreadableLines* unreadable) {
+                                   std::string_view fileName, UnreadableLines* unreadable, GisWarnings* warnings) {
   checkGisTarget(GisOutput::Traverse, fileName);
-  std::vector<TraverseStation> stations;
-  if (!exportPointSetFile(host, state, gps, preview, unreadable, &stations)) return false;
-  const WrittenFiles written = writeTraverseLayers(stations, fileName);
-  showStatus(host, "Exported to " + joined(written), 0);
+  GisWarnings own;
+  // Written with the four MapInfo files, so that a failure of any leaves all the earlier files.
+  GisTraverseFile gis(fileName, &own);
+  if (!exportPointSetFile(host, state, gps, preview, unreadable, nullptr, &gis)) return false;
+  showStatus(host, closing("Exported to " + joined(gis.written()), own, warnings), 0);
   return true;
 }
 
