@@ -162,7 +162,10 @@ void GisTraverseFile::complete(const std::vector<TraverseStation>& stations) {
     rows.push_back({s.seq, s.x, s.y, std::move(ser), std::move(detail)});
   }
   if (rows.empty()) throw RunError(Fault::Export, 0, kNoPointsMessage);
-  const auto [stem, extension] = stemAndExtension(files::resolve(fileName()));
+  // Named pairs, not a structured binding: clang before 16 cannot capture one in a lambda.
+  const std::pair<std::string, std::string> names = stemAndExtension(files::resolve(fileName()));
+  const std::string& stem = names.first;
+  const std::string& extension = names.second;
   stage([&](const gdalw::Writers& gdal, const StagingSink& sink, int vector) {
     auto write = [&](const std::string& name, int layers) {
       callGdal(fileName(), [&] { gdal.writeTraverse(sink.sink(), name, vector, layers, rows); });
