@@ -380,7 +380,7 @@ class SmallCache {
 // A GeoTIFF being written, with the block cache held small meanwhile.
 class GeoTiff {
  public:
-  GeoTiff(const std::string& name, int pixels, int lines) : pixels_(pixels), path_(folder_.file(name)) {
+  GeoTiff(const std::string& path, int pixels, int lines) : pixels_(pixels) {
     GDALDriver* driver = GetGDALDriverManager()->GetDriverByName("GTiff");
     if (!driver) trap_.fail("GDAL has no GeoTIFF driver");
     CPLStringList options;
@@ -393,7 +393,7 @@ class GeoTiff {
     options.AddString("ALPHA=NO");
     // A scene of more than 4 GB needs BigTIFF; GDAL tells from the size.
     options.AddString("BIGTIFF=IF_NEEDED");
-    ds_.reset(driver->Create(path_.c_str(), pixels, lines, 4, GDT_Byte, options.List()));
+    ds_.reset(driver->Create(path.c_str(), pixels, lines, 4, GDT_Byte, options.List()));
     if (!ds_) trap_.fail("cannot create the file");
     for (int b = 1; b <= 4; ++b) {
       GDALRasterBand* band = ds_->GetRasterBand(b);
@@ -412,7 +412,7 @@ class GeoTiff {
     if (e != CE_None) trap_.fail("cannot write the image");
   }
 
-  void finish(const double* transform, const std::string& description, const FileSink& sink) {
+  void finish(const double* transform, const std::string& description) {
     double t[6];
     std::copy(transform, transform + 6, t);
     OGRSpatialReference srs;
@@ -423,31 +423,27 @@ class GeoTiff {
     ds_->SetMetadataItem("TIFFTAG_IMAGEDESCRIPTION", description.c_str());
     ds_.reset();
     trap_.check("cannot write the file");
-    folder_.deliver(sink);
   }
 
  private:
-  // In this order: the dataset closes first, while the small cache, the folder it writes into
-  // and the trap are still there.
+  // In this order: the dataset closes first, while the small cache and the trap are still there.
   ErrorTrap trap_;
-  MemoryFolder folder_;
   int pixels_;
-  std::string path_;
   bool registered_ = (ensureRegistered(), true);
   SmallCache cache_;
   DatasetPtr ds_;
 };
 
-void* createGeoTiff(const std::string& name, int pixels, int lines) { return new GeoTiff(name, pixels, lines); }
+void* createGeoTiff(const std::string& path, int pixels, int lines) { return new GeoTiff(path, pixels, lines); }
 
 void writeGeoTiffLines(void* tiff, std::int64_t first, std::int64_t count, const unsigned char* data,
                        std::int64_t lineStride, std::int64_t bandStride) {
   static_cast<GeoTiff*>(tiff)->write(first, count, data, lineStride, bandStride);
 }
 
-void finishGeoTiff(void* tiff, const double* transform, const std::string& description, const FileSink& sink) {
+void finishGeoTiff(void* tiff, const double* transform, const std::string& description) {
   std::unique_ptr<GeoTiff> t(static_cast<GeoTiff*>(tiff));
-  t->finish(transform, description, sink);
+  t->finish(transform, description);
 }
 
 void discardGeoTiff(void* tiff) { delete static_cast<GeoTiff*>(tiff); }

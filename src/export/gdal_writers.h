@@ -8,9 +8,12 @@
 // are UTF-8. A failure is raised as std::runtime_error saying what failed, with GDAL's own
 // message in parentheses.
 //
-// GDAL writes into memory, never onto the disk: each finished file is handed to the program's
-// FileSink, which writes it through the program's own file layer. GDAL's text writers (GeoJSON,
-// KML, GPX) do not notice a short write, so a full disk must be seen where the bytes meet it.
+// GDAL writes the vector files into memory, never onto the disk: each finished file is handed to
+// the program's FileSink, which writes it through the program's own file layer. GDAL's text
+// writers (GeoJSON, KML, GPX) do not notice a short write, so a full disk must be seen where the
+// bytes meet it. A GeoTIFF, as large as the scene, is written at a native path the program gives
+// (GDAL's GeoTIFF writer reports a failed write itself); the program then copies it through its
+// file layer.
 //
 // The program and the module find each other by an entry point whose name carries
 // PARVELL_GDAL_INTERFACE, a digest of this header made by the build: a module built from another
@@ -64,15 +67,15 @@ struct Writers {
   // The layers asked for, in a new file called name.
   void (*writeTraverse)(const FileSink& sink, const std::string& name, int format, int layers,
                         const std::vector<StationRow>& stations);
-  // A new GeoTIFF of four Byte bands called name; the handle goes to exactly one of finish and
-  // discard.
-  void* (*createGeoTiff)(const std::string& name, int pixels, int lines);
+  // A new GeoTIFF of four Byte bands at the native path; the handle goes to exactly one of
+  // finish and discard.
+  void* (*createGeoTiff)(const std::string& path, int pixels, int lines);
   // Lines first .. first + count - 1: band b of line first + i at data + i * lineStride + b * bandStride.
   void (*writeGeoTiffLines)(void* tiff, std::int64_t first, std::int64_t count, const unsigned char* data,
                             std::int64_t lineStride, std::int64_t bandStride);
-  // The georeferencing (a GDAL geotransform, EPSG:4326) and description, then the file closed
-  // and handed to sink; the handle is gone afterwards, failed or not.
-  void (*finishGeoTiff)(void* tiff, const double* transform, const std::string& description, const FileSink& sink);
+  // The georeferencing (a GDAL geotransform, EPSG:4326) and description, then the file written
+  // out and closed; the handle is gone afterwards, failed or not.
+  void (*finishGeoTiff)(void* tiff, const double* transform, const std::string& description);
   void (*discardGeoTiff)(void* tiff);
 };
 

@@ -136,8 +136,10 @@ class GisLayerFile {
  protected:
   const std::string& fileName() const { return fileName_; }
   GisWarnings* pendingWarnings() { return &pending_; }
-  // A staging folder for the target, and the module's files written into it by write.
-  void stage(const std::function<void(const gdalw::Writers&, const StagingSink&, int vectorFormat)>& write);
+  // A staging folder beside firstFile (a file name in the target's folder), and the module's
+  // files written into it by write.
+  void stage(const std::string& firstFile,
+             const std::function<void(const gdalw::Writers&, const StagingSink&, int vectorFormat)>& write);
 
  private:
   GisOutput output_;

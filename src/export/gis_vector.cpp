@@ -98,10 +98,13 @@ GisLayerFile::GisLayerFile(GisOutput output, std::string_view fileName, GisWarni
 
 GisLayerFile::~GisLayerFile() = default;
 
-void GisLayerFile::stage(const std::function<void(const gdalw::Writers&, const StagingSink&, int)>& write) {
+void GisLayerFile::stage(const std::string& firstFile,
+                         const std::function<void(const gdalw::Writers&, const StagingSink&, int)>& write) {
   const GisFormat format = gisFormatOf(output_, fileName_);
   const gdalw::Writers& gdal = gdalWriters(fileName_);
-  staging_ = std::make_unique<files::StagingFolder>(fileName_);
+  // Staged beside the first file written, which is not always the name given (a traverse's
+  // Shapefile is NAME_stations.shp and NAME_traverse.shp, never NAME.shp).
+  staging_ = std::make_unique<files::StagingFolder>(siblingName(fileName_, firstFile));
   const StagingSink sink(*staging_, fileName_);
   write(gdal, sink, vectorFormat(format));
 }
@@ -109,7 +112,7 @@ void GisLayerFile::stage(const std::function<void(const gdalw::Writers&, const S
 void GisLayerFile::commit() {
   if (!staging_) return;
   const GisFormat format = gisFormatOf(output_, fileName_);
-  const auto [stem, extension] = stemAndExtension(staging_->target());
+  const auto [stem, extension] = stemAndExtension(files::resolve(fileName_));
   std::vector<std::string> stale;
   if (format == GisFormat::Shapefile) {
     if (output_ == GisOutput::Traverse) {
@@ -136,8 +139,8 @@ void GisSheetFile::complete(const std::vector<SheetOutline>& sheets) {
     if (format == GisFormat::Shapefile) code = cut.fit(code, static_cast<int>(rows.size()) + 1);
     rows.push_back({std::move(code), s.extent.west, s.extent.north, s.extent.east, s.extent.south});
   }
-  stage([&](const gdalw::Writers& gdal, const StagingSink& sink, int vector) {
-    const std::string name = files::resolve(fileName()).filename().string();
+  const std::string name = files::resolve(fileName()).filename().string();
+  stage(name, [&](const gdalw::Writers& gdal, const StagingSink& sink, int vector) {
     callGdal(fileName(), [&] { gdal.writeSheets(sink.sink(), name, vector, rows); });
   });
   cut.report(pendingWarnings(), fileName(), "sheet");
@@ -166,7 +169,8 @@ void GisTraverseFile::complete(const std::vector<TraverseStation>& stations) {
   const std::pair<std::string, std::string> names = stemAndExtension(files::resolve(fileName()));
   const std::string& stem = names.first;
   const std::string& extension = names.second;
-  stage([&](const gdalw::Writers& gdal, const StagingSink& sink, int vector) {
+  const std::string first = oneLayerAFile(format) ? stem + "_stations" + extension : stem + extension;
+  stage(first, [&](const gdalw::Writers& gdal, const StagingSink& sink, int vector) {
     auto write = [&](const std::string& name, int layers) {
       callGdal(fileName(), [&] { gdal.writeTraverse(sink.sink(), name, vector, layers, rows); });
     };

@@ -225,6 +225,21 @@ TEST(CliGisExport, EveryFileItWillTouchIsCheckedFirst) {
   }
 }
 
+// A traverse in a format of one layer a file never writes the name given: a read-only file of
+// that name stops nothing and stays as it was.
+TEST(CliGisExport, ATraverseLeavesTheNameGivenAlone) {
+  if (!gisExportsBuiltIn()) GTEST_SKIP() << "this build has no GIS exports";
+  for (const char* name : {"route.shp", "route.geojson"}) {
+    SCOPED_TRACE(name);
+    TempDrives d;
+    putInputs(d);
+    files::setReadOnly(d.put(std::string("c/temp/") + name, "not a traverse"), true);
+    const CliRun r = run(d, {"gps", "mif", "--to", std::string("c:\\temp\\") + name});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(d.get(std::string("c/temp/") + name), "not a traverse");
+  }
+}
+
 // A text longer than a Shapefile field is cut to fit at a whole character, and the user is told:
 // the command line on stderr, the window in its closing message.
 TEST(CliGisExport, TextsCutToFitAShapefileAreReported) {
