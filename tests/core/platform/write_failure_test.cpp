@@ -332,6 +332,9 @@ TEST_P(WriteFailure, DiskFullPartWayChangesNothingThatWasThere) {
       } catch (const RunError& e) {
         EXPECT_EQ(e.ioCode(), io::DiskFull);
         EXPECT_STREQ(e.what(), "Disk full");
+        // The file that did not fit, by the name the user knows (not a part file's).
+        ASSERT_NE(e.place(), nullptr);
+        EXPECT_EQ(e.place()->name.find(".part"), std::string::npos) << e.place()->name;
       }
     }
     Snapshot after = snapshot(d);
