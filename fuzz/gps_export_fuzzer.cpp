@@ -1,7 +1,8 @@
 // Point sets are typed by hand, pasted from other programs and loaded from any file: every field
 // of every line may hold anything. Each input is the memo's text; "Save as MIF" runs on its lines
 // with a labelled preview on a recording canvas of a size the input chooses. The export either
-// refuses a set of more than 999 lines, writing nothing, or writes the four files whole: n + 1
+// refuses a set of more than 999 lines, or stops with "Range check error" on a position off the
+// globe, writing nothing either way, or writes the four files whole: n + 1
 // stations (the closing one included) in every file, every MID row closing its second value,
 // the polyline's vertex count n + 1 and matching its vertex lines. No drawing call may reach
 // pixel coordinates far outside the image, however absurd the numbers.
@@ -61,10 +62,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   preview.height = height;
   preview.labels = (options & 1) != 0;
 
-  const bool written = exportToMapInfo(host, state, gps, preview, memo);
+  bool written = false;
+  bool offTheGlobe = false;
+  try {
+    written = exportToMapInfo(host, state, gps, preview, memo);
+  } catch (const RunError& e) {
+    check(e.fault() == Fault::RangeCheck);
+    offTheGlobe = true;
+  }
   state.errLog.close();
   const std::size_t n = memo.size();
-  check(written == (n <= static_cast<std::size_t>(kMaxPointSetLines)));
+  check(written == (n <= static_cast<std::size_t>(kMaxPointSetLines) && !offTheGlobe));
 
   // Markers far off the image are not drawn, and no line is drawn beyond one image size around it.
   const long long reachX = 2LL * width + 64, reachY = 2LL * height + 64;

@@ -10,6 +10,7 @@ PARVELL_FUZZ_TARGETS=(
   "liss_two 440 2000"
   "liss_three 400 2000"
   "gps_export 2000 1500"
+  "gis_export 2000 400"
   "point_set 1000 5000"
   "calculator 400 20000"
   "viewer 1200 1500"

@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QMessageBox>
 
+#include "platform/errors.h"
 #include "platform/files.h"
 #include "qt_glue.h"
 #include "shell/program_state.h"
@@ -70,12 +72,35 @@ void setUpExportDialog(QFileDialog& dialog, const ExportFileQuestion& question) 
   dialog.selectFile(proposed);
 }
 
+QString replaceQuestion(GisOutput output, const std::string& fileName) {
+  std::vector<std::filesystem::path> existing;
+  try {
+    existing = existingGisTargets(output, fileName);
+  } catch (const RunError&) {
+    return {};
+  }
+  if (existing.empty()) return {};
+  QString text = existing.size() == 1 ? QStringLiteral("This file exists and will be replaced:\n")
+                                      : QStringLiteral("These files exist and will be replaced:\n");
+  for (const std::filesystem::path& p : existing) {
+    const std::u8string name = p.filename().u8string();
+    text += QStringLiteral("\n") + fileNameToQt(std::string(name.begin(), name.end()));
+  }
+  return text + (existing.size() == 1 ? QStringLiteral("\n\nReplace it?") : QStringLiteral("\n\nReplace them?"));
+}
+
 std::optional<std::string> askExportFile(QWidget* parent, const ExportFileQuestion& question) {
   if (const ExportFileChooser& chooser = exportFileChooser()) return chooser(question);
   QFileDialog dialog(parent);
   setUpExportDialog(dialog, question);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return fileNameFromQt(QDir::toNativeSeparators(dialog.selectedFiles().constFirst()));
+  // The dialog's own question names only the file chosen; ours names every file replaced.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  for (;;) {
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    std::string name = fileNameFromQt(QDir::toNativeSeparators(dialog.selectedFiles().constFirst()));
+    const QString ask = replaceQuestion(question.output, name);
+    if (ask.isEmpty() || QMessageBox::question(parent, question.title, ask) == QMessageBox::Yes) return name;
+  }
 }
 
 ExportFileQuestion exportQuestion(const QString& title, const std::string& workFolder, const std::string& fileName,
@@ -86,6 +111,7 @@ ExportFileQuestion exportQuestion(const QString& title, const std::string& workF
   q.folder.assign(folder.begin(), folder.end());
   q.fileName = fileName;
   q.formats = gisFormatsFor(output);
+  q.output = output;
   return q;
 }
 

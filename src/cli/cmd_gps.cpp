@@ -38,10 +38,12 @@ void addGpsCommands(CommandTable& table) {
            GpsState gps;
            GpsPreview noPreview;
            UnreadableLines unreadable;
+           GisWarnings warnings;
            const bool exported =
-               to ? exportPointSetFileWithGisFile(ctx.host, state, gps, noPreview, *to, &unreadable)
+               to ? exportPointSetFileWithGisFile(ctx.host, state, gps, noPreview, *to, &unreadable, &warnings)
                   : exportPointSetFile(ctx.host, state, gps, noPreview, &unreadable);
            warnUnreadable(ctx.err, kPointSetName, unreadable);
+           warnEach(ctx.err, warnings);
            // A set too long to export has written nothing: that is no success.
            return exported ? 0 : 1;
          }

@@ -82,7 +82,9 @@ void addSheetCommands(CommandTable& table) {
                      const Options o = parseOptions(ctx.args, {"--to"});
                      if (!o.words.empty()) throw UsageError("takes no arguments but --to FILE");
                      if (const std::optional<std::string> to = lastValue(o, "--to")) {
-                       writeSheetOutlinesWithGisFile(ctx.host, *to);
+                       GisWarnings warnings;
+                       writeSheetOutlinesWithGisFile(ctx.host, *to, &warnings);
+                       warnEach(ctx.err, warnings);
                      } else {
                        writeSheetOutlines(ctx.host);
                      }

@@ -18,6 +18,10 @@ std::string runErrorLine(const RunError& e) {
   return "parvell-cli: " + filePlaceText(*place) + ": " + e.what();
 }
 
+void warnEach(std::ostream& err, const std::vector<std::string>& warnings) {
+  for (const std::string& w : warnings) err << "parvell-cli: warning: " << w << '\n';
+}
+
 void warnUnreadable(std::ostream& err, std::string_view fileName, const UnreadableLines& lines) {
   for (const UnreadableLine& line : lines.kept()) {
     const std::string text = withControlsShown(line.text);

@@ -51,6 +51,8 @@ std::string runErrorLine(const RunError& e);
 //   parvell-cli: warning: c:\temp\dms.txt: 4 more lines with fields that are not numbers
 // Control characters of a line are shown as "?", so a line cannot steer the terminal.
 void warnUnreadable(std::ostream& err, std::string_view fileName, const UnreadableLines& lines);
+// "parvell-cli: warning: TEXT" for each warning an export gave.
+void warnEach(std::ostream& err, const std::vector<std::string>& warnings);
 
 // Runs one command with the words after its name in ctx.args: its status, 2 after a UsageError
 // (the message and the command's usage line on err), 1 after a RunError or any other exception

@@ -3,12 +3,48 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "platform/dynamic_library.h"
 #include "platform/errors.h"
 
 namespace parvell {
+
+namespace fs = std::filesystem;
+
+std::string gdalModuleDistrust(const fs::path& module) {
+#ifdef _WIN32
+  (void)module;
+  return {};
+#else
+  std::error_code ec;
+  const fs::path real = fs::canonical(module, ec);
+  if (ec) return module.string() + " cannot be found (" + ec.message() + ")";
+  const uid_t me = geteuid();
+  // The module, then every folder above it: whoever may replace any of them decides what runs.
+  for (fs::path p = real;; p = p.parent_path()) {
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0) return real.string() + ": " + p.string() + " cannot be examined";
+    const bool isModule = p == real;
+    const std::string what = isModule ? real.string() : real.string() + " lies in " + p.string() + ", which";
+    if (st.st_uid != 0 && st.st_uid != me) {
+      return what + " belongs to another user (uid " + std::to_string(st.st_uid) + ")";
+    }
+    // A shared folder such as /tmp is writable by everyone, but its sticky bit keeps anyone from
+    // replacing or renaming what another user made there.
+    const bool sticky = !isModule && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX);
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) && !sticky) return what + " is writable by group or others";
+    if (!p.has_relative_path()) break;
+  }
+  return {};
+#endif
+}
 
 namespace {
 
@@ -39,20 +75,28 @@ Loaded load() {
   // installed program never loads code from wherever its sources were once built.
   if (!exeDir.empty() && liesIn(exeDir, PARVELL_BUILD_TREE)) places.push_back(PARVELL_GDAL_MODULE_BUILT);
   std::string reasons;
+  auto refuse = [&](const std::string& why) { reasons += (reasons.empty() ? "" : "; ") + why; };
   for (const auto& place : places) {
     std::error_code ec;
     if (!std::filesystem::exists(place, ec)) continue;
+    // Loading runs the library's start-up code at once: a module anyone else could have put or
+    // changed is refused before that.
+    if (const std::string distrust = gdalModuleDistrust(place); !distrust.empty()) {
+      refuse("refused to load " + distrust);
+      continue;
+    }
+    const fs::path real = fs::canonical(place, ec);
     std::string error;
-    auto library = platform::DynamicLibrary::open(place, error);
+    auto library = platform::DynamicLibrary::open(real, error);
     if (!library) {
-      reasons += (reasons.empty() ? "" : "; ") + error;
+      refuse(error);
       continue;
     }
     using Entry = const gdalw::Writers* (*)();
-    auto entry = reinterpret_cast<Entry>(library->symbol("parvell_gdal_writers"));
+    auto entry = reinterpret_cast<Entry>(library->symbol(PARVELL_GDAL_ENTRY_NAME));
     const gdalw::Writers* writers = entry ? entry() : nullptr;
-    if (!writers || writers->abiVersion != gdalw::kAbiVersion) {
-      reasons += (reasons.empty() ? "" : "; ") + place.string() + " belongs to another build";
+    if (!writers) {
+      refuse(real.string() + " belongs to another build");
       continue;
     }
     result.library = std::move(library);
@@ -66,6 +110,27 @@ Loaded load() {
 }
 
 }  // namespace
+
+std::string siblingName(std::string_view fileName, const std::string& name) {
+  const std::size_t slash = fileName.find_last_of("/\\");
+  return slash == std::string_view::npos ? name : std::string(fileName.substr(0, slash + 1)) + name;
+}
+
+StagingSink::StagingSink(files::StagingFolder& staging, std::string_view fileName)
+    : staging_(staging), fileName_(fileName), sink_{this, &StagingSink::put} {}
+
+void StagingSink::put(void* self, const std::string& name, const unsigned char* data, std::size_t size) {
+  auto* s = static_cast<StagingSink*>(self);
+  try {
+    files::FileWriter out(files::NativePath{s->staging_.staged(name)});
+    out.write(data, size);
+    out.commit();
+  } catch (const RunError& e) {
+    // The staged copy's own path means nothing to the user: name the file it becomes.
+    if (e.fault() == Fault::Io) files::failOn(e.ioCode(), siblingName(s->fileName_, name));
+    throw;
+  }
+}
 
 void failGisWrite(std::string_view fileName, const std::string& what) {
   throw RunError(Fault::Export, 0, "Cannot write " + std::string(fileName) + ": " + what);

@@ -2,12 +2,14 @@
 // See gdal_writers.h for why it stands apart.
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
 
 #include <cpl_error.h>
 #include <cpl_string.h>
+#include <cpl_vsi.h>
 #include <gdal_priv.h>
 #include <ogr_geometry.h>
 #include <ogr_spatialref.h>
@@ -65,6 +67,103 @@ class ErrorTrap {
   std::string message_;
 };
 
+// A folder of GDAL's memory file system holding one writer's files, emptied and gone with the
+// object. GDAL writes there, so a full disk meets the bytes only when the program writes them
+// through its own file layer (see FileSink).
+class MemoryFolder {
+ public:
+  MemoryFolder() : path_("/vsimem/parvell-" + std::to_string(counter_++)) { VSIMkdir(path_.c_str(), 0700); }
+  ~MemoryFolder() { VSIRmdirRecursive(path_.c_str()); }
+  MemoryFolder(const MemoryFolder&) = delete;
+  MemoryFolder& operator=(const MemoryFolder&) = delete;
+
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+  // Hands every file of the folder to sink, in name order.
+  void deliver(const FileSink& sink) const {
+    std::vector<std::string> names;
+    char** list = VSIReadDir(path_.c_str());
+    for (char** n = list; n && *n; ++n) {
+      if (std::string(*n) != "." && std::string(*n) != "..") names.emplace_back(*n);
+    }
+    CSLDestroy(list);
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+      vsi_l_offset size = 0;
+      const GByte* data = VSIGetMemFileBuffer(file(name).c_str(), &size, FALSE);
+      if (!data && size != 0) continue;  // a folder, which no writer of ours makes
+      static const unsigned char kNothing = 0;
+      sink.put(sink.context, name, data ? data : &kNothing, static_cast<std::size_t>(size));
+    }
+  }
+
+ private:
+  static inline std::atomic<unsigned long> counter_{0};
+  std::string path_;
+};
+
+// libkml wraps a text holding markup characters in a CDATA section without looking for "]]>"
+// inside it, which ends the section early and leaves a file no XML reader opens. The texts
+// reach libkml with "]]>" (and the marker itself) spelled with a private-use character, which
+// XML holds anywhere and libkml leaves alone; the file it wrote then gets each back as the
+// place asks: "]]]]><![CDATA[>" inside a CDATA section, "]]&gt;" outside.
+constexpr const char* kMarker = "\xEE\x80\x80";  // U+E000
+constexpr std::size_t kMarkerBytes = 3;
+
+std::string hideCdataEnds(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    if (text.compare(i, 3, "]]>") == 0) {
+      out.append(kMarker).push_back('a');
+      i += 3;
+    } else if (text.compare(i, kMarkerBytes, kMarker) == 0) {
+      out.append(kMarker).push_back('b');
+      i += kMarkerBytes;
+    } else {
+      out.push_back(text[i++]);
+    }
+  }
+  return out;
+}
+
+std::string restoreCdataEnds(const std::string& xml) {
+  std::string out;
+  out.reserve(xml.size());
+  bool inCdata = false;
+  for (std::size_t i = 0; i < xml.size();) {
+    if (!inCdata && xml.compare(i, 9, "<![CDATA[") == 0) {
+      inCdata = true;
+      out.append("<![CDATA[");
+      i += 9;
+    } else if (inCdata && xml.compare(i, 3, "]]>") == 0) {
+      inCdata = false;
+      out.append("]]>");
+      i += 3;
+    } else if (xml.compare(i, kMarkerBytes, kMarker) == 0 && i + kMarkerBytes < xml.size()) {
+      const char what = xml[i + kMarkerBytes];
+      if (what == 'a') out.append(inCdata ? "]]]]><![CDATA[>" : "]]&gt;");
+      else out.append(kMarker);
+      i += kMarkerBytes + 1;
+    } else {
+      out.push_back(xml[i++]);
+    }
+  }
+  return out;
+}
+
+// Rewrites a file of the memory file system with the CDATA ends restored.
+void restoreCdataEndsIn(const std::string& path) {
+  vsi_l_offset size = 0;
+  const GByte* data = VSIGetMemFileBuffer(path.c_str(), &size, FALSE);
+  if (!data) return;
+  const std::string fixed = restoreCdataEnds(std::string(reinterpret_cast<const char*>(data), size));
+  VSILFILE* f = VSIFOpenL(path.c_str(), "wb");
+  if (!f) throw std::runtime_error("cannot write the file");
+  const bool ok = VSIFWriteL(fixed.data(), 1, fixed.size(), f) == fixed.size();
+  if (VSIFCloseL(f) != 0 || !ok) throw std::runtime_error("cannot write the file");
+}
+
 struct DatasetCloser {
   void operator()(GDALDataset* ds) const { GDALClose(ds); }
 };
@@ -97,11 +196,11 @@ struct FieldSpec {
 // One vector file of an export.
 class VectorFile {
  public:
-  VectorFile(int format, const std::string& path) : format_(format) {
+  VectorFile(int format, const std::string& name) : format_(format), path_(folder_.file(name)) {
     GDALDriver* driver = driverFor(format);
     if (!driver) trap_.fail("GDAL has no driver for this format");
     libkml_ = std::string(driver->GetDescription()) == "LIBKML";
-    ds_.reset(driver->Create(path.c_str(), 0, 0, 0, GDT_Unknown, nullptr));
+    ds_.reset(driver->Create(path_.c_str(), 0, 0, 0, GDT_Unknown, nullptr));
     if (!ds_) trap_.fail("cannot create the file");
     srs_.importFromEPSG(4326);
     srs_.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
@@ -110,6 +209,11 @@ class VectorFile {
 
   bool libkml() const { return libkml_; }
   int format() const { return format_; }
+
+  // Sets a text field, in the spelling the writer needs (see hideCdataEnds).
+  void setText(OGRFeature& feature, const char* field, const std::string& text) const {
+    feature.SetField(field, libkml_ ? hideCdataEnds(text).c_str() : text.c_str());
+  }
 
   OGRLayer* layer(const char* name, OGRwkbGeometryType type, const std::vector<FieldSpec>& fields) {
     CPLStringList options;
@@ -132,16 +236,20 @@ class VectorFile {
     if (layer->CreateFeature(&feature) != OGRERR_NONE) trap_.fail("cannot write a feature");
   }
 
-  // Writes everything out; GDAL reports a full disk or a failed write here at the latest.
-  void close() {
+  // Completes the file (GDAL reports a failed write here at the latest) and hands it to sink.
+  void close(const FileSink& sink) {
     if (transaction_ && ds_->CommitTransaction() != OGRERR_NONE) trap_.fail("cannot write the file");
     ds_.reset();
     trap_.check("cannot write the file");
+    if (libkml_) restoreCdataEndsIn(path_);
+    folder_.deliver(sink);
   }
 
  private:
   ErrorTrap trap_;  // first in, last out: it sees the dataset close
+  MemoryFolder folder_;  // outlives the dataset, which writes into it as it closes
   int format_;
+  std::string path_;
   DatasetPtr ds_;
   OGRSpatialReference srs_;
   bool libkml_ = false;
@@ -161,8 +269,8 @@ std::size_t longest(const std::vector<StationRow>& stations, std::string Station
   return n;
 }
 
-void writeSheets(const std::string& path, int format, const std::vector<SheetRow>& rows) {
-  VectorFile file(format, path);
+void writeSheets(const FileSink& sink, const std::string& name, int format, const std::vector<SheetRow>& rows) {
+  VectorFile file(format, name);
   std::size_t widest = 0;
   for (const auto& s : rows) widest = std::max(widest, s.code.size());
   std::vector<FieldSpec> fields;
@@ -172,8 +280,8 @@ void writeSheets(const std::string& path, int format, const std::vector<SheetRow
   OGRLayer* layer = file.layer("sheets", wkbPolygon, fields);
   for (const SheetRow& s : rows) {
     OGRFeature feature(layer->GetLayerDefn());
-    if (file.libkml()) feature.SetField("name", s.code.c_str());
-    feature.SetField("code", s.code.c_str());
+    if (file.libkml()) file.setText(feature, "name", s.code);
+    file.setText(feature, "code", s.code);
     OGRLinearRing ring;
     ring.addPoint(s.west, s.north);
     ring.addPoint(s.east, s.north);
@@ -187,7 +295,7 @@ void writeSheets(const std::string& path, int format, const std::vector<SheetRow
     if (format == Kml) feature.SetStyleString("PEN(c:#00A000,w:2px);BRUSH(fc:#00FF0033)");
     file.add(layer, feature);
   }
-  file.close();
+  file.close(sink);
 }
 
 void addStations(VectorFile& file, const std::vector<StationRow>& stations) {
@@ -196,8 +304,8 @@ void addStations(VectorFile& file, const std::vector<StationRow>& stations) {
     OGRLayer* layer = file.layer("waypoints", wkbPoint, {});
     for (const StationRow& s : stations) {
       OGRFeature feature(layer->GetLayerDefn());
-      feature.SetField("name", s.ser.c_str());
-      feature.SetField("desc", s.detail.c_str());
+      file.setText(feature, "name", s.ser);
+      file.setText(feature, "desc", s.detail);
       OGRPoint point(s.x, s.y);
       feature.SetGeometry(&point);
       file.add(layer, feature);
@@ -214,12 +322,12 @@ void addStations(VectorFile& file, const std::vector<StationRow>& stations) {
   for (const StationRow& s : stations) {
     OGRFeature feature(layer->GetLayerDefn());
     if (file.libkml()) {
-      feature.SetField("name", s.ser.c_str());
-      feature.SetField("description", s.detail.c_str());
+      file.setText(feature, "name", s.ser);
+      file.setText(feature, "description", s.detail);
     }
     feature.SetField("seq", s.seq);
-    feature.SetField("ser", s.ser.c_str());
-    feature.SetField("detail", s.detail.c_str());
+    file.setText(feature, "ser", s.ser);
+    file.setText(feature, "detail", s.detail);
     OGRPoint point(s.x, s.y);
     feature.SetGeometry(&point);
     file.add(layer, feature);
@@ -249,11 +357,12 @@ void addTraverse(VectorFile& file, const std::vector<StationRow>& stations) {
   file.add(layer, feature);
 }
 
-void writeTraverse(const std::string& path, int format, int layers, const std::vector<StationRow>& stations) {
-  VectorFile file(format, path);
+void writeTraverse(const FileSink& sink, const std::string& name, int format, int layers,
+                   const std::vector<StationRow>& stations) {
+  VectorFile file(format, name);
   if (layers & StationsLayer) addStations(file, stations);
   if (layers & TraverseLayer) addTraverse(file, stations);
-  file.close();
+  file.close(sink);
 }
 
 // GDAL's block cache held small for as long as it lives.
@@ -278,10 +387,19 @@ class GeoTiff {
     // Each band a run of strips of its own: the lines of a band go out as they come, with no
     // interleaving of pixels, which is the fastest layout to write whole bands in.
     options.AddString("INTERLEAVE=BAND");
+    // Four bands of measurements, not a colour image: left to itself, GDAL writes four Byte
+    // bands as RGB plus alpha, and GIS programs then draw the near-infrared band as a mask.
+    options.AddString("PHOTOMETRIC=MINISBLACK");
+    options.AddString("ALPHA=NO");
     // A scene of more than 4 GB needs BigTIFF; GDAL tells from the size.
     options.AddString("BIGTIFF=IF_NEEDED");
     ds_.reset(driver->Create(path.c_str(), pixels, lines, 4, GDT_Byte, options.List()));
     if (!ds_) trap_.fail("cannot create the file");
+    for (int b = 1; b <= 4; ++b) {
+      GDALRasterBand* band = ds_->GetRasterBand(b);
+      band->SetColorInterpretation(b == 1 ? GCI_GrayIndex : GCI_Undefined);
+      band->SetDescription(("B" + std::to_string(b)).c_str());
+    }
   }
 
   void write(std::int64_t first, std::int64_t count, const unsigned char* data, std::int64_t lineStride,
@@ -330,11 +448,10 @@ void finishGeoTiff(void* tiff, const double* transform, const std::string& descr
 
 void discardGeoTiff(void* tiff) { delete static_cast<GeoTiff*>(tiff); }
 
-constexpr Writers kWriters{kAbiVersion,    writeSheets,    writeTraverse, createGeoTiff,
-                           writeGeoTiffLines, finishGeoTiff, discardGeoTiff};
+constexpr Writers kWriters{writeSheets, writeTraverse, createGeoTiff, writeGeoTiffLines, finishGeoTiff, discardGeoTiff};
 
 }  // namespace
 
 }  // namespace parvell::gdalw
 
-extern "C" const parvell::gdalw::Writers* parvell_gdal_writers() { return &parvell::gdalw::kWriters; }
+extern "C" const parvell::gdalw::Writers* PARVELL_GDAL_ENTRY() { return &parvell::gdalw::kWriters; }

@@ -4,18 +4,38 @@
 // initialise, which every start of the command line would pay if they were linked in.
 //
 // Only standard C++ crosses the boundary: the module holds no code of the rest of the program
-// (no second copy of its state, such as the drives folder), and the program none of GDAL. Paths
-// are native and already staged; texts are UTF-8. A failure is raised as std::runtime_error
-// saying what failed, with GDAL's own message in parentheses.
+// (no second copy of its state, such as the drives folder), and the program none of GDAL. Texts
+// are UTF-8. A failure is raised as std::runtime_error saying what failed, with GDAL's own
+// message in parentheses.
+//
+// GDAL writes the vector files into memory, never onto the disk: each finished file is handed to
+// the program's FileSink, which writes it through the program's own file layer. GDAL's text
+// writers (GeoJSON, KML, GPX) do not notice a short write, so a full disk must be seen where the
+// bytes meet it. A GeoTIFF, as large as the scene, is written at a native path the program gives
+// (GDAL's GeoTIFF writer reports a failed write itself); the program then copies it through its
+// file layer.
+//
+// The program and the module find each other by an entry point whose name carries
+// PARVELL_GDAL_INTERFACE, a digest of this header made by the build: a module built from another
+// version of this file has no entry point of that name.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace parvell::gdalw {
+#ifndef PARVELL_GDAL_INTERFACE
+#error "PARVELL_GDAL_INTERFACE is defined by the build (src/export/CMakeLists.txt)"
+#endif
+#define PARVELL_GDAL_JOIN2(a, b) a##b
+#define PARVELL_GDAL_JOIN(a, b) PARVELL_GDAL_JOIN2(a, b)
+#define PARVELL_GDAL_TEXT2(a) #a
+#define PARVELL_GDAL_TEXT(a) PARVELL_GDAL_TEXT2(a)
+// The module's one entry point, and its name as a text for the loader.
+#define PARVELL_GDAL_ENTRY PARVELL_GDAL_JOIN(parvell_gdal_writers_, PARVELL_GDAL_INTERFACE)
+#define PARVELL_GDAL_ENTRY_NAME PARVELL_GDAL_TEXT(PARVELL_GDAL_ENTRY)
 
-// Raised when the program and the module were built from different sources.
-inline constexpr int kAbiVersion = 1;
+namespace parvell::gdalw {
 
 enum VectorFormat : int { GeoPackage, GeoJson, Kml, Shapefile, Gpx };
 
@@ -33,13 +53,22 @@ struct StationRow {
 // Which layers of a traverse a file gets.
 enum TraverseLayers : int { StationsLayer = 1, TraverseLayer = 2 };
 
+// Where the files a writer made go, each once complete: its name (the name asked for, or a side
+// file of it such as a Shapefile's NAME.dbf) and its bytes, in name order. An exception put
+// raises passes through the module unchanged, once the module has let go of its memory.
+struct FileSink {
+  void* context;
+  void (*put)(void* context, const std::string& name, const unsigned char* data, std::size_t size);
+};
+
 struct Writers {
-  int abiVersion;
-  // The layer "sheets" in a new file at path.
-  void (*writeSheets)(const std::string& path, int format, const std::vector<SheetRow>& rows);
-  // The layers asked for, in a new file at path.
-  void (*writeTraverse)(const std::string& path, int format, int layers, const std::vector<StationRow>& stations);
-  // A new GeoTIFF of four Byte bands; the handle goes to exactly one of finish and discard.
+  // The layer "sheets" in a new file called name.
+  void (*writeSheets)(const FileSink& sink, const std::string& name, int format, const std::vector<SheetRow>& rows);
+  // The layers asked for, in a new file called name.
+  void (*writeTraverse)(const FileSink& sink, const std::string& name, int format, int layers,
+                        const std::vector<StationRow>& stations);
+  // A new GeoTIFF of four Byte bands at the native path; the handle goes to exactly one of
+  // finish and discard.
   void* (*createGeoTiff)(const std::string& path, int pixels, int lines);
   // Lines first .. first + count - 1: band b of line first + i at data + i * lineStride + b * bandStride.
   void (*writeGeoTiffLines)(void* tiff, std::int64_t first, std::int64_t count, const unsigned char* data,
@@ -52,5 +81,4 @@ struct Writers {
 
 }  // namespace parvell::gdalw
 
-// The module's one entry point.
-extern "C" const parvell::gdalw::Writers* parvell_gdal_writers();
+extern "C" const parvell::gdalw::Writers* PARVELL_GDAL_ENTRY();

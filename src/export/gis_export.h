@@ -16,7 +16,9 @@
 // A build made without GDAL has the same functions: they raise "This build of Parvell has no GIS
 // exports (it was made without GDAL)" before anything is read or written.
 
+#include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,6 +26,7 @@
 
 #include "gps/mapinfo_export.h"
 #include "imagery/scene_sink.h"
+#include "platform/files.h"
 #include "platform/host.h"
 #include "sheets/sheet_outlines.h"
 #include "shell/program_state.h"
@@ -57,10 +60,31 @@ std::vector<GisFormatInfo> gisFormatsFor(GisOutput output);
 // Also raises the no-GDAL error in a build without exports.
 GisFormat gisFormatOf(GisOutput output, std::string_view fileName);
 
-// gisFormatOf, then "File access denied" when the target exists read-only and "Invalid filename"
-// when its folder does not exist, then the writers loaded (see loadGisWriters): what a tool
-// checks before it reads or writes anything, so that a name it cannot write stops it first.
+// gisFormatOf, then checkGisTargetFiles, then the writers loaded (see loadGisWriters): what a
+// tool checks before it reads or writes anything, so that a file it cannot write stops it first.
 GisFormat checkGisTarget(GisOutput output, std::string_view fileName);
+
+// The files a Shapefile NAME.shp comes with (NAME.shx ...), and those of an earlier output that
+// would describe the old data beside the new (spatial indexes; overviews, statistics and masks
+// of a GeoTIFF NAME.tif: NAME.tif.ovr ...), which an export removes when it puts its files in
+// place.
+inline constexpr std::array<const char*, 4> kShapefileSideFiles{".shx", ".dbf", ".prj", ".cpg"};
+inline constexpr std::array<const char*, 4> kShapefileLeftovers{".qix", ".sbn", ".sbx", ".qpj"};
+inline constexpr std::array<const char*, 3> kGeoTiffLeftovers{".ovr", ".aux.xml", ".msk"};
+
+// Every file an export to fileName writes, replaces or removes, as names in the style of
+// fileName: NAME_stations.EXT and NAME_traverse.EXT for a traverse in a format of one layer a
+// file, each Shapefile's .shx, .dbf, .prj and .cpg and its stale spatial indexes, a GeoTIFF's
+// stale side files. Raises as gisFormatOf for a name that fits no format.
+std::vector<std::string> gisTargetFiles(GisOutput output, std::string_view fileName);
+
+// Checks every file of gisTargetFiles before anything is read or written: "Invalid filename"
+// when the folder does not exist, "File access denied" (naming the file) for one that is
+// read-only or a folder in a file's place.
+void checkGisTargetFiles(GisOutput output, std::string_view fileName);
+
+// The files of gisTargetFiles that exist, as native paths: what an export would replace.
+std::vector<std::filesystem::path> existingGisTargets(GisOutput output, std::string_view fileName);
 
 // Loads the part of the program that writes the formats, when not loaded yet; raises
 // "Cannot write FILE: the GDAL exports cannot be loaded (...)" when it cannot be.
@@ -72,15 +96,78 @@ bool gisExportsBuiltIn();
 // The files an export put in place, as native paths, in the order written.
 using WrittenFiles = std::vector<std::filesystem::path>;
 
+// What an export wants the user told besides the files it wrote: texts cut to fit a format.
+using GisWarnings = std::vector<std::string>;
+
 // One polygon per outline (its box, corners in the order W N, E N, E S, W S, closed) in a layer
 // "sheets" with the string attribute "code". KML names each placemark by its code.
-WrittenFiles writeSheetLayer(const std::vector<SheetOutline>& sheets, std::string_view fileName);
+// A code longer than a Shapefile field's 254 bytes is cut to fit, and said so in warnings.
+WrittenFiles writeSheetLayer(const std::vector<SheetOutline>& sheets, std::string_view fileName,
+                             GisWarnings* warnings = nullptr);
 
 // The stations as points in a layer "stations" (integer "seq", strings "ser" and "detail") and
 // the traverse through them, in order, as one line string in a layer "traverse"; a traverse of
 // fewer than two stations has no line. KML names each station by its ser and describes it by its
 // detail. GPX: a waypoint per station (name = ser, desc = detail) and one track "traverse".
-WrittenFiles writeTraverseLayers(const std::vector<TraverseStation>& stations, std::string_view fileName);
+// Only placed stations are written (see TraverseStation), in order; with none, "No points to
+// export" before anything is written. Texts longer than a Shapefile field's 254 bytes are cut
+// at a whole character, and said so in warnings.
+WrittenFiles writeTraverseLayers(const std::vector<TraverseStation>& stations, std::string_view fileName,
+                                 GisWarnings* warnings = nullptr);
+
+namespace gdalw {
+struct Writers;
+}
+class StagingSink;
+
+// A vector file as the second output of a tool: complete() writes it beside its target (every
+// file through the program's file layer), commit() puts it in place, written() names the files
+// then in place. Destroyed before commit(), it leaves the target's folder as it was. Texts cut to
+// fit a format are added to warnings (when given) on commit.
+class GisLayerFile {
+ public:
+  GisLayerFile(GisOutput output, std::string_view fileName, GisWarnings* warnings);
+  ~GisLayerFile();
+  GisLayerFile(const GisLayerFile&) = delete;
+  GisLayerFile& operator=(const GisLayerFile&) = delete;
+  void commit();
+  const WrittenFiles& written() const { return written_; }
+
+ protected:
+  const std::string& fileName() const { return fileName_; }
+  GisWarnings* pendingWarnings() { return &pending_; }
+  // A staging folder beside firstFile (a file name in the target's folder), and the module's
+  // files written into it by write.
+  void stage(const std::string& firstFile,
+             const std::function<void(const gdalw::Writers&, const StagingSink&, int vectorFormat)>& write);
+
+ private:
+  GisOutput output_;
+  std::string fileName_;
+  GisWarnings* warnings_;
+  GisWarnings pending_;
+  std::unique_ptr<files::StagingFolder> staging_;
+  WrittenFiles written_;
+};
+
+// The sheet outlines to fileName as the second output of SOI to MIF (see writeSheetLayer).
+class GisSheetFile final : public GisLayerFile, public SheetSink {
+ public:
+  GisSheetFile(std::string_view fileName, GisWarnings* warnings = nullptr)
+      : GisLayerFile(GisOutput::SheetOutlines, fileName, warnings) {}
+  void complete(const std::vector<SheetOutline>& sheets) override;
+  void commit() override { GisLayerFile::commit(); }
+};
+
+// The stations and traverse to fileName as the second output of Save as MIF (see
+// writeTraverseLayers).
+class GisTraverseFile final : public GisLayerFile, public TraverseSink {
+ public:
+  GisTraverseFile(std::string_view fileName, GisWarnings* warnings = nullptr)
+      : GisLayerFile(GisOutput::Traverse, fileName, warnings) {}
+  void complete(const std::vector<TraverseStation>& stations) override;
+  void commit() override { GisLayerFile::commit(); }
+};
 
 // A sink that writes the imported scene as a GeoTIFF of four Byte bands (band k = Bk), with the
 // RDC files' extent in EPSG:4326 and the scene title as the image description.
@@ -89,13 +176,17 @@ std::unique_ptr<SceneSink> openGeoTiffSink(std::string_view fileName);
 // The tools with a GIS file besides their own outputs; the format is checked before anything is
 // read or written.
 
-// SOI to MIF, then the outlines to fileName; reports "Done SOI to MIF and FILE".
-void writeSheetOutlinesWithGisFile(Host& host, std::string_view fileName);
+// SOI to MIF, then the outlines to fileName; reports "Done SOI to MIF and FILE". The export's
+// warnings go to warnings when given (the command line prints them apart), else they close the
+// message.
+void writeSheetOutlinesWithGisFile(Host& host, std::string_view fileName, GisWarnings* warnings = nullptr);
 
 // Save as MIF on c:\temp\gps1.csv as it stands (see exportPointSetFile), then the stations and
 // traverse to fileName; reports "Exported to FILE" (every file written, joined by ", "). False,
 // with nothing written, when the set is too long to export.
+// Warnings as for writeSheetOutlinesWithGisFile.
 bool exportPointSetFileWithGisFile(Host& host, ProgramState& state, GpsState& gps, GpsPreview& preview,
-                                   std::string_view fileName, UnreadableLines* unreadable = nullptr);
+                                   std::string_view fileName, UnreadableLines* unreadable = nullptr,
+                                   GisWarnings* warnings = nullptr);
 
 }  // namespace parvell

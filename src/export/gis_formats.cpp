@@ -76,13 +76,60 @@ GisFormat gisFormatOf(GisOutput output, std::string_view fileName) {
   throw RunError(Fault::Export, 0, message);
 }
 
-GisFormat checkGisTarget(GisOutput output, std::string_view fileName) {
+std::vector<std::string> gisTargetFiles(GisOutput output, std::string_view fileName) {
   const GisFormat format = gisFormatOf(output, fileName);
-  files::refuseReadOnly(fileName);
+  const std::size_t slash = fileName.find_last_of("/\\");
+  const std::string folder(fileName.substr(0, slash == std::string_view::npos ? 0 : slash + 1));
+  const std::string last(fileName.substr(folder.size()));
+  const std::size_t dot = last.rfind('.');
+  const std::string stem = last.substr(0, dot);
+  const std::string extension = last.substr(dot);
+
+  std::vector<std::string> stems;
+  if (output == GisOutput::Traverse && (format == GisFormat::Shapefile || format == GisFormat::GeoJson)) {
+    stems = {stem + "_stations", stem + "_traverse"};
+  } else {
+    stems = {stem};
+  }
+  std::vector<std::string> names;
+  for (const std::string& s : stems) {
+    names.push_back(folder + s + extension);
+    if (format == GisFormat::Shapefile) {
+      for (const char* side : kShapefileSideFiles) names.push_back(folder + s + side);
+      for (const char* side : kShapefileLeftovers) names.push_back(folder + s + side);
+    }
+  }
+  if (format == GisFormat::GeoTiff) {
+    for (const char* side : kGeoTiffLeftovers) names.push_back(std::string(fileName) + side);
+  }
+  return names;
+}
+
+void checkGisTargetFiles(GisOutput output, std::string_view fileName) {
   // A folder that is not there fails the export as it would fail any output file.
-  std::filesystem::path folder = files::resolve(fileName).parent_path();
+  const std::filesystem::path folder = files::resolve(fileName).parent_path();
   std::error_code ec;
   if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) files::failOn(io::InvalidFilename, fileName);
+  for (const std::string& name : gisTargetFiles(output, fileName)) {
+    const std::filesystem::path path = files::resolve(name);
+    // A folder in a file's place cannot be replaced by it, nor removed as a stale side file.
+    if (std::filesystem::is_directory(path, ec) || files::isReadOnly(path)) files::failOn(io::AccessDenied, name);
+  }
+}
+
+std::vector<std::filesystem::path> existingGisTargets(GisOutput output, std::string_view fileName) {
+  std::vector<std::filesystem::path> found;
+  std::error_code ec;
+  for (const std::string& name : gisTargetFiles(output, fileName)) {
+    const std::filesystem::path path = files::resolve(name);
+    if (std::filesystem::exists(path, ec)) found.push_back(path);
+  }
+  return found;
+}
+
+GisFormat checkGisTarget(GisOutput output, std::string_view fileName) {
+  const GisFormat format = gisFormatOf(output, fileName);
+  checkGisTargetFiles(output, fileName);
   loadGisWriters(fileName);
   return format;
 }

@@ -45,6 +45,12 @@ std::string utf8Text(std::string_view text, bool forXml) {
       appendUtf8(out, b);
     }
   }
+  if (forXml && already) {
+    // U+FFFE and U+FFFF are UTF-8 but no XML character either.
+    for (std::size_t at = out.find("\xEF\xBF"); at != std::string::npos; at = out.find("\xEF\xBF", at + 1)) {
+      if (at + 2 < out.size() && (out[at + 2] == '\xBE' || out[at + 2] == '\xBF')) out.replace(at, 3, " ");
+    }
+  }
   return out;
 }
 

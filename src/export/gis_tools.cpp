@@ -17,29 +17,40 @@ std::string joined(const WrittenFiles& files) {
   return text;
 }
 
+// The closing message, with the warnings after it unless the caller shows them itself.
+std::string closing(std::string message, const GisWarnings& own, GisWarnings* warnings) {
+  if (warnings) {
+    warnings->insert(warnings->end(), own.begin(), own.end());
+  } else {
+    for (const std::string& w : own) message += "\n" + w;
+  }
+  return message;
+}
+
 }  // namespace
 
-void writeSheetOutlinesWithGisFile(Host& host, std::string_view fileName) {
+void writeSheetOutlinesWithGisFile(Host& host, std::string_view fileName, GisWarnings* warnings) {
   // A name that cannot be written stops the run before soi.MIF is replaced.
   checkGisTarget(GisOutput::SheetOutlines, fileName);
+  GisWarnings own;
   // soi.MIF, soi.MID and the GIS file are one set: all new, or all as they were.
   files::CommitScope set;
-  const std::vector<SheetOutline> sheets = writeSheetOutlineFiles();
-  const WrittenFiles written = writeSheetLayer(sheets, fileName);
+  GisSheetFile gis(fileName, &own);
+  writeSheetOutlineFiles(&gis);
   set.commit();
-  showStatus(host, "Done SOI to MIF and " + joined(written), 0);
+  showStatus(host, closing("Done SOI to MIF and " + joined(gis.written()), own, warnings), 0);
 }
 
 bool exportPointSetFileWithGisFile(Host& host, ProgramState& state, GpsState& gps, GpsPreview& preview,
-                                   std::string_view fileName, UnreadableLines* unreadable) {
+                                   std::string_view fileName, UnreadableLines* unreadable, GisWarnings* warnings) {
   checkGisTarget(GisOutput::Traverse, fileName);
-  std::vector<TraverseStation> stations;
+  GisWarnings own;
   // The four MapInfo files and the GIS files are one set.
   files::CommitScope set;
-  if (!exportPointSetFile(host, state, gps, preview, unreadable, &stations)) return false;
-  const WrittenFiles written = writeTraverseLayers(stations, fileName);
+  GisTraverseFile gis(fileName, &own);
+  if (!exportPointSetFile(host, state, gps, preview, unreadable, nullptr, &gis)) return false;
   set.commit();
-  showStatus(host, "Exported to " + joined(written), 0);
+  showStatus(host, closing("Exported to " + joined(gis.written()), own, warnings), 0);
   return true;
 }
 

@@ -10,12 +10,22 @@ bool gisExportsBuiltIn() { return false; }
 // Never reached: gisFormatOf refuses every name in this build first.
 void loadGisWriters(std::string_view) {}
 
-WrittenFiles writeSheetLayer(const std::vector<SheetOutline>&, std::string_view fileName) {
+GisLayerFile::GisLayerFile(GisOutput output, std::string_view fileName, GisWarnings* warnings)
+    : output_(output), fileName_(fileName), warnings_(warnings) {}
+GisLayerFile::~GisLayerFile() = default;
+void GisLayerFile::commit() {}
+void GisLayerFile::stage(const std::string&, const std::function<void(const gdalw::Writers&, const StagingSink&, int)>&) {
+  gisFormatOf(output_, fileName_);
+}
+void GisSheetFile::complete(const std::vector<SheetOutline>&) { gisFormatOf(GisOutput::SheetOutlines, fileName()); }
+void GisTraverseFile::complete(const std::vector<TraverseStation>&) { gisFormatOf(GisOutput::Traverse, fileName()); }
+
+WrittenFiles writeSheetLayer(const std::vector<SheetOutline>&, std::string_view fileName, GisWarnings*) {
   gisFormatOf(GisOutput::SheetOutlines, fileName);
   return {};
 }
 
-WrittenFiles writeTraverseLayers(const std::vector<TraverseStation>&, std::string_view fileName) {
+WrittenFiles writeTraverseLayers(const std::vector<TraverseStation>&, std::string_view fileName, GisWarnings*) {
   gisFormatOf(GisOutput::Traverse, fileName);
   return {};
 }

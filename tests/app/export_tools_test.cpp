@@ -218,7 +218,8 @@ TEST_F(GpsExport, ExportsAfterSaveAsMifGoOnFromItsTraverse) {
   for (const char* part : {"<name>SET-3</name>", "<name>SET-5</name>", "Temple"}) {
     EXPECT_NE(kml.find(part), std::string::npos) << part << " in\n" << kml;
   }
-  const std::vector<std::pair<double, double>> traverse = {{76.011, 12.01}, {76, 12}, {76.01, 12.01}, {76.01, 12.01}};
+  // The three records; the closing station, which only repeats the last, is no point of its own.
+  const std::vector<std::pair<double, double>> traverse = {{76.011, 12.01}, {76, 12}, {76.01, 12.01}};
   EXPECT_EQ(lineOf(kml), traverse) << kml;
 
   // A Shapefile holds one layer a file: stations and traverse side by side.
@@ -235,10 +236,32 @@ TEST_F(GpsExport, ExportsAfterSaveAsMifGoOnFromItsTraverse) {
   EXPECT_NE(report.find(inTemp("track_stations.shp")), std::string::npos) << report;
   EXPECT_NE(report.find(inTemp("track_traverse.shp")), std::string::npos) << report;
   EXPECT_FALSE(drives.exists("c/temp/track.shp"));
-  // The three records and the closing station.
-  EXPECT_EQ(pointsOfFirstLine(drives.get("c/temp/track_traverse.shp")), 4);
+  // The three records.
+  EXPECT_EQ(pointsOfFirstLine(drives.get("c/temp/track_traverse.shp")), 3);
   EXPECT_NE(drives.get("c/temp/track_stations.dbf").find("Temple"), std::string::npos);
   shot("gps-export", scr2());
+}
+
+// Before an export replaces files, the dialog names them all: for a traverse in a format of one
+// layer a file those are NAME_stations.* and NAME_traverse.*, not the name chosen.
+TEST_F(ExportTools, TheReplaceQuestionNamesEveryFileReplaced) {
+  if (!gisExportsBuiltIn()) GTEST_SKIP() << "built without GDAL";
+  const std::string route = inTemp("route.shp");
+  EXPECT_TRUE(gui::replaceQuestion(GisOutput::Traverse, route).isEmpty());
+  for (const char* name : {"route.shp", "route_stations.shp", "route_stations.dbf", "route_traverse.qix"}) {
+    drives.put(std::string("c/temp/") + name, "old");
+  }
+  EXPECT_EQ(gui::replaceQuestion(GisOutput::Traverse, route),
+            QStringLiteral("These files exist and will be replaced:\n\nroute_stations.shp\nroute_stations.dbf\n"
+                           "route_traverse.qix\n\nReplace them?"));
+  // The sheet outlines of that name are route.shp and its side files.
+  EXPECT_EQ(gui::replaceQuestion(GisOutput::SheetOutlines, route),
+            QStringLiteral("This file exists and will be replaced:\n\nroute.shp\n\nReplace it?"));
+  drives.put("c/temp/scene.tif.ovr", "old overviews");
+  EXPECT_EQ(gui::replaceQuestion(GisOutput::Scene, inTemp("scene.tif")),
+            QStringLiteral("This file exists and will be replaced:\n\nscene.tif.ovr\n\nReplace it?"));
+  // A name no format fits asks nothing: the export says why.
+  EXPECT_TRUE(gui::replaceQuestion(GisOutput::SheetOutlines, inTemp("route.gpx")).isEmpty());
 }
 
 // The real save dialog, shown without waiting for it: its filters, and a name typed without an

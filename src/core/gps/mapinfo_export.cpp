@@ -28,6 +28,7 @@ struct Station {
   double legDist = 0;           // the leg of the line before this entry, metres
   double legAngle = 0;          // its direction, radians as degToRad gives it
   double fixTag = 0;            // the fix's ordinal among the file's fixes; 0 without a fix
+  bool placed = false;          // the line gave a position: a fix or a leg
   std::string label;
   std::string ser, detail;      // the line's fields, trimmed and whole
 };
@@ -76,6 +77,11 @@ void writeMifHeader(files::FileWriter& out) {
   out.writeLine("   ");
 }
 
+// A position on the globe: finite, latitude within +-90 and longitude within +-180 degrees.
+bool onTheGlobe(double x, double y) {
+  return std::isfinite(x) && std::isfinite(y) && std::fabs(y) <= 90 && std::fabs(x) <= 180;
+}
+
 // The pause after each marker of the reading: long enough to see the traverse grow.
 void pauseAfterMarker(Host& host) { showStatus(host, "", 3); }
 
@@ -110,7 +116,7 @@ FixExtent readFixExtent(Host& host, std::string_view fileName) {
 
 bool exportPointSet(Host& host, ProgramState& state, GpsState& gps, GpsPreview& preview,
                     std::string_view fileName, UnreadableLines* unreadable,
-                    std::vector<TraverseStation>* stations) {
+                    std::vector<TraverseStation>* stations, TraverseSink* sink) {
   const FixExtent& extent = gps.fixExtent;
   std::vector<Station> table(kMaxPointSetLines + 2);
 
@@ -147,7 +153,17 @@ bool exportPointSet(Host& host, ProgramState& state, GpsState& gps, GpsPreview& 
       s.label = stationLabel(ser, detail);
       s.ser = trimBlanks(serField);
       s.detail = trimBlanks(detailField);
+      // A position off the globe (a typing slip, a bearing of 1e308) stops the run on its line
+      // before any marker of it is drawn or any file written.
+      const auto checkPosition = [&](double px, double py) {
+        if (onTheGlobe(px, py)) return;
+        RunError e(Fault::RangeCheck, 0, faultMessage(Fault::RangeCheck));
+        in.blameLine(e);
+        throw e;
+      };
       if (x > 0) {
+        checkPosition(x, y);
+        s.placed = true;
         s.posX = s.calcX = x;
         s.posY = s.calcY = y;
         gps.traverse = {x, y};
@@ -160,6 +176,8 @@ bool exportPointSet(Host& host, ProgramState& state, GpsState& gps, GpsPreview& 
       if (dist > 0) {
         const double d = dist * kDegreesPerMetre;
         const double theta = degToRad(90 - angle);
+        checkPosition(gps.traverse.x + std::cos(theta) * d, gps.traverse.y + std::sin(theta) * d);
+        s.placed = true;
         gps.traverse.x += std::cos(theta) * d;
         gps.traverse.y += std::sin(theta) * d;
         s.posX = s.calcX = gps.traverse.x;
@@ -174,6 +192,11 @@ bool exportPointSet(Host& host, ProgramState& state, GpsState& gps, GpsPreview& 
   }
   const int n = k;
   const int m = n + 1;
+  // A second output (a GIS file) holds the stations a line placed, and nothing else: with none,
+  // it would be an empty layer (or a point at 0, 0), so the export stops before writing anything.
+  if (sink && std::none_of(table.begin() + 1, table.begin() + m, [](const Station& s) { return s.placed; })) {
+    throw RunError(Fault::Export, 0, kNoPointsMessage);
+  }
   // The closing station has no line of its own: its label is that of a blank line.
   table[static_cast<std::size_t>(m)].label = stationLabel("", "");
 
@@ -222,25 +245,28 @@ bool exportPointSet(Host& host, ProgramState& state, GpsState& gps, GpsPreview& 
   }
   lineMif.writeLine("    Pen (1,2,0)");
   lineMif.writeLine("   ");
+  std::vector<TraverseStation> written;
+  for (int i = 1; i <= m; ++i) {
+    const Station& s = table[static_cast<std::size_t>(i)];
+    written.push_back({i, s.posX, s.posY, s.ser, s.detail, s.placed});
+  }
+  // The second output is complete before any of the four replaces its target, so a failure of
+  // either leaves every earlier file as it was.
+  if (sink) sink->complete(written);
   // All four complete on disk first (a full disk shows here), then they replace the old ones.
   files::commitTogether({&lineMif, &pointMid, &pointMif, &list});
-  if (stations) {
-    stations->clear();
-    for (int i = 1; i <= m; ++i) {
-      const Station& s = table[static_cast<std::size_t>(i)];
-      stations->push_back({i, s.posX, s.posY, s.ser, s.detail});
-    }
-  }
+  if (sink) sink->commit();
+  if (stations) *stations = std::move(written);
   return true;
 }
 
 bool exportPointSetFile(Host& host, ProgramState& state, GpsState& gps, GpsPreview& preview,
-                        UnreadableLines* unreadable, std::vector<TraverseStation>* stations) {
+                        UnreadableLines* unreadable, std::vector<TraverseStation>* stations, TraverseSink* sink) {
   state.currentFile = kPointSetName;
   // Checked before the extent box: a set without a station has no extent to show.
   if (!checkPointsToExport(host)) return false;
   gps.fixExtent = readFixExtent(host, state.currentFile);
-  return exportPointSet(host, state, gps, preview, state.currentFile, unreadable, stations);
+  return exportPointSet(host, state, gps, preview, state.currentFile, unreadable, stations, sink);
 }
 
 bool exportToMapInfo(Host& host, ProgramState& state, GpsState& gps, GpsPreview& preview,

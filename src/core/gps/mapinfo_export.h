@@ -30,6 +30,9 @@ inline constexpr const char* kPointMidName = "c:\\temp\\gps_pt.mid";
 inline constexpr const char* kPointMifName = "c:\\temp\\gps_Pt.mif";
 inline constexpr const char* kStationListName = "c:\\temp\\gps_Pt.csv";
 
+// An export to formats that hold only placed stations, of a set that has none.
+inline constexpr const char* kNoPointsMessage = "No points to export";
+
 // A point set holds at most this many lines; one more and the export writes nothing.
 inline constexpr int kMaxPointSetLines = 999;
 
@@ -46,13 +49,28 @@ struct GpsState {
 
 // A station as gps_Pt.mif places it, for exports to other formats: its entry number (1 for the
 // first line, n + 1 for the closing station), its position, and the Ser and Detail fields of its
-// line trimmed but not cut (empty for the closing station).
+// line trimmed but not cut (empty for the closing station). placed tells a station its own line
+// gave a position (a fix or a leg) from one that only repeats the station before it (the closing
+// station among them), which formats that place each point once leave out.
 struct TraverseStation {
   int seq = 0;
   double x = 0, y = 0;
   std::string ser;
   std::string detail;
+  bool placed = false;
   bool operator==(const TraverseStation&) const = default;
+};
+
+// A second output of the export, written from its stations (a GIS file, for one): complete
+// before the four files replace the earlier ones, in place right after them.
+class TraverseSink {
+ public:
+  virtual ~TraverseSink() = default;
+  // The n + 1 stations, once the four files are written and before any of them replaces its
+  // target. The output is complete when this returns, but not yet in place.
+  virtual void complete(const std::vector<TraverseStation>& stations) = 0;
+  // Once the four files are in place: puts the output in place of its target.
+  virtual void commit() = 0;
 };
 
 // The label of a station, which the MID row carries after its opening double quote:
@@ -75,18 +93,25 @@ FixExtent readFixExtent(Host& host, std::string_view fileName);
 // tools window started) is opened then on c:\temp\err.txt, appending; only when that fails does
 // the export fail with "I/O error 103", touching no output file. More than 999 lines: "Exceeds 1000..." and nothing is written; the result is false
 // then, true when the files were written.
+// A fix or the end of a leg whose position is not a finite number, or lies outside latitude
+// -90..90 or longitude -180..180, stops the export with "Range check error" on its line before
+// anything is written: such a position would be "NAN" or a point off the globe in every file.
 // With unreadable, the lines whose Y, X, Ang or Dist did not read as numbers are added to it;
-// with stations, the n + 1 stations written, once the files are in place.
+// with stations, the n + 1 stations written, once the files are in place. With sink, the
+// stations go to it as well (see TraverseSink); a set in which no line places a station then
+// stops with "No points to export" (Fault::Export) before anything is written, as the sink's
+// format would get no point.
 bool exportPointSet(Host& host, ProgramState& state, GpsState& gps, GpsPreview& preview,
                     std::string_view fileName, UnreadableLines* unreadable = nullptr,
-                    std::vector<TraverseStation>* stations = nullptr);
+                    std::vector<TraverseStation>* stations = nullptr, TraverseSink* sink = nullptr);
 
 // "Save as MIF" on the point-set file as it stands (the command line's memo is that file):
 // CurrentFile := c:\temp\gps1.csv, the extent of its fixes shown, the export. The file is only
 // read. False when the set was too long to export or holds no station ("No points to export",
 // nothing written).
 bool exportPointSetFile(Host& host, ProgramState& state, GpsState& gps, GpsPreview& preview,
-                        UnreadableLines* unreadable = nullptr, std::vector<TraverseStation>* stations = nullptr);
+                        UnreadableLines* unreadable = nullptr, std::vector<TraverseStation>* stations = nullptr,
+                        TraverseSink* sink = nullptr);
 
 // The whole of "Save as MIF" on the memo's lines: the lines written to c:\temp\gps1.csv, then
 // exportPointSetFile. False when the set was too long to export; an empty memo says "No points

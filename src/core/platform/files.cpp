@@ -414,7 +414,12 @@ void commitTogether(const std::vector<FileWriter*>& writers, const std::vector<S
     entries.push_back({w->name_, w->target_, w->temp_, true});
   }
   entries.insert(entries.end(), more.begin(), more.end());
-  if (CommitScope* scope = CommitScope::active()) {
+  // Files made inside a staging folder are not outputs yet: they go in place there at once, and
+  // the folder's files join the scope when the folder commits.
+  const bool staged = std::all_of(entries.begin(), entries.end(), [](const SetEntry& e) {
+    return isCommitLeftover(e.target.parent_path().filename().string());
+  });
+  if (CommitScope* scope = staged ? nullptr : CommitScope::active()) {
     // The scope owns the parts from now on.
     scope->entries_.insert(scope->entries_.end(), entries.begin(), entries.end());
     for (FileWriter* w : writers) w->committed_ = true;

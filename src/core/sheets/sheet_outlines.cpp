@@ -36,7 +36,7 @@ std::string sheetLabelRow(std::string_view code) {
   return '"' + text + '"';
 }
 
-std::vector<SheetOutline> writeSheetOutlineFiles() {
+std::vector<SheetOutline> writeSheetOutlineFiles(SheetSink* sink) {
   std::vector<SheetOutline> written;
   files::TextReader in(kSheetListName);
   // The MID file labels the outlines: a GIS pairs its rows with the MIF's objects, so the two
@@ -73,7 +73,9 @@ std::vector<SheetOutline> writeSheetOutlineFiles() {
     written.push_back({trimBlanks(line), extent});
   }
   out.writeLine(" ");
+  if (sink) sink->complete(written);
   files::commitTogether({&out, &labels});
+  if (sink) sink->commit();
   return written;
 }
 

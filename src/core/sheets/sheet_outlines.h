@@ -33,9 +33,21 @@ struct SheetOutline {
 // "Range check error" and the earlier soi.MIF and soi.MID stay as they were.
 void writeSheetOutlines(Host& host);
 
+// A second output of the outlines (a GIS file, for one): complete before soi.MIF and soi.MID
+// replace the earlier pair, in place right after them.
+class SheetSink {
+ public:
+  virtual ~SheetSink() = default;
+  // The outlines, once soi.MIF and soi.MID are written and before either replaces its target.
+  // The output is complete when this returns, but not yet in place.
+  virtual void complete(const std::vector<SheetOutline>& sheets) = 0;
+  // Once soi.MIF and soi.MID are in place: puts the output in place of its target.
+  virtual void commit() = 0;
+};
+
 // writeSheetOutlines without the report: the outlines written, in the order of soi.txt, for
-// whoever writes them in another format as well.
-std::vector<SheetOutline> writeSheetOutlineFiles();
+// whoever writes them in another format as well (to sink, when given).
+std::vector<SheetOutline> writeSheetOutlineFiles(SheetSink* sink = nullptr);
 
 // The MID row of a code: the code trimmed, any double quote as an apostrophe, in double quotes.
 std::string sheetLabelRow(std::string_view code);

@@ -313,17 +313,55 @@ TEST(ExportToMapInfo, LongPointNameKeepsItsClosingQuote) {
   EXPECT_EQ(page.fileLines("gps_Pt.csv")[0], "1   SET-12\",\"Point name with many w\",76.00000000,12.00000000");
 }
 
-TEST(ExportToMapInfo, AbsurdNumbersNeitherStopTheExportNorReachTheCanvas) {
-  // Typing slips the memo does not refuse: huge coordinates and legs, a leg that overflows to
-  // infinity, an extent made of the largest doubles.
+// A position off the globe (a typing slip, a leg that overflows) stops the export on its line
+// before anything is written: the MapInfo files would hold "NAN" or a point no map has.
+TEST(ExportToMapInfo, PositionsOffTheGlobeStopTheExportOnTheirLine) {
+  struct Case {
+    const char* why;
+    Lines memo;
+    std::int64_t line;
+  };
+  const std::string fix = "a, 12~0~0, 76~0~0, a,0,0";
+  const Case cases[] = {
+      {"a huge fix", {fix, "b, 1e308~1e308, 1e308~1e308, huge fix,0,0"}, 2},
+      {"a huge leg", {fix, "c, , , huge leg,45,1e308"}, 2},
+      {"a bearing of 1e308 (not a number once turned)", {fix, "d, , , B,1e308,100"}, 2},
+      {"a leg of 10,000,000 m", {fix, "e, , , far,0,10000000"}, 2},
+      {"a longitude past 180", {"f, 12~0~0, 180~0~1, f,0,0"}, 1},
+      {"a latitude past -90", {fix, "g, -91~0~0, 76~0~0, g,0,0"}, 2},
+      {"a leg over the pole", {"h, 89~59~0, 76~0~0, h,0,0", "i, , , north,0,5000"}, 2},
+      {"a leg past 180 east", {"j, 0~0~0, 179~59~0, j,0,0", "k, , , east,90,5000"}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    Page page;
+    page.drives.put("c/temp/gps_ln.mif", "earlier");
+    try {
+      page.exportLines(c.memo);
+      ADD_FAILURE() << "no error";
+    } catch (const RunError& e) {
+      EXPECT_EQ(e.fault(), Fault::RangeCheck);
+      EXPECT_STREQ(e.what(), "Range check error");
+      ASSERT_NE(e.place(), nullptr);
+      EXPECT_EQ(e.place()->line, c.line);
+      EXPECT_EQ(e.place()->name, "c:\\temp\\gps1.csv");
+    }
+    EXPECT_EQ(page.file("gps_ln.mif"), "earlier");
+    for (const char* name : {"gps_pt.mid", "gps_Pt.mif", "gps_Pt.csv"}) EXPECT_FALSE(page.drives.exists(std::string("c/temp/") + name)) << name;
+  }
+}
+
+TEST(ExportToMapInfo, StationsFarFromTheFixesDoNotReachTheCanvasFarOffTheImage) {
+  // Fixes a second of arc apart make a tiny extent; a long leg and the closing entry's (0, 0)
+  // lie millions of image widths away.
   Page page;
-  page.exportLines({"a, 12~0~0, 76~0~0, a,0,0", "b, 1e308~1e308, 1e308~1e308, huge fix,0,0",
-                    "c, , , huge leg,45,1e308", "d, -1e308, 1e-300, tiny,1e308,1e-300", "e, 12, 76, back,0,0"});
+  page.exportLines({"a, 12~0~0, 76~0~0, a,0,0", "b, 12~0~1, 76~0~1, b,0,0", "c, , , long leg,45,9000000",
+                    "e, 12, 76, back,0,0"});
   EXPECT_TRUE(page.host.texts("error").empty());
-  EXPECT_EQ(page.fileLines("gps_pt.mid").size(), 6u);
-  EXPECT_EQ(page.fileLines("gps_Pt.mif").size(), 9u + 2 * 6);
+  EXPECT_EQ(page.fileLines("gps_pt.mid").size(), 5u);
+  EXPECT_EQ(page.fileLines("gps_Pt.mif").size(), 9u + 2 * 5);
   EXPECT_EQ(page.fileLines("gps_ln.mif").back(), "   ");
-  EXPECT_EQ(page.fileLines("err.txt").size(), 6u);
+  EXPECT_EQ(page.fileLines("err.txt").size(), 5u);
   for (const auto& c : page.canvas.calls) {
     for (int v : {c.x1, c.y1, c.x2, c.y2}) EXPECT_LE(std::abs(v), 3 * 1000) << "a coordinate far off the image";
   }
@@ -345,11 +383,13 @@ TEST(ExportPointSetFile, GivesTheStationsItWrote) {
   std::vector<TraverseStation> stations = {{99, 1, 1, "left", "over"}};
   ASSERT_TRUE(exportPointSetFile(page.host, page.state, page.gps, page.preview, nullptr, &stations));
   ASSERT_EQ(stations.size(), 4u);
-  EXPECT_EQ(stations[0], (TraverseStation{1, 76, 12, "SET-1", "Well beside the old banyan tree at the crossroads"}));
+  EXPECT_EQ(stations[0], (TraverseStation{1, 76, 12, "SET-1", "Well beside the old banyan tree at the crossroads", true}));
   EXPECT_EQ(stations[1].seq, 2);
+  EXPECT_TRUE(stations[1].placed);  // by its leg
   EXPECT_EQ(stations[1].detail, "\"B\"");  // a GIS file can hold the quote MapInfo's MID cannot
-  EXPECT_EQ(stations[2], (TraverseStation{3, stations[1].x, stations[1].y, "no position", ""}));
-  EXPECT_EQ(stations[3], (TraverseStation{4, stations[1].x, stations[1].y, "", ""}));
+  // A line without a position and the closing station repeat the one before: not placed.
+  EXPECT_EQ(stations[2], (TraverseStation{3, stations[1].x, stations[1].y, "no position", "", false}));
+  EXPECT_EQ(stations[3], (TraverseStation{4, stations[1].x, stations[1].y, "", "", false}));
   // Every position as gps_Pt.mif writes it.
   const Lines mif = page.fileLines("gps_Pt.mif");
   for (std::size_t i = 0; i < stations.size(); ++i) {

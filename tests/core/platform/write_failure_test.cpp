@@ -5,7 +5,9 @@
 // the earlier outputs alike), and leave no unfinished ".part" file behind.
 //
 // The disk is the write limit of the file layer, not the operating system's file-size limit,
-// so the same table runs on Windows.
+// so the same table runs on Windows. The GIS exports are in the table too (in a build that has
+// them): GDAL writes their files in memory and the file layer puts them on the disk, so a disk
+// that fills up meets them as it meets every other output.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,7 @@
 
 #include "../imagery/imagery_scenes.h"
 #include "coords/dms_file.h"
+#include "gis_export.h"
 #include "gps/mapinfo_export.h"
 #include "gps/point_set_file.h"
 #include "idrisi/cor.h"
@@ -78,7 +81,7 @@ struct ToolRun {
 };
 
 struct Tool {
-  const char* name;
+  std::string name;
   // Puts the inputs and the earlier outputs (relative paths under the drives folder).
   std::function<void(TempDrives&)> prepare;
   std::function<void(ToolRun&)> run;
@@ -106,6 +109,73 @@ std::string memoFile() {
 }
 
 const char* const kPaletteNames[] = {"Ac10", "Ac20", "Ac100", "RGB", "Composit", "Grey256"};
+
+// The tools with a GIS file, in every format it takes: the tool's own outputs and the earlier
+// GIS files are all there before the run.
+void addGisTools(std::vector<Tool>& t) {
+  struct Format {
+    const char* name;
+    const char* extension;
+    std::vector<std::string> sheetFiles;     // the earlier files of an output soi.EXT
+    std::vector<std::string> traverseFiles;  // and of an output route.EXT
+  };
+  const std::vector<std::string> shp = {".shp", ".shx", ".dbf", ".prj", ".cpg"};
+  auto withSides = [&](const std::string& stem) {
+    std::vector<std::string> files;
+    for (const std::string& e : shp) files.push_back(stem + e);
+    return files;
+  };
+  std::vector<std::string> routeShp = withSides("c/temp/route_stations");
+  for (const std::string& f : withSides("c/temp/route_traverse")) routeShp.push_back(f);
+  const std::vector<Format> formats = {
+      {"GeoPackage", ".gpkg", {"c/temp/soi.gpkg"}, {"c/temp/route.gpkg"}},
+      {"GeoJson", ".geojson", {"c/temp/soi.geojson"}, {"c/temp/route_stations.geojson", "c/temp/route_traverse.geojson"}},
+      {"Kml", ".kml", {"c/temp/soi.kml"}, {"c/temp/route.kml"}},
+      {"Shapefile", ".shp", withSides("c/temp/soi"), routeShp},
+      {"Gpx", ".gpx", {}, {"c/temp/route.gpx"}},
+  };
+  for (const Format& f : formats) {
+    if (!f.sheetFiles.empty()) {
+      t.push_back({std::string("SoiToMifAndSheets") + f.name,
+                   [f](TempDrives& d) {
+                     std::string codes;
+                     for (int i = 1; i <= 16; ++i) codes += "58A/" + std::to_string(i) + "\r\n48M/" + std::to_string(i) + "/NE\r\n";
+                     d.put("c/temp/soi.txt", codes);
+                     putEarlier(d, {"c/temp/soi.MIF"});
+                     for (const std::string& e : f.sheetFiles) d.put(e, earlier(e));
+                   },
+                   [f](ToolRun& r) { writeSheetOutlinesWithGisFile(r.host, std::string("c:\\temp\\soi") + f.extension); }});
+    }
+    t.push_back({std::string("GpsExportAndTraverse") + f.name,
+                 [f](TempDrives& d) {
+                   d.put("c/temp/gps1.csv", memoFile());
+                   putEarlier(d, {"c/temp/gps_ln.mif", "c/temp/gps_pt.mid", "c/temp/gps_Pt.mif", "c/temp/gps_Pt.csv"});
+                   for (const std::string& e : f.traverseFiles) d.put(e, earlier(e));
+                 },
+                 [f](ToolRun& r) {
+                   r.state.errLog.open(kErrLogName);
+                   exportPointSetFileWithGisFile(r.host, r.state, r.gps, r.preview, std::string("c:\\temp\\route") + f.extension);
+                 },
+                 {"c/temp/err.txt"}});
+  }
+  t.push_back({"LissThreeImportAndGeoTiff",
+               [](TempDrives& d) {
+                 testing::LissThreeLeaderTexts texts;
+                 texts.lines = "40";
+                 texts.pixels = "300";
+                 d.put("c/temp/Leader.L-3", testing::lissThreeLeader(texts));
+                 d.put("c/temp/Imagery.L-3", testing::lissThreeImagery(40, 320, testing::recordField(320)));
+                 for (const char* o : {"c/temp/B1.RST", "c/temp/B2.RST", "c/temp/B3.RST", "c/temp/B4.RST", "c/temp/B1.rdc",
+                                       "c/temp/B2.rdc", "c/temp/B3.rdc", "c/temp/B4.rdc", "c/temp/scene.tif",
+                                       "c/temp/scene.tif.ovr", "c/temp/scene.tif.aux.xml"}) {
+                   d.put(o, earlier(o));
+                 }
+               },
+               [](ToolRun& r) {
+                 const std::unique_ptr<SceneSink> tiff = openGeoTiffSink("c:\\temp\\scene.tif");
+                 convertLissThree(r.state, r.host, r.gauge, kLissThreeImagery, kLissThreeLeader, {}, tiff.get());
+               }});
+}
 
 std::vector<Tool> tools() {
   std::vector<Tool> t;
@@ -185,6 +255,7 @@ std::vector<Tool> tools() {
                  },
                  {"c/temp/err.txt"}};
   t.push_back(gpsExport);
+  if (gisExportsBuiltIn()) addGisTools(t);
   t.push_back({"LineExtractor",
                [](TempDrives& d) {
                  d.put("c/temp/zfile.inp", testing::noiseBytes(5000, 4));
@@ -243,6 +314,9 @@ TEST_P(WriteFailure, DiskFullPartWayChangesNothingThatWasThere) {
       } catch (const RunError& e) {
         EXPECT_EQ(e.ioCode(), io::DiskFull);
         EXPECT_STREQ(e.what(), "Disk full");
+        // The file that did not fit, by the name the user knows (not a part file's).
+        ASSERT_NE(e.place(), nullptr);
+        EXPECT_EQ(e.place()->name.find(".part"), std::string::npos) << e.place()->name;
       }
     }
     Snapshot after = snapshot(d);
@@ -261,7 +335,7 @@ TEST_P(WriteFailure, DiskFullPartWayChangesNothingThatWasThere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWritingTool, WriteFailure, ::testing::ValuesIn(tools()),
-                         [](const ::testing::TestParamInfo<Tool>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Tool>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace parvell
