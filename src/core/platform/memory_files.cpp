@@ -1,0 +1,360 @@
+#include "platform/memory_files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace parvell::files::memfs {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kBlock = std::size_t{1} << 16;
+
+// A block of zeros to compare written bytes against: zeros written where nothing was written yet
+// keep the block unallocated.
+const char* zeros() {
+  static const auto* block = new char[kBlock]();
+  return block;
+}
+
+bool allZero(const char* p, std::size_t n) { return std::memcmp(p, zeros(), n) == 0; }
+
+}  // namespace
+
+// The bytes of a file. Bytes past size_ in an allocated block are always zero, so growing a file
+// only moves size_.
+struct Contents {
+  int mode = 0644;  // the permission bits
+  std::int64_t size = 0;
+  std::vector<std::unique_ptr<char[]>> blocks;  // null: zeros
+
+  std::size_t readAt(std::int64_t offset, void* buffer, std::size_t n) const {
+    if (offset < 0 || offset >= size) return 0;
+    n = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(n), size - offset));
+    char* out = static_cast<char*>(buffer);
+    std::size_t done = 0;
+    while (done < n) {
+      const std::uint64_t at = static_cast<std::uint64_t>(offset) + done;
+      const std::size_t b = static_cast<std::size_t>(at / kBlock);
+      const std::size_t in = static_cast<std::size_t>(at % kBlock);
+      const std::size_t take = std::min(n - done, kBlock - in);
+      if (b < blocks.size() && blocks[b]) {
+        std::memcpy(out + done, blocks[b].get() + in, take);
+      } else {
+        std::memset(out + done, 0, take);
+      }
+      done += take;
+    }
+    return n;
+  }
+
+  void writeAt(std::int64_t offset, const char* data, std::size_t n) {
+    std::size_t done = 0;
+    while (done < n) {
+      const std::uint64_t at = static_cast<std::uint64_t>(offset) + done;
+      const std::size_t b = static_cast<std::size_t>(at / kBlock);
+      const std::size_t in = static_cast<std::size_t>(at % kBlock);
+      const std::size_t take = std::min(n - done, kBlock - in);
+      if (b >= blocks.size()) blocks.resize(b + 1);
+      if (!blocks[b]) {
+        if (allZero(data + done, take)) {
+          done += take;
+          continue;
+        }
+        blocks[b].reset(new char[kBlock]());
+      }
+      std::memcpy(blocks[b].get() + in, data + done, take);
+      done += take;
+    }
+    size = std::max<std::int64_t>(size, offset + static_cast<std::int64_t>(n));
+  }
+
+  void resize(std::int64_t to) {
+    if (to < size) {
+      // What is cut off must read as zeros should the file grow again.
+      const std::size_t keep = static_cast<std::size_t>((to + kBlock - 1) / kBlock);
+      if (blocks.size() > keep) blocks.resize(keep);
+      const std::size_t in = static_cast<std::size_t>(to % kBlock);
+      if (in != 0 && keep > 0 && keep <= blocks.size() && blocks[keep - 1]) {
+        std::memset(blocks[keep - 1].get() + in, 0, kBlock - in);
+      }
+    }
+    size = to;
+  }
+};
+
+namespace {
+
+struct Node {
+  bool folder = false;
+  std::shared_ptr<Contents> contents = std::make_shared<Contents>();  // a folder's: its mode only
+};
+
+struct State {
+  std::mutex lock;
+  std::map<std::string, Node> nodes;  // by absolute path in generic form, without a trailing '/'
+  fs::path working = "/";
+};
+
+State& state() {
+  static State* s = new State;  // outlives the destructors of static objects that remove files
+  return *s;
+}
+
+fs::path absoluteLocked(const fs::path& path) {
+  if (path.has_root_directory()) return path;
+  return state().working / path;
+}
+
+std::string keyOf(const fs::path& path) {
+  std::string key = absoluteLocked(path).lexically_normal().generic_string();
+  while (key.size() > 1 && key.back() == '/' && key[key.size() - 2] != ':') key.pop_back();
+  return key;
+}
+
+bool isRootKey(const std::string& key) { return fs::path(key) == fs::path(key).root_path(); }
+
+std::string parentKey(const std::string& key) {
+  std::string parent = fs::path(key).parent_path().generic_string();
+  return parent.empty() ? key : parent;
+}
+
+// The kind of what is at key: a root always is a folder.
+Kind kindLocked(const std::string& key) {
+  if (isRootKey(key)) return Kind::Folder;
+  const auto it = state().nodes.find(key);
+  if (it == state().nodes.end()) return Kind::None;
+  return it->second.folder ? Kind::Folder : Kind::File;
+}
+
+// errno for a new entry at key whose folder is missing or is a file.
+int parentError(const std::string& key) {
+  switch (kindLocked(parentKey(key))) {
+    case Kind::Folder: return 0;
+    case Kind::File: return ENOTDIR;
+    case Kind::None: return ENOENT;
+  }
+  return ENOENT;
+}
+
+bool writableMode(int mode) { return (mode & 0222) != 0; }
+
+// Every key inside the folder at key, in order.
+template <typename F>
+void forEachInside(const std::string& key, F&& f) {
+  const std::string prefix = key.back() == '/' ? key : key + "/";
+  auto& nodes = state().nodes;
+  for (auto it = nodes.lower_bound(prefix); it != nodes.end() && it->first.compare(0, prefix.size(), prefix) == 0;) {
+    auto next = std::next(it);
+    f(it);
+    it = next;
+  }
+}
+
+}  // namespace
+
+int open(const fs::path& path, OpenAs how, Handle& out) {
+  std::lock_guard<std::mutex> guard(state().lock);
+  const std::string key = keyOf(path);
+  auto& nodes = state().nodes;
+  auto it = nodes.find(key);
+  if (isRootKey(key) || (it != nodes.end() && it->second.folder)) return EISDIR;
+  out = Handle{};
+  if (it == nodes.end()) {
+    if (how == OpenAs::Read) return parentError(key) == ENOTDIR ? ENOTDIR : ENOENT;
+    if (const int err = parentError(key)) return err;
+    it = nodes.emplace(key, Node{}).first;
+  } else {
+    if (how == OpenAs::CreateNew) return EEXIST;
+    if (how != OpenAs::Read && !writableMode(it->second.contents->mode)) return EACCES;
+    if (how == OpenAs::CreateOrTruncate) it->second.contents->resize(0);
+  }
+  out.contents = it->second.contents;
+  out.append = how == OpenAs::Append;
+  out.writable = how != OpenAs::Read;
+  return 0;
+}
+
+std::int64_t size(const Handle& h) {
+  std::lock_guard<std::mutex> guard(state().lock);
+  return h.contents->size;
+}
+
+std::size_t readAt(const Handle& h, std::int64_t offset, void* buffer, std::size_t n) {
+  std::lock_guard<std::mutex> guard(state().lock);
+  return h.contents->readAt(offset, buffer, n);
+}
+
+void write(Handle& h, const void* data, std::size_t n) {
+  std::lock_guard<std::mutex> guard(state().lock);
+  if (h.append) h.position = h.contents->size;
+  h.contents->writeAt(h.position, static_cast<const char*>(data), n);
+  h.position += static_cast<std::int64_t>(n);
+}
+
+int rename(const fs::path& from, const fs::path& to) {
+  std::lock_guard<std::mutex> guard(state().lock);
+  const std::string src = keyOf(from);
+  const std::string dst = keyOf(to);
+  const Kind what = kindLocked(src);
+  if (what == Kind::None) return ENOENT;
+  if (src == dst) return 0;
+  if (const int err = parentError(dst)) return err;
+  const Kind there = kindLocked(dst);
+  auto& nodes = state().nodes;
+  if (what == Kind::File) {
+    if (there == Kind::Folder) return EISDIR;
+    Node node = std::move(nodes[src]);
+    nodes.erase(src);
+    nodes[dst] = std::move(node);
+    return 0;
+  }
+  // A folder: into a name that is free or an empty folder, never into itself.
+  if (isRootKey(src) || dst.compare(0, src.size() + 1, src + "/") == 0) return EINVAL;
+  if (there == Kind::File) return ENOTDIR;
+  if (there == Kind::Folder) {
+    bool empty = true;
+    forEachInside(dst, [&](auto) { empty = false; });
+    if (!empty) return ENOTEMPTY;
+  }
+  std::vector<std::pair<std::string, Node>> moved;
+  forEachInside(src, [&](auto it) {
+    moved.emplace_back(dst + it->first.substr(src.size()), std::move(it->second));
+    nodes.erase(it);
+  });
+  Node self = std::move(nodes[src]);
+  nodes.erase(src);
+  nodes[dst] = std::move(self);
+  for (auto& m : moved) nodes[m.first] = std::move(m.second);
+  return 0;
+}
+
+int remove(const fs::path& path, bool* removed) {
+  std::lock_guard<std::mutex> guard(state().lock);
+  *removed = false;
+  const std::string key = keyOf(path);
+  const Kind what = kindLocked(key);
+  if (what == Kind::None) return parentError(key) == ENOTDIR ? ENOTDIR : 0;
+  if (isRootKey(key)) return EBUSY;
+  if (what == Kind::Folder) {
+    bool empty = true;
+    forEachInside(key, [&](auto) { empty = false; });
+    if (!empty) return ENOTEMPTY;
+  }
+  state().nodes.erase(key);
+  *removed = true;
+  return 0;
+}
+
+int removeAll(const fs::path& path) {
+  std::lock_guard<std::mutex> guard(state().lock);
+  const std::string key = keyOf(path);
+  if (isRootKey(key)) return EBUSY;
+  if (kindLocked(key) == Kind::Folder) forEachInside(key, [&](auto it) { state().nodes.erase(it); });
+  state().nodes.erase(key);
+  return 0;
+}
+
+int makeFolder(const fs::path& path, bool* made) {
+  std::lock_guard<std::mutex> guard(state().lock);
+  *made = false;
+  const std::string key = keyOf(path);
+  const Kind what = kindLocked(key);
+  if (what == Kind::Folder) return 0;
+  if (what == Kind::File) return EEXIST;
+  if (const int err = parentError(key)) return err;
+  Node node;
+  node.folder = true;
+  node.contents->mode = 0755;
+  state().nodes.emplace(key, std::move(node));
+  *made = true;
+  return 0;
+}
+
+int resize(const fs::path& path, std::int64_t size) {
+  std::lock_guard<std::mutex> guard(state().lock);
+  if (size < 0) return EINVAL;
+  const std::string key = keyOf(path);
+  const auto it = state().nodes.find(key);
+  if (it == state().nodes.end()) return isRootKey(key) ? EISDIR : ENOENT;
+  if (it->second.folder) return EISDIR;
+  it->second.contents->resize(size);
+  return 0;
+}
+
+int modeOf(const fs::path& path) {
+  std::lock_guard<std::mutex> guard(state().lock);
+  const std::string key = keyOf(path);
+  if (isRootKey(key)) return 0755;
+  const auto it = state().nodes.find(key);
+  return it == state().nodes.end() ? -1 : it->second.contents->mode;
+}
+
+int setMode(const fs::path& path, int mode) {
+  std::lock_guard<std::mutex> guard(state().lock);
+  const auto it = state().nodes.find(keyOf(path));
+  if (it == state().nodes.end()) return ENOENT;
+  it->second.contents->mode = mode & 07777;
+  return 0;
+}
+
+void setMode(Handle& h, int mode) {
+  std::lock_guard<std::mutex> guard(state().lock);
+  h.contents->mode = mode & 07777;
+}
+
+Kind kindOf(const fs::path& path) {
+  std::lock_guard<std::mutex> guard(state().lock);
+  return kindLocked(keyOf(path));
+}
+
+std::int64_t fileSize(const fs::path& path) {
+  std::lock_guard<std::mutex> guard(state().lock);
+  const auto it = state().nodes.find(keyOf(path));
+  if (it == state().nodes.end() || it->second.folder) return -1;
+  return it->second.contents->size;
+}
+
+int list(const fs::path& folder, std::vector<Entry>& out) {
+  std::lock_guard<std::mutex> guard(state().lock);
+  out.clear();
+  const std::string key = keyOf(folder);
+  const Kind what = kindLocked(key);
+  if (what == Kind::None) return ENOENT;
+  if (what == Kind::File) return ENOTDIR;
+  const std::size_t from = key.back() == '/' ? key.size() : key.size() + 1;
+  forEachInside(key, [&](auto it) {
+    if (it->first.find('/', from) != std::string::npos) return;  // deeper down
+    // Named as the folder was given, as a directory iterator names its entries.
+    out.push_back({folder / it->first.substr(from), !it->second.folder});
+  });
+  return 0;
+}
+
+fs::path workingFolder() {
+  std::lock_guard<std::mutex> guard(state().lock);
+  return state().working;
+}
+
+void setWorkingFolder(const fs::path& folder) {
+  std::lock_guard<std::mutex> guard(state().lock);
+  state().working = fs::path(keyOf(folder));
+}
+
+fs::path absolute(const fs::path& path) {
+  std::lock_guard<std::mutex> guard(state().lock);
+  return absoluteLocked(path);
+}
+
+void reset() {
+  std::lock_guard<std::mutex> guard(state().lock);
+  state().nodes.clear();
+  state().working = fs::path("/").root_path();
+}
+
+}  // namespace parvell::files::memfs
