@@ -187,6 +187,30 @@ decltype(auto) onFile(const std::string& name, const fs::path& path, F&& operati
 
 std::atomic<int> interruptedBy{0};
 
+// The write buffers of finished FileWriters, kept for the next ones: a tool writes several files
+// at once, and a buffer of a megabyte from the system costs a mapping and its page faults each
+// time.
+constexpr std::size_t kWriteBuffer = std::size_t{1} << 20;
+thread_local std::vector<std::vector<char>> spareWriteBuffers;
+
+std::vector<char> takeWriteBuffer() {
+  std::vector<char> buffer;
+  if (!spareWriteBuffers.empty()) {
+    buffer = std::move(spareWriteBuffers.back());
+    spareWriteBuffers.pop_back();
+  }
+  buffer.clear();
+  buffer.reserve(kWriteBuffer);
+  return buffer;
+}
+
+void giveWriteBuffer(std::vector<char> buffer) {
+  if (buffer.capacity() == kWriteBuffer && spareWriteBuffers.size() < 8) {
+    buffer.clear();
+    spareWriteBuffers.push_back(std::move(buffer));
+  }
+}
+
 [[noreturn]] void throwInterrupted() { throw RunError(Fault::Interrupted, 0, faultMessage(Fault::Interrupted)); }
 
 }  // namespace
@@ -320,7 +344,7 @@ FileWriter::FileWriter(std::string name, const fs::path& target) : name_(std::mo
   checkTarget(target_, name_);
   recoverFolder(target_.parent_path());
   onFile(name_, target_, [&] { openNew(); });
-  buffer_.reserve(1 << 20);
+  buffer_ = takeWriteBuffer();
 }
 
 void FileWriter::openNew() {
@@ -340,6 +364,7 @@ void FileWriter::openNew() {
 void FileWriter::fail(int code) const { failOnPath(code, name_, target_); }
 
 FileWriter::~FileWriter() {
+  giveWriteBuffer(std::move(buffer_));
   if (!committed_) {
     file_.reset();
     if (!temp_.empty()) removeAllQuietly(temp_);

@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 namespace parvell::files::memfs {
 
@@ -24,6 +25,40 @@ const char* zeros() {
 
 bool allZero(const char* p, std::size_t n) { return std::memcmp(p, zeros(), n) == 0; }
 
+// Blocks of removed files are kept for the next files: a fuzzer makes and drops files of many
+// megabytes for every input, and fresh memory for each would cost a page fault every 4 kB.
+class BlockPool {
+ public:
+  std::unique_ptr<char[]> take() {
+    std::unique_ptr<char[]> block;
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      if (!spare_.empty()) {
+        block = std::move(spare_.back());
+        spare_.pop_back();
+      }
+    }
+    if (!block) return std::unique_ptr<char[]>(new char[kBlock]());
+    std::memset(block.get(), 0, kBlock);
+    return block;
+  }
+  void give(std::unique_ptr<char[]> block) {
+    if (!block) return;
+    std::lock_guard<std::mutex> guard(lock_);
+    if (spare_.size() < kKept) spare_.push_back(std::move(block));
+  }
+
+ private:
+  static constexpr std::size_t kKept = 1024;  // 64 MB
+  std::mutex lock_;
+  std::vector<std::unique_ptr<char[]>> spare_;
+};
+
+BlockPool& pool() {
+  static BlockPool* p = new BlockPool;  // outlives the files of static objects
+  return *p;
+}
+
 }  // namespace
 
 // The bytes of a file. Bytes past size_ in an allocated block are always zero, so growing a file
@@ -32,6 +67,13 @@ struct Contents {
   int mode = 0644;  // the permission bits
   std::int64_t size = 0;
   std::vector<std::unique_ptr<char[]>> blocks;  // null: zeros
+
+  Contents() = default;
+  Contents(const Contents&) = delete;
+  Contents& operator=(const Contents&) = delete;
+  ~Contents() {
+    for (auto& b : blocks) pool().give(std::move(b));
+  }
 
   std::size_t readAt(std::int64_t offset, void* buffer, std::size_t n) const {
     if (offset < 0 || offset >= size) return 0;
@@ -66,7 +108,7 @@ struct Contents {
           done += take;
           continue;
         }
-        blocks[b].reset(new char[kBlock]());
+        blocks[b] = pool().take();
       }
       std::memcpy(blocks[b].get() + in, data + done, take);
       done += take;
@@ -78,7 +120,10 @@ struct Contents {
     if (to < size) {
       // What is cut off must read as zeros should the file grow again.
       const std::size_t keep = static_cast<std::size_t>((to + kBlock - 1) / kBlock);
-      if (blocks.size() > keep) blocks.resize(keep);
+      while (blocks.size() > keep) {
+        pool().give(std::move(blocks.back()));
+        blocks.pop_back();
+      }
       const std::size_t in = static_cast<std::size_t>(to % kBlock);
       if (in != 0 && keep > 0 && keep <= blocks.size() && blocks[keep - 1]) {
         std::memset(blocks[keep - 1].get() + in, 0, kBlock - in);
@@ -111,17 +156,52 @@ fs::path absoluteLocked(const fs::path& path) {
   return state().working / path;
 }
 
+// The length of a key's root: "/" or, on Windows, "c:/".
+std::size_t rootLength(const std::string& text) {
+  if (text.size() >= 3 && text[1] == ':' && text[2] == '/') return 3;
+  if (text.size() >= 2 && text[1] == ':') return 2;
+  return text.empty() || text[0] != '/' ? 0 : 1;
+}
+
+// The absolute path in generic form with "." and ".." taken out and no '/' at the end: the key
+// of the map. Plain string work, as every call of the file layer makes one.
 std::string keyOf(const fs::path& path) {
-  std::string key = absoluteLocked(path).lexically_normal().generic_string();
-  while (key.size() > 1 && key.back() == '/' && key[key.size() - 2] != ':') key.pop_back();
+  std::string text = path.generic_string();
+  std::size_t root = rootLength(text);
+  if (root == 0 || (root == 2 && text.size() >= 2 && text[1] == ':')) {
+    // Relative (or drive-relative): from the working folder.
+    std::string base = state().working.generic_string();
+    if (base.empty() || base.back() != '/') base += '/';
+    text = base + text.substr(root);
+    root = rootLength(text);
+  }
+  std::string key = text.substr(0, root);
+  const std::size_t keyRoot = key.size();
+  std::size_t at = root;
+  while (at <= text.size()) {
+    std::size_t slash = text.find('/', at);
+    if (slash == std::string::npos) slash = text.size();
+    const std::string_view part(text.data() + at, slash - at);
+    if (part == "..") {
+      // Back to the '/' before the last component, never above the root.
+      const std::size_t cut = key.find_last_of('/');
+      key.resize(cut == std::string::npos || cut < keyRoot ? keyRoot : std::max(cut, keyRoot));
+    } else if (!part.empty() && part != ".") {
+      if (key.size() > keyRoot) key += '/';
+      key.append(part);
+    }
+    at = slash + 1;
+  }
   return key;
 }
 
-bool isRootKey(const std::string& key) { return fs::path(key) == fs::path(key).root_path(); }
+bool isRootKey(const std::string& key) { return rootLength(key) == key.size(); }
 
 std::string parentKey(const std::string& key) {
-  std::string parent = fs::path(key).parent_path().generic_string();
-  return parent.empty() ? key : parent;
+  const std::size_t root = rootLength(key);
+  const std::size_t cut = key.find_last_of('/');
+  if (cut == std::string::npos || cut < root) return key.substr(0, root);
+  return key.substr(0, std::max(cut, root));
 }
 
 // The kind of what is at key: a root always is a folder.
