@@ -38,7 +38,13 @@ inline const std::filesystem::path& scratchRoot() {
 }
 
 // The native path of a file in c:\temp\.
-inline std::filesystem::path tempFile(std::string_view name) { return scratchRoot() / "c" / "temp" / std::string(name); }
+inline std::filesystem::path tempFile(std::string_view name) {
+  // One path made from one string: every "/" of a path object parses it again.
+  std::string text = scratchRoot().generic_string();
+  text += "/c/temp/";
+  text += name;
+  return std::filesystem::path(std::move(text));
+}
 
 inline void writeBytes(const std::filesystem::path& path, std::string_view bytes) {
   files::NativeFile out(path, files::NativeFile::Mode::CreateOrTruncate);

@@ -411,7 +411,15 @@ int list(const fs::path& folder, std::vector<Entry>& out) {
   forEachInside(key, [&](auto it) {
     if (it->first.find('/', from) != std::string::npos) return;  // deeper down
     // Named as the folder was given, as a directory iterator names its entries.
+#ifdef _WIN32
     out.push_back({folder / it->first.substr(from), !it->second.folder});
+#else
+    // One string made into one path: a path's "/" parses the whole of it again.
+    std::string name = folder.native();
+    if (!name.empty() && name.back() != '/') name += '/';
+    name.append(it->first, from);
+    out.push_back({fs::path(std::move(name)), !it->second.folder});
+#endif
   });
   return 0;
 }
