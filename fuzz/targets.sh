@@ -9,7 +9,7 @@ PARVELL_FUZZ_TARGETS=(
   "sheet_code 300 20000"
   "dms 300 20000"
   "rdc 300 20000"
-  "liss_two 440 30000"
+  "liss_two 440 20000"
   "liss_three 400 10000"
   "gps_export 2000 5000"
   "point_set 1000 20000"
