@@ -1,19 +1,21 @@
 #pragma once
-// What the fuzz targets share: a drives folder of their own (in memory where the system has a
-// memory file system, since every input goes through files), whole-file helpers and the check
-// that stops the run on a broken invariant.
+// What the fuzz targets share: a drives folder of their own on the memory file system of the
+// platform seam (every input goes through files, and no real file is touched, so an input costs
+// no system call), whole-file helpers and the check that stops the run on a broken invariant.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "platform/commit.h"
 #include "platform/files.h"
+#include "platform/memory_files.h"
+#include "platform/native_file.h"
 
 namespace parvell::fuzzing {
 
@@ -22,62 +24,77 @@ inline void check(bool ok) {
   if (!ok) std::abort();
 }
 
-// A scratch folder unique to this process, made the drives folder (c:\temp\ is <it>/c/temp/).
-// Made once, on first use.
+// The drives folder (c:\temp\ is <it>/c/temp/), on the memory file system, which is switched on
+// at the first call. It is also the current folder, where the tools put the files they name
+// without a folder.
 inline const std::filesystem::path& scratchRoot() {
   static const std::filesystem::path root = [] {
-    std::random_device rd;
-    std::error_code ec;
-    const std::filesystem::path shm("/dev/shm");
-    const auto base = std::filesystem::is_directory(shm, ec) ? shm : std::filesystem::temp_directory_path();
-    const auto dir = base / ("parvell-fuzz-" + std::to_string(rd()) + "-" + std::to_string(rd()));
-    std::filesystem::create_directories(dir / "c" / "temp");
+    files::useMemoryFileSystemForTests(true);
+    const std::filesystem::path dir = "/parvell-fuzz";
     files::setDrivesRoot(dir);
-    // Gone again when the run ends normally (a crash leaves it, beside its input). The name is
-    // kept where the ending program's destructors cannot reach it.
-    static const std::filesystem::path* const made = new std::filesystem::path(dir);
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(*made, ignored);
-    });
     return dir;
   }();
   return root;
 }
 
 // The native path of a file in c:\temp\.
-inline std::filesystem::path tempFile(std::string_view name) { return scratchRoot() / "c" / "temp" / std::string(name); }
+inline std::filesystem::path tempFile(std::string_view name) {
+  // One path made from one string: every "/" of a path object parses it again.
+  std::string text = scratchRoot().generic_string();
+  text += "/c/temp/";
+  text += name;
+  return std::filesystem::path(std::move(text));
+}
 
 inline void writeBytes(const std::filesystem::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  files::NativeFile out(path, files::NativeFile::Mode::CreateOrTruncate);
+  out.writeAll(bytes.data(), bytes.size());
+  out.close();
 }
 
-inline std::string readBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+// A file of size bytes, zeros but for the pieces (offset, bytes) given; the zeros cost no memory,
+// so a whole satellite scene is made in no time. Pieces past the size are cut off.
+inline void writeSparse(const std::filesystem::path& path, std::int64_t size,
+                        const std::vector<std::pair<std::int64_t, std::string>>& pieces) {
+  files::memfs::Handle out;
+  check(files::memfs::open(path, files::memfs::OpenAs::CreateOrTruncate, out) == 0);
+  for (const auto& [offset, bytes] : pieces) {
+    out.position = offset;
+    files::memfs::write(out, bytes.data(), bytes.size());
+  }
+  files::resizeFile(path, std::max<std::int64_t>(size, 0));
 }
 
-// Empties c:\temp\ and the scratch folder's top level, so no input sees the files of the last.
+// The bytes of a file; empty when there is none.
+inline std::string readBytes(const std::filesystem::path& path, std::int64_t offset = 0, std::int64_t n = -1) {
+  if (!files::pathExists(path) || files::isFolder(path)) return {};
+  files::NativeFile in(path, files::NativeFile::Mode::Read);
+  if (n < 0) n = std::max<std::int64_t>(in.size() - offset, 0);
+  std::string bytes(static_cast<std::size_t>(n), '\0');
+  bytes.resize(in.readAt(offset, bytes.data(), bytes.size()));
+  return bytes;
+}
+
+inline bool exists(const std::filesystem::path& path) { return files::pathExists(path); }
+inline std::int64_t fileSize(const std::filesystem::path& path) { return files::fileSizeOf(path); }
+
+// A fresh file system for every input: only the drives folder's c:\temp\, nothing of the last
+// input.
 inline void clearScratch() {
-  std::error_code ec;
-  for (const auto& dir : {scratchRoot(), scratchRoot() / "c" / "temp"}) {
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-      if (entry.is_regular_file(ec)) std::filesystem::remove(entry.path(), ec);
-    }
-  }
+  files::resetMemoryFileSystemForTests();
+  files::makeFolders(scratchRoot() / "c" / "temp");
+  files::setMemoryCurrentFolderForTests(scratchRoot());
 }
 
-// No ".part" file of an unfinished output may stay behind.
-inline bool noPartFiles() {
+// No part, backup or journal of an unfinished output may stay behind, anywhere.
+inline bool noPartFiles(const std::filesystem::path& folder = "/") {
   std::error_code ec;
-  for (const auto& dir : {scratchRoot(), scratchRoot() / "c" / "temp"}) {
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-      const std::string name = entry.path().filename().string();
-      if (name.size() > 5 && name.compare(name.size() - 5, 5, ".part") == 0) return false;
-    }
+  for (const files::FolderEntry& entry : files::listFolder(folder, ec)) {
+    const std::string name = entry.path.filename().string();
+    if (name.ends_with(".part") || files::isCommitLeftover(name)) return false;
+    if (!entry.isFile && !noPartFiles(entry.path)) return false;
   }
-  return true;
+  return !ec;
 }
 
 // Reads the input front to back; past the end every read gives zeros (or the empty text).

@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   if (!written) {
     for (const char* name : {"gps_ln.mif", "gps_pt.mid", "gps_Pt.mif", "gps_Pt.csv"}) {
-      check(!std::filesystem::exists(fuzzing::tempFile(name)));
+      check(!fuzzing::exists(fuzzing::tempFile(name)));
     }
     return 0;
   }

@@ -123,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const RunError& e) {
     check(expectRange ? e.fault() == Fault::RangeCheck : (expectedIo && e.ioCode() == *expectedIo));
     for (const char* name : {"B1.RST", "B2.RST", "B3.RST", "B4.RST", "B1.rdc", "B2.rdc", "B3.rdc", "B4.rdc"}) {
-      check(!std::filesystem::exists(fuzzing::tempFile(name)));
+      check(!fuzzing::exists(fuzzing::tempFile(name)));
     }
     check(fuzzing::noPartFiles());
     return 0;

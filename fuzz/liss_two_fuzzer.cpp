@@ -7,9 +7,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "fuzz_support.h"
 #include "idrisi/rdc.h"
@@ -62,38 +62,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool whole = (mode & 6) == 0 && hash % 32 == 0;
   const std::int64_t imagerySize = whole ? kImageryBytes : kImageryBytes - 1 - shortBy * std::int64_t{400};
   {
-    const auto path = fuzzing::tempFile("Imagery.L2a");
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::vector<std::pair<std::int64_t, std::string>> markers;
     for (int line : {0, kLissTwoLines - 1}) {
       for (int band = 1; band <= 4; ++band) {
-        if (recordAt(line, band) + 64 > imagerySize) continue;
-        out.seekp(recordAt(line, band));
-        out << marker(line, band);
+        if (recordAt(line, band) + 64 <= imagerySize) markers.emplace_back(recordAt(line, band), marker(line, band));
       }
     }
-    out.close();
-    std::filesystem::resize_file(path, static_cast<std::uintmax_t>(std::max<std::int64_t>(imagerySize, 0)));
+    fuzzing::writeSparse(fuzzing::tempFile("Imagery.L2a"), imagerySize, markers);
   }
 
   ProgramState state;
   state.workFolder = kWorkFolder;
   ScriptedHost host;
   NullGauge gauge;
-  // irs1b.inf goes to the current directory: the scratch folder while the import runs (libFuzzer
-  // itself reads its corpus by names relative to where it started).
-  const auto startedIn = std::filesystem::current_path();
-  std::filesystem::current_path(fuzzing::scratchRoot());
-  struct Back {
-    std::filesystem::path dir;
-    ~Back() { std::filesystem::current_path(dir); }
-  } back{startedIn};
+  // irs1b.inf goes to the current folder: the scratch folder, on the memory file system.
   try {
     importLissTwo(state, host, gauge, kLissTwoImagery, kLissTwoLeader);
   } catch (const RunError& e) {
     check(e.ioCode() == io::ReadBeyondEnd);
     check(leader.size() < static_cast<std::size_t>(kLissTwoLeaderBytes) || !whole);
     for (const char* name : {"B1.Rst", "B2.Rst", "B3.Rst", "B4.Rst", "B1.rdc", "B2.rdc", "B3.rdc", "B4.rdc"}) {
-      check(!std::filesystem::exists(fuzzing::tempFile(name)));
+      check(!fuzzing::exists(fuzzing::tempFile(name)));
     }
     check(fuzzing::noPartFiles());
     return 0;
@@ -103,13 +92,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (char c : state.sceneTitle) check(static_cast<unsigned char>(c) >= 32);
   for (int band = 1; band <= 4; ++band) {
     const auto path = fuzzing::tempFile("B" + std::to_string(band) + ".Rst");
-    check(std::filesystem::file_size(path) == std::uintmax_t{kLissTwoLines} * kLissTwoPixels);
-    std::ifstream raster(path, std::ios::binary);
+    check(fuzzing::fileSize(path) == std::int64_t{kLissTwoLines} * kLissTwoPixels);
     for (int line : {0, kLissTwoLines - 1}) {
-      std::string row(64, '\0');
-      raster.seekg(std::int64_t{line} * kLissTwoPixels);
-      raster.read(row.data(), 64);
-      check(row == marker(line, band));
+      check(fuzzing::readBytes(path, std::int64_t{line} * kLissTwoPixels, 64) == marker(line, band));
     }
     RdcInfo info;
     readRdc("c:\\temp\\B" + std::to_string(band), info);

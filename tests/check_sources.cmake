@@ -1,7 +1,8 @@
 # Rules on the sources that no compiler checks: the core never includes Qt, and POSIX or Windows
-# headers appear only in src/core/platform/.
+# headers appear only in src/core/platform/ (the core, the command line and the GIS layer).
 file(GLOB_RECURSE core_files "${ROOT}/src/core/*.h" "${ROOT}/src/core/*.cpp")
-file(GLOB_RECURSE cli_files "${ROOT}/src/cli/*.h" "${ROOT}/src/cli/*.cpp")
+file(GLOB_RECURSE cli_files "${ROOT}/src/cli/*.h" "${ROOT}/src/cli/*.cpp" "${ROOT}/src/export/*.h"
+     "${ROOT}/src/export/*.cpp")
 set(os_headers "unistd|fcntl|sys/[a-z_]+|[Ww]indows|win[a-z0-9]*|io|direct|dirent|pthread|dlfcn|signal|termios|poll|share|shlobj|shellapi|objbase|tchar|conio|process|pwd|grp|sched|spawn|semaphore|netdb|arpa/[a-z]+|netinet/[a-z]+")
 set(failed "")
 foreach(f IN LISTS core_files)

@@ -6,11 +6,6 @@
 #include <system_error>
 #include <vector>
 
-#ifndef _WIN32
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 #include "platform/dynamic_library.h"
 #include "platform/errors.h"
 
@@ -18,33 +13,7 @@ namespace parvell {
 
 namespace fs = std::filesystem;
 
-std::string gdalModuleDistrust(const fs::path& module) {
-#ifdef _WIN32
-  (void)module;
-  return {};
-#else
-  std::error_code ec;
-  const fs::path real = fs::canonical(module, ec);
-  if (ec) return module.string() + " cannot be found (" + ec.message() + ")";
-  const uid_t me = geteuid();
-  // The module, then every folder above it: whoever may replace any of them decides what runs.
-  for (fs::path p = real;; p = p.parent_path()) {
-    struct stat st {};
-    if (::stat(p.c_str(), &st) != 0) return real.string() + ": " + p.string() + " cannot be examined";
-    const bool isModule = p == real;
-    const std::string what = isModule ? real.string() : real.string() + " lies in " + p.string() + ", which";
-    if (st.st_uid != 0 && st.st_uid != me) {
-      return what + " belongs to another user (uid " + std::to_string(st.st_uid) + ")";
-    }
-    // A shared folder such as /tmp is writable by everyone, but its sticky bit keeps anyone from
-    // replacing or renaming what another user made there.
-    const bool sticky = !isModule && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX);
-    if ((st.st_mode & (S_IWGRP | S_IWOTH)) && !sticky) return what + " is writable by group or others";
-    if (!p.has_relative_path()) break;
-  }
-  return {};
-#endif
-}
+std::string gdalModuleDistrust(const fs::path& module) { return platform::distrustOf(module); }
 
 namespace {
 

@@ -140,10 +140,7 @@ bool parseJournal(const std::string& text, Journal& j) {
   return !first;
 }
 
-bool present(const fs::path& p) {
-  std::error_code ec;
-  return fs::exists(fs::symlink_status(p, ec));
-}
+bool present(const fs::path& p) { return pathExists(p, false); }
 
 void writeJournal(const fs::path& path, const Journal& j) {
   NativeFile file(path, NativeFile::Mode::CreateNew);
@@ -154,10 +151,7 @@ void writeJournal(const fs::path& path, const Journal& j) {
 }
 
 // Cleanup that must not fail the run: what it leaves, a later recovery removes.
-void removeQuietly(const fs::path& p) {
-  std::error_code ec;
-  fs::remove_all(p, ec);
-}
+void removeQuietly(const fs::path& p) { removeAllQuietly(p); }
 
 // Undoes a set from its journal: each backup back in place of its target, each new file that
 // had no earlier one removed, each part removed; then the journals go. Raises on a failure of the
@@ -249,11 +243,11 @@ void recoverFolder(const fs::path& dir) {
   }
   std::vector<fs::path> journals, leftovers;
   std::error_code ec;
-  for (fs::directory_iterator it(key, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
+  for (const FolderEntry& entry : listFolder(key, ec)) {
+    const std::string name = entry.path.filename().string();
     if (name.empty() || name[0] != '.') continue;
-    if (deadProcess(pidOf(name, ".journal"))) journals.push_back(it->path());
-    if (deadProcess(pidOf(name, ".part")) || deadProcess(pidOf(name, ".old"))) leftovers.push_back(it->path());
+    if (deadProcess(pidOf(name, ".journal"))) journals.push_back(entry.path);
+    if (deadProcess(pidOf(name, ".part")) || deadProcess(pidOf(name, ".old"))) leftovers.push_back(entry.path);
   }
   // Journals first: their backups are what a rollback puts back.
   for (const fs::path& j : journals) {

@@ -4,8 +4,11 @@
 #include <windows.h>
 #else
 #include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
+#include <string>
 #include <system_error>
 
 namespace parvell::platform {
@@ -55,5 +58,32 @@ std::filesystem::path executableDirectory() {
 }
 
 #endif
+
+std::string distrustOf(const std::filesystem::path& library) {
+#ifdef _WIN32
+  (void)library;
+  return {};
+#else
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path real = fs::canonical(library, ec);
+  if (ec) return library.string() + " cannot be found (" + ec.message() + ")";
+  const uid_t me = geteuid();
+  // The library, then every folder above it: whoever may replace any of them decides what runs.
+  for (fs::path p = real;; p = p.parent_path()) {
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0) return real.string() + ": " + p.string() + " cannot be examined";
+    const bool isLibrary = p == real;
+    const std::string what = isLibrary ? real.string() : real.string() + " lies in " + p.string() + ", which";
+    if (st.st_uid != 0 && st.st_uid != me) {
+      return what + " belongs to another user (uid " + std::to_string(st.st_uid) + ")";
+    }
+    const bool sticky = !isLibrary && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX);
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) && !sticky) return what + " is writable by group or others";
+    if (!p.has_relative_path()) break;
+  }
+  return {};
+#endif
+}
 
 }  // namespace parvell::platform

@@ -25,6 +25,13 @@ class DynamicLibrary {
   void* handle_;
 };
 
+// Why a library at path could have been put or changed by someone other than root or the user
+// running the program: it, or a folder above it, belongs to another user or is writable by group
+// or others (a folder with the sticky bit, such as /tmp, keeps others from replacing what is in
+// it). Empty when nobody else could have. Loading runs a library's start-up code at once, so this
+// is asked before. On Windows, empty (its installers set the folders' rights).
+std::string distrustOf(const std::filesystem::path& library);
+
 // The folder of the running program's executable; empty when the system cannot tell.
 std::filesystem::path executableDirectory();
 

@@ -146,20 +146,17 @@ fs::path mapName(std::string_view name) {
   return out;
 }
 
-#ifndef _WIN32
 // The entry of dir whose name equals part without regard to letter case, if any.
 bool findNoCase(const fs::path& dir, const std::string& part, fs::path& found) {
   std::error_code ec;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string entry = it->path().filename().string();
-    if (equalNoCase(entry, part)) {
-      found = it->path();
+  for (const FolderEntry& entry : listFolder(dir, ec)) {
+    if (equalNoCase(entry.path.filename().string(), part)) {
+      found = entry.path;
       return true;
     }
   }
   return false;
 }
-#endif
 
 // A native path as text for messages: UTF-8 on every system.
 std::string displayPath(const fs::path& path) {
@@ -189,6 +186,30 @@ decltype(auto) onFile(const std::string& name, const fs::path& path, F&& operati
 }
 
 std::atomic<int> interruptedBy{0};
+
+// The write buffers of finished FileWriters, kept for the next ones: a tool writes several files
+// at once, and a buffer of a megabyte from the system costs a mapping and its page faults each
+// time.
+constexpr std::size_t kWriteBuffer = std::size_t{1} << 20;
+thread_local std::vector<std::vector<char>> spareWriteBuffers;
+
+std::vector<char> takeWriteBuffer() {
+  std::vector<char> buffer;
+  if (!spareWriteBuffers.empty()) {
+    buffer = std::move(spareWriteBuffers.back());
+    spareWriteBuffers.pop_back();
+  }
+  buffer.clear();
+  buffer.reserve(kWriteBuffer);
+  return buffer;
+}
+
+void giveWriteBuffer(std::vector<char> buffer) {
+  if (buffer.capacity() == kWriteBuffer && spareWriteBuffers.size() < 8) {
+    buffer.clear();
+    spareWriteBuffers.push_back(std::move(buffer));
+  }
+}
 
 [[noreturn]] void throwInterrupted() { throw RunError(Fault::Interrupted, 0, faultMessage(Fault::Interrupted)); }
 
@@ -227,18 +248,18 @@ fs::path drivesRoot() {
 fs::path resolve(std::string_view name) {
   const fs::path mapped = mapName(name);
 #ifdef _WIN32
-  // The file system already ignores letter case; only the spelling of what exists is taken.
-  return spelledAsOnDisk(mapped);
-#else
-  std::error_code ec;
-  if (fs::exists(mapped, ec)) return mapped;
+  // The file system already ignores letter case; only the spelling of what exists is taken. The
+  // memory file system of the tests matches letter case as the walk below does.
+  if (!memoryFileSystemInUse()) return spelledAsOnDisk(mapped);
+#endif
+  if (pathExists(mapped)) return mapped;
   // Walk the components, taking the spelling on disk wherever the given one does not exist.
   fs::path out = mapped.root_path();
   bool onDisk = true;
   for (const fs::path& comp : mapped.relative_path()) {
     const std::string part = comp.string();
     fs::path next = out / comp;
-    if (onDisk && !fs::exists(next, ec) && part != "." && part != "..") {
+    if (onDisk && !pathExists(next) && part != "." && part != "..") {
       fs::path found;
       if (findNoCase(out.empty() ? fs::path(".") : out, part, found)) {
         next = out.empty() ? found.filename() : found;
@@ -249,7 +270,6 @@ fs::path resolve(std::string_view name) {
     out = std::move(next);
   }
   return out;
-#endif
 }
 
 void failOn(int code, std::string_view name) { failOnPath(code, std::string(name), resolve(name)); }
@@ -266,12 +286,14 @@ bool fileIsPresent(std::string_view name) {
   const std::string last = cut == std::string::npos ? text : text.substr(cut + 1);
   std::error_code ec;
   if (last.find_first_of("*?") == std::string::npos) {
-    return fs::exists(fs::absolute(resolve(text), ec), ec);
+    const fs::path path = absolutePath(resolve(text), ec);
+    return !ec && pathExists(path);
   }
   const std::string folder = cut == std::string::npos ? std::string() : text.substr(0, cut + 1);
-  fs::path dir = folder.empty() ? fs::current_path(ec) : resolve(folder);
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    if (wildcardMatch(last, it->path().filename().string())) return true;
+  fs::path dir = folder.empty() ? currentFolder(ec) : resolve(folder);
+  if (ec) return false;
+  for (const FolderEntry& entry : listFolder(dir, ec)) {
+    if (wildcardMatch(last, entry.path.filename().string())) return true;
   }
   return false;
 }
@@ -322,7 +344,7 @@ FileWriter::FileWriter(std::string name, const fs::path& target) : name_(std::mo
   checkTarget(target_, name_);
   recoverFolder(target_.parent_path());
   onFile(name_, target_, [&] { openNew(); });
-  buffer_.reserve(1 << 20);
+  buffer_ = takeWriteBuffer();
 }
 
 void FileWriter::openNew() {
@@ -334,8 +356,7 @@ void FileWriter::openNew() {
     } catch (const RunError& e) {
       if (e.ioCode() != io::AccessDenied || attempt > 8) throw;
       // A name clash (or a folder we may not write): try another name, then give up.
-      std::error_code ec;
-      if (!fs::exists(temp_, ec)) throw;
+      if (!pathExists(temp_)) throw;
     }
   }
 }
@@ -343,10 +364,10 @@ void FileWriter::openNew() {
 void FileWriter::fail(int code) const { failOnPath(code, name_, target_); }
 
 FileWriter::~FileWriter() {
+  giveWriteBuffer(std::move(buffer_));
   if (!committed_) {
     file_.reset();
-    std::error_code ec;
-    fs::remove(temp_, ec);
+    if (!temp_.empty()) removeAllQuietly(temp_);
   }
 }
 
@@ -445,11 +466,10 @@ CommitScope::~CommitScope() {
   if (!outer_) return;
   activeScope = nullptr;
   if (committed_) return;
-  std::error_code ec;
   for (const SetEntry& e : entries_) {
-    if (!e.part.empty()) fs::remove(e.part, ec);
+    if (!e.part.empty()) removeAllQuietly(e.part);
   }
-  for (const fs::path& f : folders_) fs::remove_all(f, ec);
+  for (const fs::path& f : folders_) removeAllQuietly(f);
 }
 
 void CommitScope::commit() {
@@ -457,8 +477,7 @@ void CommitScope::commit() {
   activeScope = nullptr;  // what follows commits at once
   commitSet(entries_);
   committed_ = true;
-  std::error_code ec;
-  for (const fs::path& f : folders_) fs::remove_all(f, ec);
+  for (const fs::path& f : folders_) removeAllQuietly(f);
 }
 
 // ---- StagingFolder ----
@@ -467,13 +486,13 @@ StagingFolder::StagingFolder(std::string_view target) : name_(target), target_(r
   refuseReadOnly(target);
   fs::path dir = target_.parent_path();
   if (dir.empty()) dir = ".";
-  std::error_code ec;
-  if (!fs::is_directory(dir, ec)) failOnPath(io::InvalidFilename, name_, target_);
+  if (!isFolder(dir)) failOnPath(io::InvalidFilename, name_, target_);
   if (isFolder(target_)) failOnPath(io::AccessDenied, name_, target_);
   recoverFolder(dir);
   for (int attempt = 0;; ++attempt) {
     folder_ = partPathFor(target_);
-    if (fs::create_directory(folder_, ec)) break;
+    std::error_code ec;
+    if (makeFolder(folder_, ec)) break;
     // A name clash: try another; a folder we may not write: say so.
     if (ec || attempt > 8) {
       folder_.clear();
@@ -484,8 +503,7 @@ StagingFolder::StagingFolder(std::string_view target) : name_(target), target_(r
 
 StagingFolder::~StagingFolder() {
   if (folder_.empty()) return;
-  std::error_code ec;
-  fs::remove_all(folder_, ec);
+  removeAllQuietly(folder_);
 }
 
 std::vector<SetEntry> StagingFolder::entries(const std::vector<std::string>& stale) const {
@@ -493,8 +511,8 @@ std::vector<SetEntry> StagingFolder::entries(const std::vector<std::string>& sta
   if (dir.empty()) dir = ".";
   std::vector<fs::path> made;
   std::error_code ec;
-  for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->is_regular_file()) made.push_back(it->path());
+  for (const FolderEntry& entry : listFolder(folder_, ec)) {
+    if (entry.isFile) made.push_back(entry.path);
   }
   if (ec) failOnPath(ioCodeFromErrno(ec.value(), false), name_, target_);
   std::sort(made.begin(), made.end());
@@ -514,7 +532,7 @@ std::vector<SetEntry> StagingFolder::entries(const std::vector<std::string>& sta
     });
     // What a reader would take for part of the new output (a spatial index or overviews of the
     // old one) must not outlive it: it goes in the same step.
-    if (!justMade && fs::exists(old, ec)) out.push_back({folderName + displayPath(old.filename()), old, {}, false});
+    if (!justMade && pathExists(old)) out.push_back({folderName + displayPath(old.filename()), old, {}, false});
   }
   return out;
 }

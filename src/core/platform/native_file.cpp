@@ -10,6 +10,7 @@
 
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/memory_files.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -115,20 +116,175 @@ namespace {
 void raiseFor(int err, const fs::path& path, bool reading) {
   bool parentMissing = false;
   if (err == ENOENT) {
-    std::error_code ec;
     const fs::path parent = path.parent_path();
-    parentMissing = !parent.empty() && !fs::is_directory(parent, ec);
+    parentMissing = !parent.empty() && !isFolder(parent);
   }
   raiseErrno(err, reading, parentMissing);
 }
 
+// ---- the memory file system behind the seam ----
+
+namespace {
+
+std::atomic<bool> memoryOn{false};
+
+bool inMemory() { return memoryOn.load(std::memory_order_relaxed); }
+
+void raiseIf(int err, const fs::path& path) {
+  if (err != 0) raiseFor(err, path);
+}
+
+std::unique_ptr<memfs::Handle> openInMemory(const fs::path& path, NativeFile::Mode mode) {
+  memfs::OpenAs how = memfs::OpenAs::Read;
+  switch (mode) {
+    case NativeFile::Mode::Read: break;
+    case NativeFile::Mode::CreateNew: how = memfs::OpenAs::CreateNew; break;
+    case NativeFile::Mode::CreateOrTruncate: how = memfs::OpenAs::CreateOrTruncate; break;
+    case NativeFile::Mode::Append: how = memfs::OpenAs::Append; break;
+  }
+  auto handle = std::make_unique<memfs::Handle>();
+  raiseIf(memfs::open(path, how, *handle), path);
+  return handle;
+}
+
+// A write to a memory file, under the same test limit and count as the disk's.
+void writeInMemory(memfs::Handle& h, const void* data, std::size_t n) {
+  if (!h.writable) raiseErrno(EBADF);
+  const std::size_t put = allowedByLimit(n);
+  memfs::write(h, data, put);
+  bytesWritten.fetch_add(static_cast<std::int64_t>(put), std::memory_order_relaxed);
+  if (put < n) throwIo(io::DiskFull);
+}
+
+void syncMemoryFolder(const fs::path& dir) {
+  const memfs::Kind kind = memfs::kindOf(dir.empty() ? fs::path(".") : dir);
+  if (kind != memfs::Kind::Folder) raiseFor(kind == memfs::Kind::None ? ENOENT : ENOTDIR, dir);
+}
+
+void copyMemoryMode(const fs::path& other, const fs::path& path) {
+  const int mode = memfs::modeOf(other);
+  if (mode >= 0) raiseIf(memfs::setMode(path, mode), path);
+}
+
+void copyMemoryMode(const fs::path& other, memfs::Handle& file) {
+  const int mode = memfs::modeOf(other);
+  if (mode >= 0) memfs::setMode(file, mode);
+}
+
+}  // namespace
+
+void useMemoryFileSystemForTests(bool on) { memoryOn.store(on); }
+
+bool memoryFileSystemInUse() { return inMemory(); }
+
+void resetMemoryFileSystemForTests() { memfs::reset(); }
+
+void setMemoryCurrentFolderForTests(const fs::path& folder) {
+  if (memfs::kindOf(folder) != memfs::Kind::Folder) raiseFor(ENOENT, folder);
+  memfs::setWorkingFolder(folder);
+}
+
+bool pathExists(const fs::path& path, bool followLinks) {
+  if (inMemory()) return memfs::kindOf(path) != memfs::Kind::None;
+  std::error_code ec;
+  return followLinks ? fs::exists(path, ec) : fs::exists(fs::symlink_status(path, ec));
+}
+
+std::int64_t fileSizeOf(const fs::path& path) {
+  if (inMemory()) return memfs::fileSize(path);
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(path, ec);
+  return ec ? -1 : static_cast<std::int64_t>(size);
+}
+
+bool makeFolder(const fs::path& path, std::error_code& ec) {
+  if (!inMemory()) return fs::create_directory(path, ec);
+  bool made = false;
+  const int err = memfs::makeFolder(path, &made);
+  ec = err ? std::error_code(err, std::generic_category()) : std::error_code();
+  return made;
+}
+
+void makeFolders(const fs::path& path) {
+  std::error_code ec;
+  if (!inMemory()) {
+    fs::create_directories(path, ec);
+    if (ec) raiseFor(ec.default_error_condition().value(), path);
+    return;
+  }
+  fs::path at;
+  for (const fs::path& part : memfs::absolute(path)) {
+    at /= part;
+    makeFolder(at, ec);
+    if (ec) raiseFor(ec.value(), at);
+  }
+}
+
+std::vector<FolderEntry> listFolder(const fs::path& folder, std::error_code& ec) {
+  std::vector<FolderEntry> out;
+  ec.clear();
+  if (inMemory()) {
+    std::vector<memfs::Entry> entries;
+    if (const int err = memfs::list(folder, entries)) {
+      ec = std::error_code(err, std::generic_category());
+      return out;
+    }
+    for (memfs::Entry& e : entries) out.push_back({std::move(e.path), e.isFile});
+    return out;
+  }
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code typeEc;
+    out.push_back({it->path(), it->is_regular_file(typeEc)});
+  }
+  return out;
+}
+
+void removeAllQuietly(const fs::path& path) {
+  if (inMemory()) {
+    memfs::removeAll(path);
+    return;
+  }
+  std::error_code ec;
+  fs::remove_all(path, ec);
+}
+
+void resizeFile(const fs::path& path, std::int64_t size) {
+  if (inMemory()) {
+    raiseIf(memfs::resize(path, size), path);
+    return;
+  }
+  std::error_code ec;
+  fs::resize_file(path, static_cast<std::uintmax_t>(std::max<std::int64_t>(size, 0)), ec);
+  if (ec) raiseFor(ec.default_error_condition().value(), path);
+}
+
+fs::path currentFolder(std::error_code& ec) {
+  ec.clear();
+  if (inMemory()) return memfs::workingFolder();
+  return fs::current_path(ec);
+}
+
+fs::path absolutePath(const fs::path& path, std::error_code& ec) {
+  ec.clear();
+  if (inMemory()) return memfs::absolute(path);
+  return fs::absolute(path, ec);
+}
+
+// ---- the seam's calls ----
+
 bool isFolder(const fs::path& path) {
+  if (inMemory()) return memfs::kindOf(path) == memfs::Kind::Folder;
   std::error_code ec;
   return fs::is_directory(path, ec);
 }
 
 bool removePath(const fs::path& path) {
   countStep();
+  if (inMemory()) {
+    bool removed = false;
+    raiseIf(memfs::remove(path, &removed), path);
+    return removed;
+  }
   std::error_code ec;
   const bool removed = fs::remove(path, ec);
   if (ec) raiseFor(ec.value(), path);
@@ -136,6 +292,10 @@ bool removePath(const fs::path& path) {
 }
 
 bool isReadOnly(const fs::path& path) {
+  if (inMemory()) {
+    const int mode = memfs::modeOf(path);
+    return mode >= 0 && (mode & 0222) == 0;
+  }
 #ifdef _WIN32
   DWORD attrs = GetFileAttributesW(path.wstring().c_str());
   return attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_READONLY) != 0;
@@ -147,6 +307,12 @@ bool isReadOnly(const fs::path& path) {
 }
 
 void setReadOnly(const fs::path& path, bool readOnly) {
+  if (inMemory()) {
+    const int mode = memfs::modeOf(path);
+    if (mode < 0) raiseFor(ENOENT, path);
+    raiseIf(memfs::setMode(path, readOnly ? (mode & ~0222) : (mode | 0200)), path);
+    return;
+  }
 #ifdef _WIN32
   DWORD attrs = GetFileAttributesW(path.wstring().c_str());
   if (attrs == INVALID_FILE_ATTRIBUTES) raiseFor(ENOENT, path);
@@ -193,6 +359,10 @@ namespace {
 }  // namespace
 
 NativeFile::NativeFile(const fs::path& path, Mode mode) {
+  if (inMemory()) {
+    mem_ = openInMemory(path, mode);
+    return;
+  }
   // Every file is opened sharing read, write and delete: a file the viewer shows, or an earlier
   // output a reader holds, can still be renamed away when a tool replaces it.
   DWORD access = GENERIC_READ;
@@ -230,12 +400,14 @@ NativeFile::~NativeFile() {
 }
 
 std::int64_t NativeFile::size() const {
+  if (mem_) return memfs::size(*mem_);
   struct _stat64 st {};
   if (_fstat64(fd_, &st) != 0) throwIo(io::NotOpen);
   return st.st_size;
 }
 
 std::size_t NativeFile::readAt(std::int64_t offset, void* buffer, std::size_t n) const {
+  if (mem_) return memfs::readAt(*mem_, offset, buffer, n);
   if (_lseeki64(fd_, offset, SEEK_SET) < 0) throwIo(io::ReadBeyondEnd);
   std::size_t done = 0;
   char* out = static_cast<char*>(buffer);
@@ -250,6 +422,7 @@ std::size_t NativeFile::readAt(std::int64_t offset, void* buffer, std::size_t n)
 }
 
 void NativeFile::writeAll(const void* data, std::size_t n) {
+  if (mem_) return writeInMemory(*mem_, data, n);
   const char* in = static_cast<const char*>(data);
   const std::size_t wanted = n;
   n = allowedByLimit(n);
@@ -266,21 +439,31 @@ void NativeFile::writeAll(const void* data, std::size_t n) {
 }
 
 void NativeFile::writeAllGathered(const ByteSpan* pieces, std::size_t count) {
+  if (mem_) {
+    for (std::size_t i = 0; i < count; ++i) writeInMemory(*mem_, pieces[i].data, pieces[i].size);
+    return;
+  }
   // The C runtime has no gathered write on plain file handles; piece by piece keeps the order.
   for (std::size_t i = 0; i < count; ++i) writeAll(pieces[i].data, pieces[i].size);
 }
 
 void NativeFile::sync() {
   countStep();
+  if (mem_) return;
   if (!FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(fd_)))) raiseWin(GetLastError());
 }
 
-void NativeFile::copyModeOf(const fs::path&) {
+void NativeFile::copyModeOf(const fs::path& other) {
   // Windows has no permission bits; the read-only attribute of an earlier file refuses the
   // replacement before it gets here.
+  if (mem_) copyMemoryMode(other, *mem_);
 }
 
 void NativeFile::close() {
+  if (mem_) {
+    mem_.reset();
+    return;
+  }
   if (fd_ >= 0) {
     const int r = _close(fd_);
     fd_ = -1;
@@ -290,6 +473,10 @@ void NativeFile::close() {
 
 void syncFile(const fs::path& path) {
   countStep();
+  if (inMemory()) {
+    if (memfs::kindOf(path) == memfs::Kind::None) raiseFor(ENOENT, path);
+    return;
+  }
   const HANDLE h = CreateFileW(path.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) raiseWin(GetLastError());
@@ -299,12 +486,15 @@ void syncFile(const fs::path& path) {
   if (!ok) raiseWin(e);
 }
 
-void syncFolder(const fs::path&) {
+void syncFolder(const fs::path& dir) {
   // NTFS journals its folders' entries itself, and the renames were made with write-through.
   countStep();
+  if (inMemory()) syncMemoryFolder(dir);
 }
 
-void copyModeOf(const fs::path&, const fs::path&) {}
+void copyModeOf(const fs::path& other, const fs::path& path) {
+  if (inMemory()) copyMemoryMode(other, path);
+}
 
 long currentProcessId() { return static_cast<long>(GetCurrentProcessId()); }
 
@@ -342,6 +532,10 @@ fs::path spelledAsOnDisk(const fs::path& path) {
 
 void replaceFile(const fs::path& from, const fs::path& to) {
   countStep();
+  if (inMemory()) {
+    raiseIf(memfs::rename(from, to), to);
+    return;
+  }
   // Part files lie beside their targets, so the move is a rename; write-through makes it durable
   // before the call returns.
   if (!MoveFileExW(from.wstring().c_str(), to.wstring().c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
@@ -352,6 +546,10 @@ void replaceFile(const fs::path& from, const fs::path& to) {
 #else
 
 NativeFile::NativeFile(const fs::path& path, Mode mode) {
+  if (inMemory()) {
+    mem_ = openInMemory(path, mode);
+    return;
+  }
   int flags = O_CLOEXEC;
   switch (mode) {
     case Mode::Read: flags |= O_RDONLY; break;
@@ -379,12 +577,14 @@ NativeFile::~NativeFile() {
 }
 
 std::int64_t NativeFile::size() const {
+  if (mem_) return memfs::size(*mem_);
   struct stat st {};
   if (::fstat(fd_, &st) != 0) throwIo(io::NotOpen);
   return static_cast<std::int64_t>(st.st_size);
 }
 
 std::size_t NativeFile::readAt(std::int64_t offset, void* buffer, std::size_t n) const {
+  if (mem_) return memfs::readAt(*mem_, offset, buffer, n);
   std::size_t done = 0;
   char* out = static_cast<char*>(buffer);
   while (done < n) {
@@ -400,6 +600,7 @@ std::size_t NativeFile::readAt(std::int64_t offset, void* buffer, std::size_t n)
 }
 
 void NativeFile::writeAll(const void* data, std::size_t n) {
+  if (mem_) return writeInMemory(*mem_, data, n);
   const char* in = static_cast<const char*>(data);
   const std::size_t wanted = n;
   n = allowedByLimit(n);
@@ -418,6 +619,10 @@ void NativeFile::writeAll(const void* data, std::size_t n) {
 }
 
 void NativeFile::writeAllGathered(const ByteSpan* pieces, std::size_t count) {
+  if (mem_) {
+    for (std::size_t i = 0; i < count; ++i) writeInMemory(*mem_, pieces[i].data, pieces[i].size);
+    return;
+  }
 #ifdef IOV_MAX
   constexpr std::size_t kMaxIov = IOV_MAX;
 #else
@@ -461,6 +666,10 @@ void NativeFile::writeAllGathered(const ByteSpan* pieces, std::size_t count) {
 }
 
 void NativeFile::close() {
+  if (mem_) {
+    mem_.reset();
+    return;
+  }
   if (fd_ >= 0) {
     const int r = ::close(fd_);
     fd_ = -1;
@@ -470,10 +679,12 @@ void NativeFile::close() {
 
 void NativeFile::sync() {
   countStep();
+  if (mem_) return;
   if (::fsync(fd_) != 0 && errno != EINVAL) raiseErrno(errno);
 }
 
 void NativeFile::copyModeOf(const fs::path& other) {
+  if (mem_) return copyMemoryMode(other, *mem_);
   struct stat st {};
   if (::stat(other.c_str(), &st) != 0) return;
   if (::fchmod(fd_, st.st_mode & 07777) != 0) raiseErrno(errno);
@@ -481,11 +692,19 @@ void NativeFile::copyModeOf(const fs::path& other) {
 
 void replaceFile(const fs::path& from, const fs::path& to) {
   countStep();
+  if (inMemory()) {
+    raiseIf(memfs::rename(from, to), to);
+    return;
+  }
   if (::rename(from.c_str(), to.c_str()) != 0) raiseFor(errno, to);
 }
 
 void syncFile(const fs::path& path) {
   countStep();
+  if (inMemory()) {
+    if (memfs::kindOf(path) == memfs::Kind::None) raiseFor(ENOENT, path);
+    return;
+  }
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) raiseFor(errno, path);
   const int r = ::fsync(fd);
@@ -496,6 +715,7 @@ void syncFile(const fs::path& path) {
 
 void syncFolder(const fs::path& dir) {
   countStep();
+  if (inMemory()) return syncMemoryFolder(dir);
   const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) raiseFor(errno, dir);
   const int r = ::fsync(fd);
@@ -506,6 +726,7 @@ void syncFolder(const fs::path& dir) {
 }
 
 void copyModeOf(const fs::path& other, const fs::path& path) {
+  if (inMemory()) return copyMemoryMode(other, path);
   struct stat st {};
   if (::stat(other.c_str(), &st) != 0) return;
   if (::chmod(path.c_str(), st.st_mode & 07777) != 0) raiseFor(errno, path);

@@ -5,10 +5,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <system_error>
+#include <vector>
 
 namespace parvell::files {
 
 struct ByteSpan;
+namespace memfs {
+struct Handle;
+}
 
 class NativeFile {
  public:
@@ -31,6 +37,7 @@ class NativeFile {
 
  private:
   int fd_ = -1;
+  std::unique_ptr<memfs::Handle> mem_;  // set instead of fd_ on the memory file system
 };
 
 // Renames from over to, replacing to, durably where the system offers it (MOVEFILE_WRITE_THROUGH).
@@ -47,6 +54,42 @@ void syncFolder(const std::filesystem::path& dir);
 void copyModeOf(const std::filesystem::path& other, const std::filesystem::path& path);
 // True for a folder (not a file) at path.
 bool isFolder(const std::filesystem::path& path);
+
+// The calls of std::filesystem that the file layer makes, on whichever file system is in use.
+// pathExists: a file or folder at path (with followLinks false, a dangling link counts too).
+bool pathExists(const std::filesystem::path& path, bool followLinks = true);
+// The size of the file at path, -1 when there is no file there.
+std::int64_t fileSizeOf(const std::filesystem::path& path);
+// Makes a folder (its own folder must exist): true when made, false when one was there; ec tells
+// a failure, as std::filesystem::create_directory does.
+bool makeFolder(const std::filesystem::path& path, std::error_code& ec);
+// Makes a folder and every missing folder above it; raises the I/O code on failure.
+void makeFolders(const std::filesystem::path& path);
+// The entries of a folder, each named as folder / its name; ec tells a failure.
+struct FolderEntry {
+  std::filesystem::path path;
+  bool isFile;  // a regular file (following a link), not a folder or anything else
+};
+std::vector<FolderEntry> listFolder(const std::filesystem::path& folder, std::error_code& ec);
+// Removes a file or a folder with all it holds; a failure leaves what it could not remove.
+void removeAllQuietly(const std::filesystem::path& path);
+// Cuts a file short or extends it with zeros; raises the I/O code on failure.
+void resizeFile(const std::filesystem::path& path, std::int64_t size);
+// The folder relative paths start from, and path made absolute against it.
+std::filesystem::path currentFolder(std::error_code& ec);
+std::filesystem::path absolutePath(const std::filesystem::path& path, std::error_code& ec);
+
+// For tests and fuzzers only: every call of this layer (NativeFile and the functions above) goes
+// to a file system held in memory instead of the disk, as GDAL's /vsimem/ does, until switched off
+// again. It starts empty but for its root, which is its current folder; files keep their bytes
+// across a switch off and on. No real file is touched while it is in use. Nothing outside the
+// tests chooses it: no option or variable of the environment does.
+void useMemoryFileSystemForTests(bool on);
+bool memoryFileSystemInUse();
+// Forgets every file and folder of the memory file system, and makes its root the current folder.
+void resetMemoryFileSystemForTests();
+// The memory file system's current folder (it has to exist there).
+void setMemoryCurrentFolderForTests(const std::filesystem::path& folder);
 
 // This process's id, and whether a process of that id still runs (any process we may not signal
 // counts as running: its files are left alone).
