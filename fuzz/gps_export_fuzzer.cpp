@@ -1,8 +1,8 @@
 // Point sets are typed by hand, pasted from other programs and loaded from any file: every field
 // of every line may hold anything. Each input is the memo's text; "Save as MIF" runs on its lines
 // with a labelled preview on a recording canvas of a size the input chooses. The export either
-// refuses a set of more than 999 lines, or stops with "Range check error" on a position off the
-// globe, writing nothing either way, or writes the four files whole: n + 1
+// refuses a set of more than 999 lines or one without a station, or stops with "Range check
+// error" on a position off the globe, writing nothing in each case, or writes the four files whole: n + 1
 // stations (the closing one included) in every file, every MID row closing its second value,
 // the polyline's vertex count n + 1 and matching its vertex lines. No drawing call may reach
 // pixel coordinates far outside the image, however absurd the numbers.
@@ -17,6 +17,7 @@
 #include "fuzz_support.h"
 #include "gps/mapinfo_export.h"
 #include "gps/point_record.h"
+#include "gps/point_set_file.h"
 #include "platform/errors.h"
 #include "recording_canvas.h"
 #include "scripted_host.h"
@@ -72,7 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   state.errLog.close();
   const std::size_t n = memo.size();
-  check(written == (n <= static_cast<std::size_t>(kMaxPointSetLines) && !offTheGlobe));
+  // A set without a station ("No points to export") writes nothing, as one over the limit.
+  check(written == (n <= static_cast<std::size_t>(kMaxPointSetLines) && !offTheGlobe && holdsPoints(memo)));
 
   // Markers far off the image are not drawn, and no line is drawn beyond one image size around it.
   const long long reachX = 2LL * width + 64, reachY = 2LL * height + 64;

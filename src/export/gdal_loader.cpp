@@ -96,7 +96,7 @@ void StagingSink::put(void* self, const std::string& name, const unsigned char* 
     out.commit();
   } catch (const RunError& e) {
     // The staged copy's own path means nothing to the user: name the file it becomes.
-    if (e.fault() == Fault::Io) files::failOn(e.ioCode(), siblingName(s->fileName_, name));
+    if (e.fault() == Fault::Io) files::failOnAs(e, siblingName(s->fileName_, name));
     throw;
   }
 }

@@ -71,7 +71,7 @@ class GeoTiffSink final : public SceneSink {
       while (const std::size_t n = in.readSome(buffer.data(), buffer.size())) out.write(buffer.data(), n);
       out.commit();
     } catch (const RunError& e) {
-      if (e.fault() == Fault::Io) files::failOn(e.ioCode(), shown_);
+      if (e.fault() == Fault::Io) files::failOnAs(e, shown_);
       throw;
     }
     std::error_code ec;

@@ -518,7 +518,7 @@ TEST_F(GisExport, OnlyRealStationsOnTheGlobe) {
     const char* why;
     std::string points;
     int status;
-    std::string err;       // in stderr (status 1)
+    std::string err;       // in stderr or, for a set with no line at all, stdout (status 1)
     long stations;         // features of the stations layer (status 0)
     std::string traverse;  // the traverse's line (status 0)
   };
@@ -549,7 +549,8 @@ TEST_F(GisExport, OnlyRealStationsOnTheGlobe) {
     const testing::CliRun r = testing::runCli({"--drives", d.root().string(), "gps", "mif", "--to", "c:\\temp\\r.geojson"});
     ASSERT_EQ(r.status, c.status) << r.err;
     if (c.status != 0) {
-      EXPECT_TRUE(has(r.err, c.err)) << r.err;
+      // An empty set is told as the window's box tells it (stdout); the others as errors.
+      EXPECT_TRUE(has(r.err + r.out, c.err)) << r.err;
       EXPECT_EQ(d.get("c/temp/gps_ln.mif"), "earlier gps_ln.mif");
       EXPECT_EQ(d.get("c/temp/gps_Pt.csv"), "earlier gps_Pt.csv");
       EXPECT_FALSE(d.exists("c/temp/r_stations.geojson"));

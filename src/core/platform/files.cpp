@@ -274,6 +274,12 @@ fs::path resolve(std::string_view name) {
 
 void failOn(int code, std::string_view name) { failOnPath(code, std::string(name), resolve(name)); }
 
+void failOnAs(const RunError& e, std::string_view name) {
+  RunError out(e.fault(), e.ioCode(), e.what());
+  placeIn(out, std::string(name), resolve(name));
+  throw out;
+}
+
 void refuseReadOnly(std::string_view name) {
   const fs::path path = resolve(name);
   if (isReadOnly(path)) failOnPath(io::AccessDenied, std::string(name), path);

@@ -65,6 +65,9 @@ class NativeFile;
 
 // Raises the I/O code as a failure of the named file.
 [[noreturn]] void failOn(int code, std::string_view name);
+// Raises e again, with its code and message, as a failure of the named file (a file written on
+// the way to it, whose own path means nothing to the user).
+[[noreturn]] void failOnAs(const RunError& e, std::string_view name);
 // Raises "File access denied" for the named file when it is read-only (before a tool starts
 // writing files that must replace their targets together).
 void refuseReadOnly(std::string_view name);
