@@ -6,6 +6,7 @@
 
 #include "cli_run.h"
 #include "field_files.h"
+#include "gis_export.h"
 #include "temp_drives.h"
 
 namespace parvell::cli {
@@ -54,7 +55,9 @@ TEST(CliGps, MifWritesTheFourFilesAndTheLog) {
 // and the files of the last export included (with --to too).
 TEST(CliGps, MifOnASetWithoutStationsWritesNothing) {
   for (const std::string set : {"", "\r\n", "  \r\n\t\r\n"}) {
-    for (const std::vector<std::string> args : {std::vector<std::string>{"mif"}, {"mif", "--to", "c:\\temp\\t.kml"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"mif"}, {"mif", "--to", "c:\\temp\\t.kml"}}) {
+      // A build without the GIS exports refuses --to first, with its own message.
+      if (args.size() > 1 && !gisExportsBuiltIn()) continue;
       TempDrives d;
       d.put("c/temp/gps1.csv", set);
       d.put("c/temp/err.txt", "from an earlier run\r\n");
