@@ -14,6 +14,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/native_file.h"
+#include "step_fault.h"
 #include "temp_drives.h"
 
 namespace parvell {
@@ -21,6 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::TempDrives;
+using testing::StepFaultAt;
+using testing::writeThree;
 
 std::vector<std::string> namesIn(const fs::path& dir) {
   std::vector<std::string> names;
@@ -29,21 +32,7 @@ std::vector<std::string> namesIn(const fs::path& dir) {
   return names;
 }
 
-// A fault at one step for as long as it lives.
-class StepFaultAt {
- public:
-  StepFaultAt(std::int64_t k, files::StepFault how) { files::setStepFaultForTests(k, how); }
-  ~StepFaultAt() { files::setStepFaultForTests(0, files::StepFault::None); }
-};
 
-// Three new files, one replacing nothing, two replacing earlier ones.
-void writeThree() {
-  files::FileWriter a("c:\\temp\\a.txt"), b("c:\\temp\\b.txt"), c("c:\\temp\\c.txt");
-  a.write("new a");
-  b.write("new b");
-  c.write("new c");
-  files::commitTogether({&a, &b, &c});
-}
 
 TEST(Commit, AFailureAtAnyStepLeavesEveryEarlierFileAndNoLeftovers) {
   std::int64_t steps = 0;

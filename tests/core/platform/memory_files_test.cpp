@@ -19,12 +19,15 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/native_file.h"
+#include "step_fault.h"
 #include "temp_drives.h"
 
 namespace parvell {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::StepFaultAt;
+using testing::writeThree;
 
 // A drives folder with c/temp and c/yy, on the disk or in memory; every access goes through the
 // seam, so the same test code runs on both.
@@ -92,11 +95,6 @@ int ioCodeOf(const std::function<void()>& f) {
   return 0;
 }
 
-class StepFaultAt {
- public:
-  StepFaultAt(std::int64_t k, files::StepFault how) { files::setStepFaultForTests(k, how); }
-  ~StepFaultAt() { files::setStepFaultForTests(0, files::StepFault::None); }
-};
 
 class FullDiskAfter {
  public:
@@ -110,13 +108,6 @@ class BothFileSystems : public ::testing::TestWithParam<bool> {};
 INSTANTIATE_TEST_SUITE_P(Seam, BothFileSystems, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Memory" : "Disk"; });
 
-void writeThree() {
-  files::FileWriter a("c:\\temp\\a.txt"), b("c:\\temp\\b.txt"), c("c:\\temp\\c.txt");
-  a.write("new a");
-  b.write("new b");
-  c.write("new c");
-  files::commitTogether({&a, &b, &c});
-}
 
 TEST_P(BothFileSystems, ASetIsReplacedAllOrNoneWhateverStepFails) {
   std::int64_t steps = 0;
