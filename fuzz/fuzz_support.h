@@ -78,13 +78,24 @@ inline std::string readBytes(const std::filesystem::path& path, std::int64_t off
 inline bool exists(const std::filesystem::path& path) { return files::pathExists(path); }
 inline std::int64_t fileSize(const std::filesystem::path& path) { return files::fileSizeOf(path); }
 
-// A fresh file system for every input: only the drives folder's c:\temp\, nothing of the last
-// input.
+// A fresh file system: only the drives folder's c:\temp\, nothing of the last input.
 inline void clearScratch() {
   files::resetMemoryFileSystemForTests();
   files::makeFolders(scratchRoot() / "c" / "temp");
   files::setMemoryCurrentFolderForTests(scratchRoot());
 }
+
+// One input's file system: fresh when the input starts, and fresh again when it is done. libFuzzer
+// looks for leaks (a scan of the whole heap) after every input that ends with more memory blocks
+// than it started with; files freed only when the next input starts made that every input, and
+// the scan most of the time an input took.
+class ScratchRun {
+ public:
+  ScratchRun() { clearScratch(); }
+  ~ScratchRun() { clearScratch(); }
+  ScratchRun(const ScratchRun&) = delete;
+  ScratchRun& operator=(const ScratchRun&) = delete;
+};
 
 // No part, backup or journal of an unfinished output may stay behind, anywhere.
 inline bool noPartFiles(const std::filesystem::path& folder = "/") {

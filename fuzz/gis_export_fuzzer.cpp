@@ -70,7 +70,7 @@ std::size_t shapefileFeatures(const std::string& stem) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzing::scratchRoot();
-  fuzzing::clearScratch();
+  const fuzzing::ScratchRun scratch;
   fuzzing::InputReader in(data, size);
   static const char* const kExtensions[] = {".geojson", ".kml", ".gpx", ".shp"};
   const int format = in.byte() % 4;

@@ -43,7 +43,7 @@ std::vector<std::string> fileLines(const std::string& name) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzing::scratchRoot();
-  fuzzing::clearScratch();
+  const fuzzing::ScratchRun scratch;
   fuzzing::InputReader in(data, size);
   const std::uint8_t options = in.byte();
   const int width = 20 + in.byte() * 8;

@@ -63,7 +63,7 @@ std::int32_t leaderNumber(const std::string& leader, std::size_t at) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzing::scratchRoot();
-  fuzzing::clearScratch();
+  const fuzzing::ScratchRun scratch;
   fuzzing::InputReader in(data, size);
   const std::uint8_t mode = in.byte();
   const std::string linesField = in.text(4);

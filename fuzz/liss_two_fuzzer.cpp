@@ -42,7 +42,7 @@ std::int64_t recordAt(int line, int band) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzing::scratchRoot();
-  fuzzing::clearScratch();
+  const fuzzing::ScratchRun scratch;
   fuzzing::InputReader in(data, size);
   const std::uint8_t mode = in.byte();
   const std::uint8_t cut = in.byte();

@@ -30,7 +30,7 @@ bool startsWithBom(const std::string& s) { return s.rfind("\xEF\xBB\xBF", 0) == 
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzing::scratchRoot();
-  fuzzing::clearScratch();
+  const fuzzing::ScratchRun scratch;
   fuzzing::InputReader in(data, size);
 
   PointEntry e;

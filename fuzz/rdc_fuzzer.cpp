@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The reader takes a file name, so every input goes through a file: c:\temp\in.rdc on the
   // memory file system.
   parvell::fuzzing::scratchRoot();
-  parvell::fuzzing::clearScratch();
+  const parvell::fuzzing::ScratchRun scratch;
   parvell::fuzzing::writeBytes(parvell::fuzzing::tempFile("in.rdc"),
                                std::string_view(reinterpret_cast<const char*>(data), size));
   parvell::RdcInfo info{1, 2, 3, 4, 5, 6, 7};

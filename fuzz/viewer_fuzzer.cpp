@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -45,12 +46,13 @@ std::string rowBytes(const std::string& row) {
   check(bar != std::string::npos && bar >= 6);
   const std::string body = row.substr(bar + 2);
   check(body.size() == 110);
-  std::string shown;
+  std::string shown(100, ' ');
+  std::size_t at = 0;
   for (std::size_t i = 0; i < body.size(); ++i) {
     if (i % 11 == 10) {
       check(body[i] == '|');
     } else {
-      shown.push_back(body[i]);
+      shown[at++] = body[i];
     }
   }
   return shown;
@@ -73,11 +75,12 @@ void checkPage(const std::string& page, const std::string& file, std::int64_t of
     std::snprintf(number, sizeof number, "%6lld |", static_cast<long long>(row));
     check(line.rfind(number, 0) == 0);
     const std::string shown = rowBytes(line);
+    char expected[100];
     for (std::size_t i = 0; i < 100; ++i) {
       const std::int64_t p = pos + static_cast<std::int64_t>(i);
-      const char expected = p < static_cast<std::int64_t>(file.size()) ? shownByte(static_cast<unsigned char>(file[p])) : ' ';
-      check(shown[i] == expected);
+      expected[i] = p < static_cast<std::int64_t>(file.size()) ? shownByte(static_cast<unsigned char>(file[p])) : ' ';
     }
+    check(std::memcmp(shown.data(), expected, 100) == 0);
     ++row;
     pos += 100;
   }
@@ -88,7 +91,7 @@ void checkPage(const std::string& page, const std::string& file, std::int64_t of
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzing::scratchRoot();
-  fuzzing::clearScratch();
+  const fuzzing::ScratchRun scratch;
   fuzzing::InputReader in(data, size);
   const std::int64_t pages = static_cast<std::int64_t>(in.u64());
   const std::int64_t rowNumber = static_cast<std::int64_t>(in.u64());

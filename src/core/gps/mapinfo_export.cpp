@@ -118,7 +118,8 @@ bool exportPointSet(Host& host, ProgramState& state, GpsState& gps, GpsPreview& 
                     std::string_view fileName, UnreadableLines* unreadable,
                     std::vector<TraverseStation>* stations, TraverseSink* sink) {
   const FixExtent& extent = gps.fixExtent;
-  std::vector<Station> table(kMaxPointSetLines + 2);
+  // Entries 0 (before the first line) .. n + 1 (the closing station), grown as lines are read.
+  std::vector<Station> table(2);
 
   // Reading: the traverse.
   int k = 0;
@@ -149,6 +150,7 @@ bool exportPointSet(Host& host, ProgramState& state, GpsState& gps, GpsPreview& 
         unreadable->add(k, unread, {"Y", "X", "Ang", "Dist"}, text);
       }
 
+      if (table.size() < static_cast<std::size_t>(k) + 2) table.resize(static_cast<std::size_t>(k) + 2);
       Station& s = table[static_cast<std::size_t>(k)];
       s.label = stationLabel(ser, detail);
       s.ser = trimBlanks(serField);

@@ -237,6 +237,9 @@ void recoverFolder(const fs::path& dir) {
   static std::mutex lock;
   static std::set<fs::path> done;
   const fs::path key = dir.empty() ? fs::path(".") : dir;
+  // A staging folder is this run's own and new: nothing in it to recover, and remembering every
+  // one would grow the list by one an export for as long as the program runs.
+  if (isCommitLeftover(key.filename().string())) return;
   {
     std::lock_guard<std::mutex> guard(lock);
     if (!done.insert(key).second) return;

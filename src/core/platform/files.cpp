@@ -129,20 +129,28 @@ fs::path mapName(std::string_view name) {
   std::replace(rest.begin(), rest.end(), u8'\\', u8'/');
   // ".." takes back the component before it and stops at the drive's root, as on Windows: a typed
   // name never leads out of its drive, nor out of the drives folder.
-  std::vector<std::u8string> parts;
+  const std::u8string_view all(rest);
+  std::vector<std::u8string_view> parts;
   std::size_t start = 0;
-  while (start <= rest.size()) {
-    const std::size_t slash = rest.find(u8'/', start);
-    const std::u8string part = rest.substr(start, slash == std::u8string::npos ? std::u8string::npos : slash - start);
+  while (start <= all.size()) {
+    const std::size_t slash = all.find(u8'/', start);
+    const std::u8string_view part = all.substr(start, slash == std::u8string_view::npos ? std::u8string_view::npos : slash - start);
     if (part == u8"..") {
       if (!parts.empty()) parts.pop_back();
     } else if (!part.empty() && part != u8".") {
       parts.push_back(part);
     }
-    if (slash == std::string::npos) break;
+    if (slash == std::u8string_view::npos) break;
     start = slash + 1;
   }
-  for (const std::u8string& part : parts) out /= fs::path(part);
+  // Joined first and appended once: every append of a path parses it again.
+  std::u8string joined;
+  joined.reserve(rest.size());
+  for (const std::u8string_view part : parts) {
+    if (!joined.empty()) joined += static_cast<char8_t>(fs::path::preferred_separator);
+    joined += part;
+  }
+  if (!joined.empty()) out /= fs::path(joined);
   return out;
 }
 
@@ -561,9 +569,17 @@ std::vector<fs::path> StagingFolder::commit(const std::vector<std::string>& stal
 
 // ---- TextReader ----
 
-TextReader::TextReader(std::string_view name) : reader_(name), buffer_(1 << 16) { skipByteOrderMark(); }
+namespace {
+constexpr std::size_t kTextReadBuffer = std::size_t{1} << 16;
+}
 
-TextReader::TextReader(NativePath native) : reader_(std::move(native)), buffer_(1 << 16) { skipByteOrderMark(); }
+TextReader::TextReader(std::string_view name) : reader_(name), buffer_(new char[kTextReadBuffer]) {
+  skipByteOrderMark();
+}
+
+TextReader::TextReader(NativePath native) : reader_(std::move(native)), buffer_(new char[kTextReadBuffer]) {
+  skipByteOrderMark();
+}
 
 void TextReader::skipByteOrderMark() {
   // Editors that save "UTF-8" (Notepad among them) put a byte-order mark first. It is no text:
@@ -574,7 +590,7 @@ void TextReader::skipByteOrderMark() {
 
 bool TextReader::fill() {
   at_ = 0;
-  end_ = reader_.readSome(buffer_.data(), buffer_.size());
+  end_ = reader_.readSome(buffer_.get(), kTextReadBuffer);
   return end_ > 0;
 }
 
@@ -594,14 +610,14 @@ bool TextReader::readLine(std::string& line, std::size_t maxLen) {
   for (;;) {
     if (at_ >= end_ && !fill()) return true;
     // Scan the buffered bytes for the line end in one pass.
-    const char* begin = buffer_.data() + at_;
-    const char* stop = buffer_.data() + end_;
+    const char* begin = buffer_.get() + at_;
+    const char* stop = buffer_.get() + end_;
     const char* eol = begin;
     while (eol < stop && *eol != '\n' && *eol != '\r') ++eol;
     const std::size_t take = std::min<std::size_t>(static_cast<std::size_t>(eol - begin),
                                                    maxLen > line.size() ? maxLen - line.size() : 0);
     line.append(begin, take);
-    at_ = static_cast<std::size_t>(eol - buffer_.data());
+    at_ = static_cast<std::size_t>(eol - buffer_.get());
     if (eol == stop) continue;
     const char c = *eol;
     ++at_;

@@ -261,7 +261,8 @@ class TextReader {
   bool fill();
   int peekByte();
   ByteReader reader_;
-  std::vector<char> buffer_;
+  // Not zero-filled: only the bytes a read put there are looked at.
+  std::unique_ptr<char[]> buffer_;
   std::size_t at_ = 0;
   std::size_t end_ = 0;
   std::int64_t lineNumber_ = 0;

@@ -38,8 +38,8 @@ class BlockPool {
         spare_.pop_back();
       }
     }
-    if (!block) return std::unique_ptr<char[]>(new char[kBlock]());
-    std::memset(block.get(), 0, kBlock);
+    // Not zero-filled: the file zeroes what it does not write (see Contents).
+    if (!block) block.reset(new char[kBlock]);
     return block;
   }
   void give(std::unique_ptr<char[]> block) {
@@ -61,8 +61,9 @@ BlockPool& pool() {
 
 }  // namespace
 
-// The bytes of a file. Bytes past size_ in an allocated block are always zero, so growing a file
-// only moves size_.
+// The bytes of a file. Bytes before size in an allocated block are the file's; bytes past it are
+// left as they are (a block is 64 kB, most files far smaller) and zeroed when the file grows over
+// them.
 struct Contents {
   int mode = 0644;  // the permission bits
   std::int64_t size = 0;
@@ -95,7 +96,19 @@ struct Contents {
     return n;
   }
 
+  // Zeros from..to - 1 in the allocated blocks (the unallocated ones read as zeros).
+  void zeroRange(std::int64_t from, std::int64_t to) {
+    while (from < to) {
+      const std::size_t b = static_cast<std::size_t>(static_cast<std::uint64_t>(from) / kBlock);
+      const std::size_t in = static_cast<std::size_t>(static_cast<std::uint64_t>(from) % kBlock);
+      const std::size_t take = static_cast<std::size_t>(std::min<std::int64_t>(to - from, static_cast<std::int64_t>(kBlock - in)));
+      if (b < blocks.size() && blocks[b]) std::memset(blocks[b].get() + in, 0, take);
+      from += static_cast<std::int64_t>(take);
+    }
+  }
+
   void writeAt(std::int64_t offset, const char* data, std::size_t n) {
+    if (offset > size) zeroRange(size, offset);
     std::size_t done = 0;
     while (done < n) {
       const std::uint64_t at = static_cast<std::uint64_t>(offset) + done;
@@ -109,6 +122,15 @@ struct Contents {
           continue;
         }
         blocks[b] = pool().take();
+        // The block held zeros: what of it lies in the file around the bytes written stays so.
+        const std::int64_t start = static_cast<std::int64_t>(b * kBlock);
+        const std::int64_t known = std::max(size, offset);
+        std::memset(blocks[b].get(), 0, in);
+        const std::size_t after = in + take;
+        if (start + static_cast<std::int64_t>(after) < known) {
+          std::memset(blocks[b].get() + after, 0,
+                      static_cast<std::size_t>(std::min<std::int64_t>(known - start, kBlock)) - after);
+        }
       }
       std::memcpy(blocks[b].get() + in, data + done, take);
       done += take;
@@ -118,16 +140,13 @@ struct Contents {
 
   void resize(std::int64_t to) {
     if (to < size) {
-      // What is cut off must read as zeros should the file grow again.
       const std::size_t keep = static_cast<std::size_t>((to + kBlock - 1) / kBlock);
       while (blocks.size() > keep) {
         pool().give(std::move(blocks.back()));
         blocks.pop_back();
       }
-      const std::size_t in = static_cast<std::size_t>(to % kBlock);
-      if (in != 0 && keep > 0 && keep <= blocks.size() && blocks[keep - 1]) {
-        std::memset(blocks[keep - 1].get() + in, 0, kBlock - in);
-      }
+    } else {
+      zeroRange(size, to);
     }
     size = to;
   }
@@ -166,16 +185,25 @@ std::size_t rootLength(const std::string& text) {
 // The absolute path in generic form with "." and ".." taken out and no '/' at the end: the key
 // of the map. Plain string work, as every call of the file layer makes one.
 std::string keyOf(const fs::path& path) {
-  std::string text = path.generic_string();
-  std::size_t root = rootLength(text);
-  if (root == 0 || (root == 2 && text.size() >= 2 && text[1] == ':')) {
+#ifdef _WIN32
+  std::string given = path.generic_string();
+#else
+  // On POSIX the native form is the generic one: no copy.
+  const std::string& given = path.native();
+#endif
+  std::size_t root = rootLength(given);
+  std::string joined;
+  if (root == 0 || (root == 2 && given.size() >= 2 && given[1] == ':')) {
     // Relative (or drive-relative): from the working folder.
-    std::string base = state().working.generic_string();
-    if (base.empty() || base.back() != '/') base += '/';
-    text = base + text.substr(root);
-    root = rootLength(text);
+    joined = state().working.generic_string();
+    if (joined.empty() || joined.back() != '/') joined += '/';
+    joined.append(given, root, std::string::npos);
   }
-  std::string key = text.substr(0, root);
+  const std::string& text = joined.empty() ? given : joined;
+  root = rootLength(text);
+  std::string key;
+  key.reserve(text.size());
+  key.assign(text, 0, root);
   const std::size_t keyRoot = key.size();
   std::size_t at = root;
   while (at <= text.size()) {

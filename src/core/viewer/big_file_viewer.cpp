@@ -13,14 +13,21 @@ namespace parvell {
 namespace {
 
 void appendRow(std::string& out, std::int64_t k, const unsigned char* bytes, std::size_t count) {
-  char number[32];
-  const int n = std::snprintf(number, sizeof number, "%6lld |", static_cast<long long>(k));
-  out.append(number, static_cast<std::size_t>(n));
+  // Made in a buffer and appended once: a page is 2,000 rows, a character at a time was most of
+  // its cost.
+  constexpr std::size_t kNumber = 32;
+  char row[kNumber + kViewerRowBytes + kViewerRowBytes / 10];
+  std::size_t at = static_cast<std::size_t>(std::snprintf(row, kNumber, "%6lld |", static_cast<long long>(k)));
   count = std::min<std::size_t>(count, kViewerRowBytes);
-  for (std::size_t i = 0; i < kViewerRowBytes; ++i) {
-    out.push_back(i < count ? shownByte(bytes[i]) : ' ');
-    if (i % 10 == 9) out.push_back('|');
+  for (std::size_t group = 0; group < kViewerRowBytes; group += 10) {
+    if (group + 10 <= count) {
+      for (std::size_t i = group; i < group + 10; ++i) row[at++] = shownByte(bytes[i]);
+    } else {
+      for (std::size_t i = group; i < group + 10; ++i) row[at++] = i < count ? shownByte(bytes[i]) : ' ';
+    }
+    row[at++] = '|';
   }
+  out.append(row, at);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // read at its offset, so a page deep in a file of many gigabytes costs what the first one does.
 // The viewed file is opened read-only and never written.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -29,7 +30,12 @@ inline constexpr std::string_view kViewerRuler =
     "|----06----|----07----|----08----|----09----|----10----|";
 
 // A byte as the rows show it: codes 32 to 128 as themselves, every other byte as ".".
-inline char shownByte(unsigned char b) { return (b >= 32 && b <= 128) ? static_cast<char>(b) : '.'; }
+inline constexpr std::array<char, 256> kShownBytes = [] {
+  std::array<char, 256> t{};
+  for (int b = 0; b < 256; ++b) t[static_cast<std::size_t>(b)] = (b >= 32 && b <= 128) ? static_cast<char>(b) : '.';
+  return t;
+}();
+inline char shownByte(unsigned char b) { return kShownBytes[b]; }
 
 // Row k: k right-aligned in 6 characters (more digits widen the row), " |", then 100 positions
 // in ten groups each closed by "|". Positions beyond bytes.size() are blanks; at most 100 bytes

@@ -317,6 +317,40 @@ TEST(MemoryFileSystem, SparseFilesCostNothingAndReadAsZeros) {
   EXPECT_EQ(bytes.find_first_not_of('\0', 2), std::string::npos);
 }
 
+// Blocks of removed files are reused without being cleared: every byte a new file did not write
+// must still read as zero, wherever it lies in a reused block.
+TEST(MemoryFileSystem, ReusedBlocksNeverShowAnEarlierFilesBytes) {
+  Drives d(true);
+  const fs::path old = d.temp() / "old.bin";
+  d.put("c/temp/old.bin", std::string(200000, '\xff'));
+  ASSERT_TRUE(files::removePath(old));
+  const fs::path p = d.temp() / "new.bin";
+  d.put("c/temp/new.bin", "ab");
+  files::resizeFile(p, 100000);
+  {
+    files::NativeFile f(p, files::NativeFile::Mode::Append);
+    f.writeAll("z", 1);
+  }
+  std::string bytes(100001, 'q');
+  {
+    files::NativeFile in(p, files::NativeFile::Mode::Read);
+    ASSERT_EQ(in.readAt(0, bytes.data(), bytes.size()), bytes.size());
+  }
+  EXPECT_EQ(bytes.substr(0, 2), "ab");
+  EXPECT_EQ(bytes.find_first_not_of('\0', 2), 100000u);
+  EXPECT_EQ(bytes.back(), 'z');
+  // Cut inside a block and grown again by writing past the end.
+  files::resizeFile(p, 1);
+  files::resizeFile(p, 5);
+  {
+    files::NativeFile f(p, files::NativeFile::Mode::Append);
+    f.writeAll("e", 1);
+  }
+  files::NativeFile in(p, files::NativeFile::Mode::Read);
+  ASSERT_EQ(in.readAt(0, bytes.data(), 6), 6u);
+  EXPECT_EQ(bytes.substr(0, 6), std::string("a\0\0\0\0e", 6));
+}
+
 TEST(MemoryFileSystem, FilesAndFoldersBehaveAsOnPosix) {
   Drives d(true);
   d.put("c/temp/old.txt", "earlier");
