@@ -127,6 +127,22 @@ std::vector<Tool> tools() {
                },
                {"gps", "mif", "--to", "c:\\temp\\Route.shp"},
                true});
+  // The points of a CSV (read by the program itself, in every build) appended to gps1.csv.
+  t.push_back({"gps_import",
+               [](const TempDrives& d) {
+                 d.put("c/temp/gps1.csv", kGpsSet);
+                 d.put("c/temp/day.csv", "lat,lon,name\n12.5,76.5,Well\n12.6,76.6,Gate\n");
+               },
+               {"gps", "import", "c:\\temp\\day.csv"}});
+  t.push_back({"gps_import_gpx",
+               [](const TempDrives& d) {
+                 d.put("c/temp/gps1.csv", kGpsSet);
+                 d.put("c/temp/day.gpx",
+                       "<gpx version=\"1.1\" creator=\"t\" xmlns=\"http://www.topografix.com/GPX/1/1\">"
+                       "<wpt lat=\"12.5\" lon=\"76.5\"><name>Well</name></wpt></gpx>\n");
+               },
+               {"gps", "import", "c:\\temp\\day.gpx"},
+               true});
   auto soiInputs = [](const TempDrives& d) {
     d.put("c/temp/soi.txt", "58A/1\r\n48M/2/NE\r\n58A/1/1\r\n");
     putEarlier(d, {"c/temp/soi.MIF", "c/temp/soi.MID"});
