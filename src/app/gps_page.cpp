@@ -18,7 +18,9 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "app_context.h"
 #include "export_dialog.h"
@@ -193,6 +195,24 @@ void installGpsPage(AppContext& ctx) {
     edsl->setText(next);
   };
 
+  // Records appended as the memo's new last lines, the last in view from its start, where its
+  // serial and coordinates are.
+  const auto appendRecords = [memo](const std::vector<std::string>& records) {
+    std::string text = textFromQt(memo->toPlainText());
+    std::string added;
+    for (const std::string& record : records) {
+      const std::string piece = memoAppendText(text, record);
+      text += piece;
+      added += piece;
+    }
+    QTextCursor end(memo->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(textToQt(added));
+    end.movePosition(QTextCursor::StartOfBlock);
+    memo->setTextCursor(end);
+    memo->ensureCursorVisible();
+  };
+
   const auto ButgpsaddClick = [=] {
     PointEntry e;
     e.set = textFromQt(edset->text());
@@ -207,13 +227,7 @@ void installGpsPage(AppContext& ctx) {
     e.angle = textFromQt(edang->text());
     e.distance = textFromQt(eddist->text());
     const AddedPoint added = addPointRecord(e);
-    QTextCursor end(memo->document());
-    end.movePosition(QTextCursor::End);
-    end.insertText(textToQt(memoAppendText(textFromQt(memo->toPlainText()), added.record)));
-    // The new record in view from its start, where its serial and coordinates are.
-    end.movePosition(QTextCursor::StartOfBlock);
-    memo->setTextCursor(end);
-    memo->ensureCursorVisible();
+    appendRecords({added.record});
     // Qt cuts setText at maxLength; the limit is for typing, the next serial is shown in full
     // (after 999999 it has seven digits). The field then takes as many when edited.
     showNextSerial(added.nextSerial);
@@ -238,26 +252,14 @@ void installGpsPage(AppContext& ctx) {
   QObject::connect(loadCsv, &QPushButton::clicked, ButloadcsvClick);
   // The points of a GIS file appended to the memo as ADD would append them, numbered on from
   // Edsl; the user saves the set as after typing them.
-  const auto ButimportClick = [&ctx, memo, edset, edsl, importButton, showNextSerial] {
+  const auto ButimportClick = [&ctx, memoLinesNow, appendRecords, edset, edsl, importButton, showNextSerial] {
     ctx.run([&] {
       const std::optional<ImportChoice> choice = askImportFile(importButton->window(), ctx.state.workFolder);
       if (!choice) return;
-      std::string text = textFromQt(memo->toPlainText());
       const PointImport import = importGisPoints(choice->fileName, choice->source, textFromQt(edset->text()),
-                                                 textFromQt(edsl->text()), memoLines(text).size());
+                                                 textFromQt(edsl->text()), memoLinesNow().size());
       if (!import.records.empty()) {
-        std::string added;
-        for (const std::string& record : import.records) {
-          const std::string piece = memoAppendText(text, record);
-          text += piece;
-          added += piece;
-        }
-        QTextCursor end(memo->document());
-        end.movePosition(QTextCursor::End);
-        end.insertText(textToQt(added));
-        end.movePosition(QTextCursor::StartOfBlock);
-        memo->setTextCursor(end);
-        memo->ensureCursorVisible();
+        appendRecords(import.records);
         showNextSerial(import.nextSerial);
       }
       ctx.host.information(importReport(import, choice->fileName, nullptr));

@@ -124,13 +124,13 @@ TEST(CliGpsImport, NothingImportedWritesNothing) {
       {"every point west", "lat,lon\n51,-1\n", "Imported 0 points from c:\\temp\\p.csv\n",
        "parvell-cli: warning: Left out point 1: its longitude"},
       {"no columns", "northing,easting\n1,2\n", "",
-       "parvell-cli: Cannot read c:\\temp\\p.csv: no latitude and longitude columns"},
+       "Cannot read c:\\temp\\p.csv: no latitude and longitude columns"},
       {"1,200 points", [] {
          std::string text = "lat,lon\n";
          for (int i = 0; i < 1200; ++i) text += "12," + std::to_string(76 + i / 1000.0) + "\n";
          return text;
        }(),
-       "", "parvell-cli: c:\\temp\\p.csv holds 1200 points; with the 2 lines of the set that is more than the 999"},
+       "", "c:\\temp\\p.csv holds 1200 points; with the 2 lines of the set that is more than the 999"},
   };
   for (const Case& c : cases) {
     for (const bool withSet : {true, false}) {
@@ -158,7 +158,7 @@ TEST(CliGpsImport, RefusedFilesAndOptions) {
   const std::vector<Case> cases = {
       {{"import", "c:\\temp\\missing.csv"}, 1, "parvell-cli: c:\\temp\\missing.csv ("},
       {{"import", "c:\\temp\\missing.gpx"}, 1,
-       gisExportsBuiltIn() ? "parvell-cli: c:\\temp\\missing.gpx (" : std::string("parvell-cli: ") + kNoGdalImports},
+       gisExportsBuiltIn() ? "parvell-cli: c:\\temp\\missing.gpx (" : std::string(kNoGdalImports)},
       {{"import"}, 2, "parvell-cli gps: gps import needs one FILE"},
       {{"import", "a.csv", "b.csv"}, 2, "parvell-cli gps: gps import needs one FILE"},
       {{"import", "a.gpx", "--tracks", "--routes"}, 2, "parvell-cli gps: --tracks and --routes exclude each other"},
@@ -186,7 +186,7 @@ TEST(CliGpsImport, WithoutGdalOnlyCsvIsRead) {
   d.put("c/temp/day.gpx", "<gpx/>");
   const CliRun r = gps(d, {"import", "c:\\temp\\day.gpx"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, std::string("parvell-cli: ") + kNoGdalImports + "\n");
+  EXPECT_EQ(r.err, std::string(kNoGdalImports) + "\n");
 }
 
 }  // namespace

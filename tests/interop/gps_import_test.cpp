@@ -196,9 +196,9 @@ TEST_F(GpsImport, ShapefileInUtmIsReprojected) {
  {"type": "Feature", "properties": {"Name": "Temple"}, "geometry": {"type": "Point", "coordinates": [75.123456, 12.654321]}},
  {"type": "Feature", "properties": {"Name": "Tank"}, "geometry": {"type": "MultiPoint", "coordinates": [[74.5, 13.5], [76.0, 11.0]]}}
 ]})");
-  testing::runShellChecked("ogr2ogr -f 'ESRI Shapefile' -t_srs EPSG:32643 " +
+  testing::runShellChecked("ogr2ogr -f 'ESRI Shapefile' -nlt MULTIPOINT -t_srs EPSG:32643 " +
                            testing::shellQuoted(drives.temp() / "utm.shp") + " " + testing::shellQuoted(source));
-  EXPECT_NE(drives.get("c/temp/utm.prj").find("UTM zone 43N"), std::string::npos);
+  EXPECT_NE(drives.get("c/temp/utm.prj").find("UTM_Zone_43N"), std::string::npos);
   const testing::CliRun r = gps({"import", "c:\\temp\\utm.shp"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "Imported 3 points from c:\\temp\\utm.shp\n");
@@ -219,7 +219,7 @@ TEST_F(GpsImport, LayersByName) {
   EXPECT_EQ(r.out, "No points found in c:\\temp\\r.gpkg\n");
   r = gps({"import", "c:\\temp\\r.gpkg", "--layer", "wells"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "parvell-cli: Cannot read c:\\temp\\r.gpkg: it has no layer wells (its layers: stations, traverse)\n");
+  EXPECT_EQ(r.err, "Cannot read c:\\temp\\r.gpkg: it has no layer wells (its layers: stations, traverse)\n");
   EXPECT_EQ(records().size(), 2u);
 }
 
@@ -242,10 +242,10 @@ TEST_F(GpsImport, FilesThatGiveNoRecordsLeaveTheSetAsItWas) {
        R"({"type": "FeatureCollection", "features": [{"type": "Feature", "properties": {}, "geometry": {"type": "LineString", "coordinates": [[76, 12], [77, 13]]}}]})",
        "No points found in c:\\temp\\lines.geojson\n", ""},
       {"many.geojson", many, "",
-       "parvell-cli: c:\\temp\\many.geojson holds 1200 points; with the 1 lines of the set that is more than the 999 "
+       "c:\\temp\\many.geojson holds 1200 points; with the 1 lines of the set that is more than the 999 "
        "lines a set can hold, so none was added\n"},
-      {"bad.gpx", "this is no GPX file\n", "", "parvell-cli: Cannot read c:\\temp\\bad.gpx: GDAL cannot open it as a vector file ("},
-      {"empty.kml", "", "", "parvell-cli: Cannot read c:\\temp\\empty.kml: GDAL cannot open it as a vector file ("},
+      {"bad.gpx", "this is no GPX file\n", "", "Cannot read c:\\temp\\bad.gpx: GDAL cannot open it as a vector file ("},
+      {"empty.kml", "", "", "Cannot read c:\\temp\\empty.kml: GDAL cannot open it as a vector file ("},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
