@@ -179,6 +179,23 @@ TEST(CliGpsImport, RefusedFilesAndOptions) {
   }
 }
 
+// The window's box names the points left out after the count, up to twenty; the command line
+// takes them apart for stderr.
+TEST(ImportReport, PointsLeftOutCloseTheReportOrGoApart) {
+  PointImport import;
+  import.records = {"SET-1, 12~0~0.000, 76~0~0.000, A,,"};
+  for (int i = 1; i <= 25; ++i) import.leftOut.push_back("Left out point " + std::to_string(i));
+  std::string box = "Imported 1 point from f.gpx";
+  for (int i = 1; i <= 20; ++i) box += "\nLeft out point " + std::to_string(i);
+  EXPECT_EQ(importReport(import, "f.gpx", nullptr), box + "\n... and 5 more left out");
+
+  GisWarnings apart;
+  EXPECT_EQ(importReport(import, "f.gpx", &apart), "Imported 1 point from f.gpx");
+  EXPECT_EQ(apart, import.leftOut);
+
+  EXPECT_EQ(importReport(PointImport{}, "f.gpx", nullptr), "No points found in f.gpx");
+}
+
 // A GPX file's points in a build without GDAL: the import says so; a CSV file is still read.
 TEST(CliGpsImport, WithoutGdalOnlyCsvIsRead) {
   if (gisExportsBuiltIn()) GTEST_SKIP() << "this build reads GIS files through GDAL";
