@@ -14,6 +14,7 @@ PARVELL_FUZZ_TARGETS=(
   "gps_export 2000 5000"
   "gis_export 2000 400"
   "point_set 1000 20000"
+  "point_import 1000 20000"
   "calculator 400 20000"
   "viewer 1200 5000"
 )

@@ -18,7 +18,9 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "app_context.h"
 #include "export_dialog.h"
@@ -26,6 +28,7 @@
 #include "gps/mapinfo_export.h"
 #include "gps/point_record.h"
 #include "gps/point_set_file.h"
+#include "import_dialog.h"
 #include "picture_box.h"
 #include "qimage_canvas.h"
 #include "qt_glue.h"
@@ -168,6 +171,8 @@ void installGpsPage(AppContext& ctx) {
   addButton(boxbut1, "Butloadfile", "Load file", false);
   auto* mifLine = addButton(boxbut1, "Butmifline", "Save as MIF", true);
   auto* exportButton = addButton(boxbut1, "Butexport", "Export...", true);
+  // Import... stands beside Load CSV: the points of a receiver's or another program's file.
+  auto* importButton = addButton(boxbut1, "Butimport", "Import...", true);
   auto* help = addButton(boxbut1, "Buthelp1", "HELP", true);
   auto* close = addButton(boxbut1, "Butgpsclose", "CLOSE", true);
   close->setGeometry(100, 460, 75, 24);
@@ -183,6 +188,31 @@ void installGpsPage(AppContext& ctx) {
   // Handlers.
   auto memoLinesNow = [memo] { return memoLines(textFromQt(memo->toPlainText())); };
 
+  // The next serial shown in full, as ADD shows it.
+  const auto showNextSerial = [edsl](const std::string& serial) {
+    const QString next = textToQt(serial);
+    edsl->setMaxLength(std::max<int>(kSerialTyped, static_cast<int>(next.size())));
+    edsl->setText(next);
+  };
+
+  // Records appended as the memo's new last lines, the last in view from its start, where its
+  // serial and coordinates are.
+  const auto appendRecords = [memo](const std::vector<std::string>& records) {
+    std::string text = textFromQt(memo->toPlainText());
+    std::string added;
+    for (const std::string& record : records) {
+      const std::string piece = memoAppendText(text, record);
+      text += piece;
+      added += piece;
+    }
+    QTextCursor end(memo->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(textToQt(added));
+    end.movePosition(QTextCursor::StartOfBlock);
+    memo->setTextCursor(end);
+    memo->ensureCursorVisible();
+  };
+
   const auto ButgpsaddClick = [=] {
     PointEntry e;
     e.set = textFromQt(edset->text());
@@ -197,18 +227,10 @@ void installGpsPage(AppContext& ctx) {
     e.angle = textFromQt(edang->text());
     e.distance = textFromQt(eddist->text());
     const AddedPoint added = addPointRecord(e);
-    QTextCursor end(memo->document());
-    end.movePosition(QTextCursor::End);
-    end.insertText(textToQt(memoAppendText(textFromQt(memo->toPlainText()), added.record)));
-    // The new record in view from its start, where its serial and coordinates are.
-    end.movePosition(QTextCursor::StartOfBlock);
-    memo->setTextCursor(end);
-    memo->ensureCursorVisible();
+    appendRecords({added.record});
     // Qt cuts setText at maxLength; the limit is for typing, the next serial is shown in full
     // (after 999999 it has seven digits). The field then takes as many when edited.
-    const QString next = textToQt(added.nextSerial);
-    edsl->setMaxLength(std::max<int>(kSerialTyped, static_cast<int>(next.size())));
-    edsl->setText(next);
+    showNextSerial(added.nextSerial);
   };
   QObject::connect(add, &QPushButton::clicked, ButgpsaddClick);
   // Enter in any entry field adds the station, as ADD does.
@@ -228,6 +250,22 @@ void installGpsPage(AppContext& ctx) {
     ctx.run([&] { memo->setPlainText(textToQt(memoText(loadPointSet(ctx.host)))); });
   };
   QObject::connect(loadCsv, &QPushButton::clicked, ButloadcsvClick);
+  // The points of a GIS file appended to the memo as ADD would append them, numbered on from
+  // Edsl; the user saves the set as after typing them.
+  const auto ButimportClick = [&ctx, memoLinesNow, appendRecords, edset, edsl, importButton, showNextSerial] {
+    ctx.run([&] {
+      const std::optional<ImportChoice> choice = askImportFile(importButton->window(), ctx.state.workFolder);
+      if (!choice) return;
+      const PointImport import = importGisPoints(choice->fileName, choice->source, textFromQt(edset->text()),
+                                                 textFromQt(edsl->text()), memoLinesNow().size());
+      if (!import.records.empty()) {
+        appendRecords(import.records);
+        showNextSerial(import.nextSerial);
+      }
+      ctx.host.information(importReport(import, choice->fileName, nullptr));
+    });
+  };
+  QObject::connect(importButton, &QPushButton::clicked, ButimportClick);
   const auto ButsavexyClick = [&ctx, memoLinesNow] { ctx.run([&] { writeDecimalXY(ctx.host, memoLinesNow()); }); };
   QObject::connect(saveXy, &QPushButton::clicked, ButsavexyClick);
 
@@ -287,6 +325,7 @@ void installGpsPage(AppContext& ctx) {
   QObject::connect(saveMif, &QPushButton::clicked, ButsavemifClick);
 
   if (auto* entry = ctx.scr->findChild<QAction*>(kGpstocsv1)) entry->setEnabled(true);
+  if (auto* entry = ctx.scr->findChild<QAction*>(kImportgps1)) entry->setEnabled(true);
 }
 
 }  // namespace parvell::gui

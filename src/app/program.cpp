@@ -186,6 +186,7 @@ void Program::Impl::buildMainWindow() {
   QAction* lis3 = addEntry(irs, kLis3idri321, QStringLiteral("Lis&3 idri32"), false);
   QMenu* gps = addMenu("GPS1", QStringLiteral("&GPS"));
   QAction* gpsEntry = addEntry(gps, kGpstocsv1, QStringLiteral("&Gps to CSV MIF"), false);
+  QAction* importEntry = addEntry(gps, kImportgps1, QStringLiteral("&Import GPS file..."), false);
   QMenu* mapinfo = addMenu("Mapinfo1", QStringLiteral("&Mapinfo"));
   addEntry(mapinfo, kSOItoMIF1, QStringLiteral("&SOI to MIF"), false);
   addEntry(mapinfo, kSOItoAny1, QStringLiteral("SOI to GIS &file..."), false);
@@ -214,6 +215,12 @@ void Program::Impl::buildMainWindow() {
   QObject::connect(lis3, &QAction::triggered, Lis3idri321Click);
   const auto Gpstocsv1Click = toTools(kPage6, kBoxgps);
   QObject::connect(gpsEntry, &QAction::triggered, Gpstocsv1Click);
+  // The GPS page, then its Import... as if clicked: the points land in the memo shown.
+  const auto Importgps1Click = [this, Gpstocsv1Click] {
+    Gpstocsv1Click();
+    if (auto* button = scr2->findChild<QPushButton*>(QStringLiteral("Butimport"))) button->click();
+  };
+  QObject::connect(importEntry, &QAction::triggered, Importgps1Click);
 
   scr->onClose = [this] { mainFormClose(); };
 }

@@ -35,6 +35,7 @@ inline constexpr QLatin1StringView kTest1("Test1");  // "File Viewer"
 inline constexpr QLatin1StringView kLis2Idri321("Lis2Idri321");
 inline constexpr QLatin1StringView kLis3idri321("Lis3idri321");
 inline constexpr QLatin1StringView kGpstocsv1("Gpstocsv1");
+inline constexpr QLatin1StringView kImportgps1("Importgps1");
 inline constexpr QLatin1StringView kSOItoMIF1("SOItoMIF1");
 inline constexpr QLatin1StringView kSOItoAny1("SOItoAny1");  // "SOI to GIS file..."
 inline constexpr QLatin1StringView kTabtoWld1("TabtoWld1");

@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "commands.h"
 #include "gis_export.h"
@@ -9,15 +12,66 @@
 
 namespace parvell::cli {
 
+namespace {
+
+const std::vector<std::string> kValued = {"--to", "--layer", "--set"};
+
+// Takes the flags (options without a value) out of args; the others stay for parseOptions. A
+// word that is the value of a valued option ("--set --tracks") is that value, not a flag.
+std::vector<std::string> takeFlags(const std::vector<std::string>& args, const std::vector<std::string>& flags,
+                                   std::vector<std::string>& given) {
+  std::vector<std::string> rest;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (std::find(kValued.begin(), kValued.end(), args[i]) != kValued.end() && i + 1 < args.size()) {
+      rest.push_back(args[i]);
+      rest.push_back(args[++i]);
+    } else if (std::find(flags.begin(), flags.end(), args[i]) != flags.end()) {
+      given.push_back(args[i]);
+    } else {
+      rest.push_back(args[i]);
+    }
+  }
+  return rest;
+}
+
+int importIntoSet(CommandContext& ctx, const Options& o, const std::vector<std::string>& flags) {
+  if (o.words.size() != 2) throw UsageError("gps import needs one FILE");
+  if (lastValue(o, "--to")) throw UsageError("--to goes with gps mif");
+  const bool tracks = std::find(flags.begin(), flags.end(), "--tracks") != flags.end();
+  const bool routes = std::find(flags.begin(), flags.end(), "--routes") != flags.end();
+  if (tracks && routes) throw UsageError("--tracks and --routes exclude each other");
+  PointSource source;
+  source.gpx = tracks ? GpxPointKind::Tracks : routes ? GpxPointKind::Routes : GpxPointKind::Waypoints;
+  source.layer = lastValue(o, "--layer").value_or("");
+  // The page's set name at start.
+  const std::string set = lastValue(o, "--set").value_or("SET-");
+  GisWarnings leftOut;
+  const bool added = importPointsIntoSetFile(ctx.host, o.words[1], source, set, &leftOut);
+  warnEach(ctx.err, leftOut);
+  // Nothing added is no success for a script that goes on to export the set.
+  return added ? 0 : 1;
+}
+
+}  // namespace
+
 void addGpsCommands(CommandTable& table) {
   table.push_back(
-      {"gps", "gps xy|mif [--to FILE]",
+      {"gps", "gps xy|mif|import [--to FILE] [FILE [--tracks|--routes] [--layer NAME] [--set NAME]]",
        "the point set c:\\temp\\gps1.csv: xy writes c:\\temp\\gpsdxy.txt; mif writes the MapInfo files "
        "gps_ln.mif, gps_Pt.mif/gps_pt.mid, gps_Pt.csv and the station lines of c:\\temp\\err.txt, and with "
-       "--to the stations and traverse as .gpkg, .geojson, .kml, .shp or .gpx",
+       "--to the stations and traverse as .gpkg, .geojson, .kml, .shp or .gpx; import appends the points of FILE "
+       "(GPX waypoints, or its track or route points; the point features of KML, GeoJSON, GeoPackage, "
+       "Shapefile; a CSV with latitude and longitude columns) to c:\\temp\\gps1.csv, set name NAME "
+       "(default SET-)",
        [](CommandContext& ctx) {
-         const Options o = parseOptions(ctx.args, {"--to"});
-         if (o.words.size() != 1) throw UsageError("needs one of: xy, mif");
+         std::vector<std::string> flags;
+         const Options o = parseOptions(takeFlags(ctx.args, {"--tracks", "--routes"}, flags), kValued);
+         if (!o.words.empty() && o.words[0] == "import") return importIntoSet(ctx, o, flags);
+         if (o.words.size() != 1) throw UsageError("needs one of: xy, mif, import");
+         if (!flags.empty() || lastValue(o, "--layer") || lastValue(o, "--set")) {
+           throw UsageError(std::string(!flags.empty() ? flags[0] : lastValue(o, "--layer") ? "--layer" : "--set") +
+                            " goes with gps import");
+         }
          const std::string& what = o.words[0];
          const std::optional<std::string> to = lastValue(o, "--to");
          if (to && what != "mif") throw UsageError("--to goes with gps mif");
@@ -47,7 +101,7 @@ void addGpsCommands(CommandTable& table) {
            // A set too long to export has written nothing: that is no success.
            return exported ? 0 : 1;
          }
-         throw UsageError("unknown gps command '" + what + "': use xy or mif");
+         throw UsageError("unknown gps command '" + what + "': use xy, mif or import");
        }});
 }
 

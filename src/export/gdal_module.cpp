@@ -448,7 +448,16 @@ void finishGeoTiff(void* tiff, const double* transform, const std::string& descr
 
 void discardGeoTiff(void* tiff) { delete static_cast<GeoTiff*>(tiff); }
 
-constexpr Writers kWriters{writeSheets, writeTraverse, createGeoTiff, writeGeoTiffLines, finishGeoTiff, discardGeoTiff};
+}  // namespace
+
+// gdal_points.cpp
+std::vector<PointRow> readPoints(const std::string& path, int gpxPoints, const std::string& layer,
+                                 const std::vector<std::string>& nameFields);
+
+namespace {
+
+constexpr Writers kWriters{writeSheets,   writeTraverse,  createGeoTiff, writeGeoTiffLines,
+                           finishGeoTiff, discardGeoTiff, readPoints};
 
 }  // namespace
 

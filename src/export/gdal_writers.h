@@ -61,6 +61,15 @@ struct FileSink {
   void (*put)(void* context, const std::string& name, const unsigned char* data, std::size_t size);
 };
 
+// A point a reader found: WGS 84 longitude and latitude, and its name (UTF-8).
+struct PointRow {
+  double x, y;
+  std::string name;
+};
+
+// Which points of a GPX file a reader takes; other formats hold points of one kind.
+enum GpxPoints : int { GpxWaypoints, GpxTrackPoints, GpxRoutePoints };
+
 struct Writers {
   // The layer "sheets" in a new file called name.
   void (*writeSheets)(const FileSink& sink, const std::string& name, int format, const std::vector<SheetRow>& rows);
@@ -77,6 +86,12 @@ struct Writers {
   // out and closed; the handle is gone afterwards, failed or not.
   void (*finishGeoTiff)(void* tiff, const double* transform, const std::string& description);
   void (*discardGeoTiff)(void* tiff);
+  // The points of the file at the native path, reprojected to WGS 84, in the file's order: of the
+  // layer named layer (when not empty), else of every layer (a GPX file: its points of the kind
+  // gpxPoints names). Point and multipoint features give one point each point; other geometries
+  // are passed over. A point's name is the first of nameFields (in any letter case) the layer has.
+  std::vector<PointRow> (*readPoints)(const std::string& path, int gpxPoints, const std::string& layer,
+                                      const std::vector<std::string>& nameFields);
 };
 
 }  // namespace parvell::gdalw

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "gps/mapinfo_export.h"
+#include "gps/point_import.h"
 #include "imagery/scene_sink.h"
 #include "platform/files.h"
 #include "platform/host.h"
@@ -188,5 +189,48 @@ void writeSheetOutlinesWithGisFile(Host& host, std::string_view fileName, GisWar
 bool exportPointSetFileWithGisFile(Host& host, ProgramState& state, GpsState& gps, GpsPreview& preview,
                                    std::string_view fileName, UnreadableLines* unreadable = nullptr,
                                    GisWarnings* warnings = nullptr);
+
+// ---- Points read from GIS files into the point set ----
+
+// Which points of a file an import takes: of a GPX file its waypoints, or the points of its
+// tracks or its routes; of any file the points of the one layer named (all layers when empty).
+enum class GpxPointKind { Waypoints, Tracks, Routes };
+struct PointSource {
+  GpxPointKind gpx = GpxPointKind::Waypoints;
+  std::string layer;
+};
+
+// What a build without GDAL says of any file but CSV.
+inline constexpr const char* kNoGdalImports =
+    "This build of Parvell has no GIS imports but CSV (it was made without GDAL)";
+
+// The points of a file GDAL reads (GPX, KML, GeoJSON, GeoPackage, Shapefile...), in WGS 84,
+// in the file's order. A file GDAL cannot open, a layer it lacks, or a coordinate system it
+// cannot reproject raises RunError Fault::Export "Cannot read FILE: WHAT (GDAL's message)"; a
+// missing file "File not found". Raises kNoGdalImports in a build without GDAL.
+std::vector<ImportedPoint> readGdalPoints(std::string_view fileName, const PointSource& source);
+
+// The points of a file: a .csv or .txt by the program's own reader (every build has it; see
+// readCsvPoints), any other through GDAL. Rows of a CSV that hold no position are added to
+// leftOut.
+std::vector<ImportedPoint> readGisPoints(std::string_view fileName, const PointSource& source,
+                                         std::vector<std::string>& leftOut);
+
+// The points of fileName as records that follow a set of linesHeld lines whose next serial is
+// serial (see importPoints). Every point left out is named in leftOut.
+PointImport importGisPoints(std::string_view fileName, const PointSource& source, std::string_view set,
+                            std::string_view serial, std::size_t linesHeld);
+
+// What the import tells the user: "Imported N points from FILE" ("No points found in FILE" for
+// a file without any), then, unless leftOut is given to take them, a line for each point left
+// out.
+std::string importReport(const PointImport& import, std::string_view fileName, GisWarnings* leftOut);
+
+// "gps import": the points of fileName appended to c:\temp\gps1.csv (created when missing),
+// their serials continuing from the last serial of the set; the file is replaced whole, once
+// complete, and only when a point was imported. Reports importReport through the host. False
+// when nothing was added.
+bool importPointsIntoSetFile(Host& host, std::string_view fileName, const PointSource& source,
+                             std::string_view set, GisWarnings* leftOut = nullptr);
 
 }  // namespace parvell

@@ -2,6 +2,7 @@
 // the tools stop before they read or write anything.
 
 #include "gis_export.h"
+#include "platform/errors.h"
 
 namespace parvell {
 
@@ -33,6 +34,15 @@ WrittenFiles writeTraverseLayers(const std::vector<TraverseStation>&, std::strin
 std::unique_ptr<SceneSink> openGeoTiffSink(std::string_view fileName) {
   gisFormatOf(GisOutput::Scene, fileName);
   return {};
+}
+
+}  // namespace parvell
+
+namespace parvell {
+
+// CSV files are read by the program itself (gis_points.cpp); every other format needs GDAL.
+std::vector<ImportedPoint> readGdalPoints(std::string_view, const PointSource&) {
+  throw RunError(Fault::Export, 0, kNoGdalImports);
 }
 
 }  // namespace parvell

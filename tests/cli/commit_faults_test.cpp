@@ -83,6 +83,10 @@ struct Tool {
   std::function<void(const TempDrives&)> prepare;
   std::vector<std::string> args;
   bool needsGis = false;
+  // One output file, put in place by one rename: the folder's flush after it is the last step,
+  // which a failure can no longer undo. The run fails all the same, and the file is the earlier
+  // one or the whole new one, never anything between.
+  bool lone = false;
 };
 
 void PrintTo(const Tool& tool, std::ostream* os) { *os << tool.name; }
@@ -127,6 +131,25 @@ std::vector<Tool> tools() {
                },
                {"gps", "mif", "--to", "c:\\temp\\Route.shp"},
                true});
+  // The points of a CSV (read by the program itself, in every build) appended to gps1.csv.
+  t.push_back({"gps_import",
+               [](const TempDrives& d) {
+                 d.put("c/temp/gps1.csv", kGpsSet);
+                 d.put("c/temp/day.csv", "lat,lon,name\n12.5,76.5,Well\n12.6,76.6,Gate\n");
+               },
+               {"gps", "import", "c:\\temp\\day.csv"},
+               false,
+               true});
+  t.push_back({"gps_import_gpx",
+               [](const TempDrives& d) {
+                 d.put("c/temp/gps1.csv", kGpsSet);
+                 d.put("c/temp/day.gpx",
+                       "<gpx version=\"1.1\" creator=\"t\" xmlns=\"http://www.topografix.com/GPX/1/1\">"
+                       "<wpt lat=\"12.5\" lon=\"76.5\"><name>Well</name></wpt></gpx>\n");
+               },
+               {"gps", "import", "c:\\temp\\day.gpx"},
+               true,
+               true});
   auto soiInputs = [](const TempDrives& d) {
     d.put("c/temp/soi.txt", "58A/1\r\n48M/2/NE\r\n58A/1/1\r\n");
     putEarlier(d, {"c/temp/soi.MIF", "c/temp/soi.MID"});
@@ -166,6 +189,17 @@ std::int64_t stepsOf(const Tool& tool) {
   return files::stepsForTests() - before;
 }
 
+// What a whole run leaves, from the inputs the tests give it (with c:\temp\dms.txt for the run
+// of dms that follows a dead one): what a lone file's last step may leave besides the earlier file.
+Snapshot wholeRun(const Tool& tool, bool withDms) {
+  TempDrives d;
+  tool.prepare(d);
+  d.put("irs1b.inf", std::string(kLissTwoInfoLine) + "\r\n");
+  if (withDms) d.put("c/temp/dms.txt", "12/30/0,76/15/30\r\n");
+  EXPECT_EQ(run(d, tool).status, 0);
+  return snapshot(d);
+}
+
 class CommitFaults : public ::testing::TestWithParam<Tool> {
  protected:
   void SetUp() override {
@@ -177,6 +211,7 @@ TEST_P(CommitFaults, AFailingStepLeavesEveryEarlierFile) {
   const Tool& tool = GetParam();
   const std::int64_t steps = stepsOf(tool);
   ASSERT_GT(steps, 2);
+  const Snapshot complete = wholeRun(tool, false);
   for (std::int64_t k = 1; k <= steps; ++k) {
     SCOPED_TRACE("step " + std::to_string(k) + " of " + std::to_string(steps));
     TempDrives d;
@@ -191,7 +226,12 @@ TEST_P(CommitFaults, AFailingStepLeavesEveryEarlierFile) {
     // system's words.
     EXPECT_TRUE(r.err.starts_with("parvell-cli: c:\\") || r.err.starts_with("parvell-cli: irs1b.inf: ")) << r.err;
     EXPECT_NE(r.err.find(": I/O error 29 (Input/output error)\n"), std::string::npos) << r.err;
-    EXPECT_EQ(snapshot(d), before);
+    if (tool.lone && k == steps) {
+      const Snapshot after = snapshot(d);
+      EXPECT_TRUE(after == before || after == complete);
+    } else {
+      EXPECT_EQ(snapshot(d), before);
+    }
     EXPECT_EQ(leftovers(d), std::vector<std::string>{});
   }
 }
@@ -202,6 +242,7 @@ TEST_P(CommitFaults, AFailingStepLeavesEveryEarlierFile) {
 TEST_P(CommitFaults, AProcessDyingAtAStepIsRecoveredByTheNextRun) {
   const Tool& tool = GetParam();
   const std::int64_t steps = stepsOf(tool);
+  const Snapshot complete = wholeRun(tool, true);
   for (std::int64_t k = 1; k <= steps; ++k) {
     SCOPED_TRACE("step " + std::to_string(k) + " of " + std::to_string(steps));
     TempDrives d;
@@ -229,7 +270,11 @@ TEST_P(CommitFaults, AProcessDyingAtAStepIsRecoveredByTheNextRun) {
     files::recoverFolder(d.root());
     Snapshot after = snapshot(d);
     after.erase("c/temp/dec.txt");
-    EXPECT_EQ(after, before);
+    if (tool.lone && k == steps) {
+      EXPECT_TRUE(after == before || after == complete);
+    } else {
+      EXPECT_EQ(after, before);
+    }
     EXPECT_EQ(leftovers(d), std::vector<std::string>{});
   }
 }

@@ -95,6 +95,8 @@ const std::vector<ToolControl>& toolPageControls() {
       {"Butloadfile", kButtons, false, 0.01, 0.065, 0.1, 0.025},
       {"Butmifline", kButtons, false, 0.08, 0.065, 0.1, 0.025},
       {"Butexport", kButtons, false, 0.08, 0.065, 0.13, 0.025},
+      // Import... in the third column, on the row of Load CSV, the other way into the memo.
+      {"Butimport", kButtons, false, 0.155, 0.065, 0.07, 0.025},
       {"Buthelp1", kButtons, false, 0.01, 0.065, 0.13, 0.025},
       {"Butgpsclose", kButtons, false, 0.18, 0.062, 0.15, 0.025},
       {"CBLabel", kButtons, false, 0.155, 0.09, 0.01, 0.025},

@@ -53,7 +53,7 @@ struct ToolControl {
 // ButKV, EDGOTO, BUTGOTO, BUTPREV, the place line Lblbigfwhere), the GPS containers (Boxgps, the
 // instructions Label31 and LBL1..LBL4, Memgps, Boxinp, Boxbut1, IMG), the entry controls of Boxinp
 // and the controls of Boxbut1
-// (Butexport right after Butmifline; the Labels check box CBLabel and the count label Lblcount
+// (Butexport right after Butmifline, then Butimport; the Labels check box CBLabel and the count label Lblcount
 // last). Controls not listed keep their design place.
 const std::vector<ToolControl>& toolPageControls();
 

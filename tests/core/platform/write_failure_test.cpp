@@ -255,6 +255,15 @@ std::vector<Tool> tools() {
                  },
                  {"c/temp/err.txt"}};
   t.push_back(gpsExport);
+  // The points of a CSV (read by the program itself, in every build) appended to gps1.csv.
+  t.push_back({"GpsImport",
+               [](TempDrives& d) {
+                 d.put("c/temp/gps1.csv", memoFile());
+                 std::string csv = "lat,lon,name\n";
+                 for (int i = 0; i < 40; ++i) csv += "12." + std::to_string(i) + ",76.5,Point " + std::to_string(i) + "\n";
+                 d.put("c/temp/day.csv", csv);
+               },
+               [](ToolRun& r) { importPointsIntoSetFile(r.host, "c:\\temp\\day.csv", {}, "SET-"); }});
   if (gisExportsBuiltIn()) addGisTools(t);
   t.push_back({"LineExtractor",
                [](TempDrives& d) {

@@ -89,7 +89,7 @@ TEST(LayOutToolPages, OrderPagesLabelsAndTexts) {
       "edgpsloc", "Lbldtl", "EDYD", "EDYM", "edys", "EDXD", "EDXM", "EDXs", "LblNN", "LblEE",
       "edang", "eddist", "Butgpsadd", "lblangle", "Lbldist", "Butnews", "butsavecsv",
       "Butopenfile", "Butsavexy", "Butloadcsv", "Butsavemif", "Butloadfile", "Butmifline",
-      "Butexport", "Buthelp1", "Butgpsclose", "CBLabel", "Lblcount"};
+      "Butexport", "Butimport", "Buthelp1", "Butgpsclose", "CBLabel", "Lblcount"};
   EXPECT_EQ(names, order);
   // The instruction texts are written between the GPS containers and the entry box's controls.
   ASSERT_LT(layout.textsAfter, layout.placements.size());

@@ -1,0 +1,63 @@
+#pragma once
+// Points read from a GIS file (a receiver's GPX, a KML, a CSV...) as records of the point set,
+// written exactly as ADD writes a station typed by hand, so the imported set is read, exported
+// and edited as any other.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace parvell {
+
+// A point of a file, in WGS 84 degrees, with its name as UTF-8 (a name that is not UTF-8 is read
+// as code page 1252, the tools' own texts).
+struct ImportedPoint {
+  double lon = 0, lat = 0;
+  std::string name;
+  bool operator==(const ImportedPoint&) const = default;
+};
+
+// The fields a point's name is taken from, in this order, whatever their letter case: the
+// detail field of the point layers Parvell itself writes, then the names other programs use.
+inline constexpr const char* kPointNameFields[] = {"detail", "name", "label", "id"};
+
+// An angle as the three texts ADD joins with "~": whole degrees, whole minutes and the seconds
+// with three decimals (about 3 cm on the ground), rounded as a whole so the seconds never read
+// 60. A negative angle carries its "-" on the degrees, which the record readers apply to the
+// whole angle ("-0~30~0.000" is -0.5).
+struct DmsTexts {
+  std::string degrees, minutes, seconds;
+};
+DmsTexts dmsTexts(double degrees);
+
+// A point's name as the Detail of a record: read as UTF-8 (or code page 1252 when it is not
+// UTF-8), written in code page 1252 with "?" for a letter it lacks, commas and control
+// characters (CR, LF, tab...) as blanks so the record keeps its six fields and its one line,
+// trimmed, then cut to room characters.
+std::string detailOfName(std::string_view name, std::size_t room);
+
+struct PointImport {
+  std::vector<std::string> records;  // the new lines of the set, in the file's order
+  std::string nextSerial;            // the serial after the last record, as Edsl shows it
+  std::vector<std::string> leftOut;  // one message per point not imported, in the file's order
+};
+
+// The records of the points: Ser is set followed by the serial (serial as Edsl holds it, each
+// next one as ADD advances it), Y and X as dmsTexts, Detail as detailOfName in the room the
+// 255 characters of a record leave, Ang and Dist empty. A point whose longitude is 0 or less
+// once written (the record would carry no fix), or that lies off the globe, is left out and
+// named in leftOut. Raises RunError Fault::Export, with nothing made, when linesHeld and the
+// records together would exceed the 999 lines an export takes ("FILE holds N points ...") or
+// when the set name leaves no room for a record.
+PointImport importPoints(const std::vector<ImportedPoint>& points, std::string_view fileName, std::string_view set,
+                         std::string_view serial, std::size_t linesHeld);
+
+// The serial that follows a set's lines: the number at the end of the Ser field of the last
+// line that has one, plus one; "1" when none has.
+std::string serialAfter(const std::vector<std::string>& lines);
+
+// "Imported N points from FILE" (1 point).
+std::string importedMessage(std::size_t count, std::string_view fileName);
+
+}  // namespace parvell

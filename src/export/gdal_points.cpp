@@ -1,0 +1,127 @@
+// The GDAL module's reader of points: the waypoints, track or route points of a GPX file and
+// the point features of any vector format, in WGS 84. See gdal_writers.h.
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+
+#include <cpl_error.h>
+#include <gdal_priv.h>
+#include <ogr_geometry.h>
+#include <ogr_spatialref.h>
+#include <ogrsf_frmts.h>
+
+#include "gdal_writers.h"
+
+namespace parvell::gdalw {
+
+namespace {
+
+// While alive, GDAL prints nothing; its last failure is what a read reports.
+class QuietErrors {
+ public:
+  QuietErrors() {
+    CPLPushErrorHandler(CPLQuietErrorHandler);
+    CPLErrorReset();
+  }
+  ~QuietErrors() { CPLPopErrorHandler(); }
+  QuietErrors(const QuietErrors&) = delete;
+  QuietErrors& operator=(const QuietErrors&) = delete;
+
+  bool failed() const { return CPLGetLastErrorType() == CE_Failure || CPLGetLastErrorType() == CE_Fatal; }
+  [[noreturn]] void fail(const std::string& what) const {
+    const std::string message = failed() ? CPLGetLastErrorMsg() : "";
+    throw std::runtime_error(message.empty() ? what : what + " (" + message + ")");
+  }
+};
+
+struct DatasetCloser {
+  void operator()(GDALDataset* ds) const { GDALClose(ds); }
+};
+
+const char* gpxLayerOf(int gpxPoints) {
+  switch (gpxPoints) {
+    case GpxTrackPoints: return "track_points";
+    case GpxRoutePoints: return "route_points";
+    default: return "waypoints";
+  }
+}
+
+std::string layerNames(GDALDataset& ds) {
+  std::string names;
+  for (OGRLayer* l : ds.GetLayers()) names += (names.empty() ? "" : ", ") + std::string(l->GetName());
+  return names.empty() ? "none" : names;
+}
+
+// The points of one layer, appended to rows.
+void readLayer(OGRLayer& layer, const std::vector<std::string>& nameFields, std::vector<PointRow>& rows,
+               const QuietErrors& errors) {
+  OGRSpatialReference wgs84;
+  wgs84.importFromEPSG(4326);
+  wgs84.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+  std::unique_ptr<OGRCoordinateTransformation> toWgs84;
+  // A layer without a coordinate system is taken as WGS 84, as GeoJSON and GPX define theirs.
+  if (const OGRSpatialReference* srs = layer.GetSpatialRef(); srs && !srs->IsSame(&wgs84)) {
+    toWgs84.reset(OGRCreateCoordinateTransformation(srs, &wgs84));
+    if (!toWgs84) errors.fail(std::string("cannot reproject the layer ") + layer.GetName() + " to WGS 84");
+  }
+  int nameField = -1;
+  for (const std::string& name : nameFields) {
+    nameField = layer.GetLayerDefn()->GetFieldIndex(name.c_str());  // in any letter case
+    if (nameField >= 0) break;
+  }
+  layer.ResetReading();
+  for (auto& feature : layer) {
+    const OGRGeometry* geometry = feature->GetGeometryRef();
+    if (!geometry) continue;
+    std::vector<const OGRPoint*> points;
+    const OGRwkbGeometryType type = wkbFlatten(geometry->getGeometryType());
+    if (type == wkbPoint) {
+      points.push_back(geometry->toPoint());
+    } else if (type == wkbMultiPoint) {
+      for (const OGRPoint* p : *geometry->toMultiPoint()) points.push_back(p);
+    }
+    const std::string name =
+        nameField >= 0 && feature->IsFieldSetAndNotNull(nameField) ? feature->GetFieldAsString(nameField) : "";
+    for (const OGRPoint* p : points) {
+      if (p->IsEmpty()) continue;
+      double x = p->getX(), y = p->getY();
+      // A point the transformation cannot place has no position: the import names it.
+      if (toWgs84 && !toWgs84->Transform(1, &x, &y)) x = y = std::numeric_limits<double>::quiet_NaN();
+      rows.push_back({x, y, name});
+    }
+  }
+  if (errors.failed()) errors.fail(std::string("cannot read the layer ") + layer.GetName());
+}
+
+}  // namespace
+
+std::vector<PointRow> readPoints(const std::string& path, int gpxPoints, const std::string& layerName,
+                                 const std::vector<std::string>& nameFields) {
+  static std::once_flag registered;
+  std::call_once(registered, [] { GDALAllRegister(); });
+  const QuietErrors errors;
+  std::unique_ptr<GDALDataset, DatasetCloser> ds(
+      GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR, nullptr, nullptr, nullptr));
+  if (!ds) errors.fail("GDAL cannot open it as a vector file");
+  // What the drivers that did not take the file said while GDAL asked each of them is no fault.
+  CPLErrorReset();
+  std::vector<OGRLayer*> layers;
+  if (!layerName.empty()) {
+    OGRLayer* layer = ds->GetLayerByName(layerName.c_str());
+    if (!layer) throw std::runtime_error("it has no layer " + layerName + " (its layers: " + layerNames(*ds) + ")");
+    layers.push_back(layer);
+  } else if (std::string(ds->GetDriver()->GetDescription()) == "GPX") {
+    // A GPX file holds its waypoints, routes and tracks apart; one kind is taken at a time.
+    if (OGRLayer* layer = ds->GetLayerByName(gpxLayerOf(gpxPoints))) layers.push_back(layer);
+  } else {
+    for (OGRLayer* layer : ds->GetLayers()) layers.push_back(layer);
+  }
+  std::vector<PointRow> rows;
+  for (OGRLayer* layer : layers) readLayer(*layer, nameFields, rows, errors);
+  return rows;
+}
+
+}  // namespace parvell::gdalw
