@@ -17,6 +17,11 @@
 #include "platform/memory_files.h"
 #include "platform/native_file.h"
 
+// The checkers of a fuzz target: their loops over every byte of an output would otherwise be
+// instrumented for coverage, which guides nothing (only the code under test should steer the
+// fuzzer) and cost more than the code under test. The sanitizers still check them.
+#define PARVELL_FUZZ_CHECKER __attribute__((no_sanitize("coverage")))
+
 namespace parvell::fuzzing {
 
 // A broken invariant: abort, so libFuzzer keeps the input as a crash.

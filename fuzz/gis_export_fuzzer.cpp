@@ -24,7 +24,7 @@ namespace {
 using namespace parvell;
 using fuzzing::check;
 
-std::size_t count(const std::string& text, const std::string& part) {
+PARVELL_FUZZ_CHECKER std::size_t count(const std::string& text, const std::string& part) {
   std::size_t n = 0;
   for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
   return n;
@@ -39,7 +39,7 @@ std::uint32_t littleEndian32(const std::string& bytes, std::size_t at) {
 
 // An XML file as far as its bytes tell: no control character but tab and line ends, and each
 // CDATA section opened once and closed once, in turn.
-void checkXml(const std::string& xml) {
+PARVELL_FUZZ_CHECKER void checkXml(const std::string& xml) {
   for (char c : xml) {
     const auto b = static_cast<unsigned char>(c);
     check(b >= 0x20 || b == '\t' || b == '\n' || b == '\r');
@@ -58,7 +58,7 @@ void checkXml(const std::string& xml) {
 
 // The features of a Shapefile: its index holds a header of 100 bytes and 8 bytes a shape, its
 // table the record count at bytes 4-7.
-std::size_t shapefileFeatures(const std::string& stem) {
+PARVELL_FUZZ_CHECKER std::size_t shapefileFeatures(const std::string& stem) {
   const std::string shx = fuzzing::readBytes(fuzzing::tempFile(stem + ".shx"));
   check(shx.size() >= 100 && (shx.size() - 100) % 8 == 0);
   const std::size_t shapes = (shx.size() - 100) / 8;

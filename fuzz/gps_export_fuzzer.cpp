@@ -27,7 +27,7 @@ namespace {
 using namespace parvell;
 using fuzzing::check;
 
-std::vector<std::string> fileLines(const std::string& name) {
+PARVELL_FUZZ_CHECKER std::vector<std::string> fileLines(const std::string& name) {
   std::vector<std::string> out;
   std::istringstream in(fuzzing::readBytes(fuzzing::tempFile(name)));
   std::string line;

@@ -30,7 +30,7 @@ constexpr std::int64_t kLargestImagery = 1 << 18;
 
 // Noise of a prime period (4,093 bytes), so no record length up to 7,000 bar 4,093 lines its
 // records up with the pattern and a row taken from the wrong place shows.
-std::string noise(std::size_t n, std::uint32_t seed) {
+PARVELL_FUZZ_CHECKER std::string noise(std::size_t n, std::uint32_t seed) {
   static constexpr std::size_t kPeriod = 4093;
   std::string period(kPeriod, '\0');
   std::uint32_t x = seed * 2654435761u + 1;

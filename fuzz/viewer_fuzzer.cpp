@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fuzz_support.h"
@@ -27,24 +28,26 @@ namespace {
 using namespace parvell;
 using fuzzing::check;
 
-std::vector<std::string> splitLines(const std::string& text, const char* end) {
-  std::vector<std::string> out;
-  const std::string sep(end);
+// The lines of text, as views into it (a listing has 10,000 lines: a string each cost more than
+// the tool's own work).
+PARVELL_FUZZ_CHECKER std::vector<std::string_view> splitLines(const std::string& text, const char* end) {
+  std::vector<std::string_view> out;
+  const std::string_view sep(end);
   std::size_t start = 0;
   while (start < text.size()) {
     const std::size_t at = text.find(sep, start);
     check(at != std::string::npos);  // every line ended
-    out.push_back(text.substr(start, at - start));
+    out.push_back(std::string_view(text).substr(start, at - start));
     start = at + sep.size();
   }
   return out;
 }
 
 // The 100 shown positions of a row, without its number and bars.
-std::string rowBytes(const std::string& row) {
+PARVELL_FUZZ_CHECKER std::string rowBytes(std::string_view row) {
   const std::size_t bar = row.find(" |");
-  check(bar != std::string::npos && bar >= 6);
-  const std::string body = row.substr(bar + 2);
+  check(bar != std::string_view::npos && bar >= 6);
+  const std::string_view body = row.substr(bar + 2);
   check(body.size() == 110);
   std::string shown(100, ' ');
   std::size_t at = 0;
@@ -59,8 +62,8 @@ std::string rowBytes(const std::string& row) {
 }
 
 // Checks a page against the file from offset: rows numbered from firstRow.
-void checkPage(const std::string& page, const std::string& file, std::int64_t offset, std::int64_t firstRow) {
-  const std::vector<std::string> lines = splitLines(page, "\n");
+PARVELL_FUZZ_CHECKER void checkPage(const std::string& page, const std::string& file, std::int64_t offset, std::int64_t firstRow) {
+  const std::vector<std::string_view> lines = splitLines(page, "\n");
   std::size_t at = 0;
   std::int64_t row = firstRow;
   std::int64_t pos = offset;
@@ -70,7 +73,7 @@ void checkPage(const std::string& page, const std::string& file, std::int64_t of
       at += 2;
       check(at < lines.size());
     }
-    const std::string& line = lines[at++];
+    const std::string_view line = lines[at++];
     char number[32];
     std::snprintf(number, sizeof number, "%6lld |", static_cast<long long>(row));
     check(line.rfind(number, 0) == 0);
@@ -129,13 +132,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Key Values of the same file.
   writeKeyValues("c:\\temp\\view.bin", "c:\\temp\\Keyval.TXT");
-  const std::vector<std::string> listing = splitLines(fuzzing::readBytes(fuzzing::tempFile("Keyval.TXT")), "\r\n");
+  const std::string listingText = fuzzing::readBytes(fuzzing::tempFile("Keyval.TXT"));
+  const std::vector<std::string_view> listing = splitLines(listingText, "\r\n");
   int block = 1;
   int position = 0;
   std::size_t next = 0;
   check(!listing.empty() && listing[0] == keyValueHeader(1));
   for (std::size_t i = 1; i < listing.size(); ++i) {
-    if (listing[i].rfind("Line:", 0) == 0) {
+    if (listing[i].starts_with("Line:")) {
       check(listing[i] == keyValueHeader(++block));
       check(position == 100 || (next > 0 && file[next - 1] == '\n'));
       position = 0;
