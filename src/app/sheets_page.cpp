@@ -97,10 +97,10 @@ void installSheetLookup(AppContext& ctx) {
   auto* findsheet = makeButton(panel, QStringLiteral("Butfindsheet"), QStringLiteral("Find"));
   findsheet->setGeometry(291, 151, 50, 26);
 
-  // Under Find: the point's UTM position, on the grid the Open Series Map sheets carry.
+  // Under the list Find fills and the row differences: the point's UTM position, on the grid
+  // the Open Series Map sheets carry.
   auto* lblutm = makeLabel(panel, QStringLiteral("LblUtm"), QString());
-  lblutm->setGeometry(291, 180, 200, 40);
-  lblutm->setWordWrap(true);
+  lblutm->setGeometry(108, 243, 285, 18);
   lblutm->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
   auto* cbimg = makeCombo(panel, "CBImg", pointFont("MS Sans Serif", 12, false), "aqua");

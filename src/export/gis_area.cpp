@@ -60,7 +60,9 @@ AreaShapes readAreaFile(std::string_view fileName) {
   try {
     gdal.readArea(native.string(), data);
   } catch (const std::exception& e) {
-    throw RunError(Fault::Export, 0, "Cannot read " + std::string(fileName) + ": " + e.what());
+    RunError unreadable(Fault::Export, 0, e.what());
+    unreadable.setPlace({std::string(fileName), native.string(), 0});
+    throw unreadable;
   }
   AreaShapes area;
   for (const auto& polygon : data.polygons) {

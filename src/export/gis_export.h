@@ -186,8 +186,8 @@ WrittenFiles writeSheetIndexLayer(const std::vector<AreaSheet>& sheets, SheetLev
 
 // Every polygon, line and point of every layer of a vector file GDAL reads (GeoPackage,
 // Shapefile, KML, GeoJSON, GPX, ...), reprojected to WGS 84 longitude/latitude. A missing file is
-// "File not found"; a file GDAL cannot read raises RunError Fault::Export with GDAL's reason;
-// either names the file (RunError::place). The no-GDAL error in a build without exports.
+// "File not found"; a file GDAL cannot read raises RunError Fault::Export "not a vector file
+// GDAL can read (GDAL's reason)"; either names the file (RunError::place). The no-GDAL error in a build without exports.
 AreaShapes readAreaFile(std::string_view fileName);
 
 // The question of sheets-in and of the window's "Sheets of an area" dialog: the sheets of the

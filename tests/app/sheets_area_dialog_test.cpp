@@ -63,7 +63,7 @@ TEST_F(SheetsAreaDialogTest, ABoxToItsSheets) {
   EXPECT_TRUE(listed().isEmpty());
   EXPECT_FALSE(need<QPushButton>("Butareasave")->isEnabled());
   click("Butareafind");
-  EXPECT_EQ(listed().size(), 8);
+  EXPECT_EQ(listed().size(), 6);  // three columns of 7.5' by two rows
   EXPECT_EQ(listed().front(), "58A/1/NW ");
 
   // What is not an area is said; the list stays empty.

@@ -71,12 +71,12 @@ TEST(CliSheetsIn, WhatIsRefused) {
     std::string err;
   };
   const std::vector<Case> cases = {
-      {{"0", "0", "1", "1"}, 1, "parvell-cli: No sheets in the area\n"},
-      {{"76", "11,75", "76.3", "11.9"}, 1, "parvell-cli: \"11,75\" is not a latitude\n"},
+      {{"0", "0", "1", "1"}, 1, "No sheets in the area\n"},
+      {{"76", "11,75", "76.3", "11.9"}, 1, "\"11,75\" is not a latitude\n"},
       {{"76", "11.75", "76.3"}, 1, "is not an area: a box W S E N, one or two UTM positions, or a boundary file\n"},
       {{"76", "11.75", "76.3", "11.9", "--level", "10min"}, 2, "--level takes 1deg, 15min, 5min, 7.5min or 2.5min"},
       {{"76", "11.75", "76.3", "11.9", "--level"}, 2, "--level"},
-      {{"76", "11.75", "76.3", "11.9", "--to", "sheets.txt"}, 1, "sheets.txt"},
+      {{"76", "11.75", "76.3", "11.9", "--to", "sheets.txt"}, 1, gisExportsBuiltIn() ? "sheets.txt" : "no GIS exports"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;
@@ -98,7 +98,7 @@ TEST(CliSheetsIn, ToIsCheckedFirstAndWritesOnlyWhatWasFound) {
     EXPECT_TRUE(has(none.err, "This build of Parvell has no GIS exports (it was made without GDAL)")) << none.err;
     return;
   }
-  EXPECT_EQ(none.err, "parvell-cli: No sheets in the area\n");
+  EXPECT_EQ(none.err, "No sheets in the area\n");
   EXPECT_FALSE(fs::exists(d.temp() / "s.gpkg"));
   // A read-only earlier file: refused before the (missing) boundary file is looked for.
   d.put("c/temp/s.gpkg", "earlier");
@@ -117,10 +117,11 @@ TEST(CliSheetAtUtm, PrintsTheUtmLineOrSaysThereIsNone) {
     EXPECT_FALSE(has(r.out, "UTM")) << r.out;
     const CliRun utm = runCli({"sheet-at", "43N 641580 1315827"});
     EXPECT_EQ(utm.status, 1);
-    EXPECT_EQ(utm.err, std::string("parvell-cli: ") + kNoUtmMessage + "\n");
+    EXPECT_EQ(utm.err, std::string(kNoUtmMessage) + "\n");
     return;
   }
-  EXPECT_TRUE(has(r.out, "\nUTM 43N 641579.")) << r.out;
+  // GeoConvert -u -p 1 of 11.9 76.3.
+  EXPECT_TRUE(has(r.out, "\nUTM 43N 641580.0 1315827.1\n")) << r.out;
   // The same point as a UTM position gives the same sheets.
   const CliRun utm = runCli({"sheet-at", "43N", "641580", "1315827"});
   ASSERT_EQ(utm.status, 0) << utm.err;

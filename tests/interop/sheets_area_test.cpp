@@ -106,9 +106,13 @@ TEST_F(SheetsArea, FilesThatCannotBeReadAreNamed) {
   struct Case {
     std::string file, err;
   };
-  for (const Case& c : {Case{"missing.gpkg", "missing.gpkg (" + temp("missing.gpkg").string() + "): File not found"},
-                        Case{"notes.txt", "Cannot read c:\\temp\\notes.txt: not a vector file GDAL can read ("},
-                        Case{"broken.gpkg", "Cannot read c:\\temp\\broken.gpkg: not a vector file GDAL can read ("}}) {
+  const auto named = [&](const std::string& file, const std::string& message) {
+    return "parvell-cli: c:\\temp\\" + file + " (" + temp(file).string() + "): " + message;
+  };
+  for (const Case& c : {Case{"missing.gpkg", named("missing.gpkg", "File not found")},
+                        Case{"notes.txt", named("notes.txt", "not a vector file GDAL can read (") + "`" +
+                                              temp("notes.txt").string() + "' not recognized"},
+                        Case{"broken.gpkg", named("broken.gpkg", "not a vector file GDAL can read (")}}) {
     SCOPED_TRACE(c.file);
     const CliRun r = sheetsIn({"c:\\temp\\" + c.file});
     EXPECT_EQ(r.status, 1);
@@ -129,8 +133,9 @@ TEST_F(SheetsArea, ToWritesALayerOgrinfoReadsWithItsThreeFields) {
     EXPECT_TRUE(has(info, "code (String) = 58A/6")) << info;
     EXPECT_TRUE(has(info, "osm (String) = C43E6")) << info;
     EXPECT_TRUE(has(info, "level (String) = 15min")) << info;
-    // RFC 7946 turns a GeoJSON ring the other way round; the others keep the sheet's own order.
-    if (std::string(out) != "sheets.geojson") {
+    // RFC 7946 turns a GeoJSON ring the other way round, KML adds heights; the others keep the
+    // sheet's own ring.
+    if (std::string(out) == "sheets.gpkg" || std::string(out) == "sheets.shp") {
       EXPECT_TRUE(has(info, "((76.25 11.75,76.5 11.75,76.5 11.5,76.25 11.5,76.25 11.75))")) << info;
     }
   }

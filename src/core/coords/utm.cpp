@@ -78,6 +78,7 @@ std::optional<UtmPosition> parseUtm(std::string_view text) {
   p.zone = std::stoi(std::string(digits));
   if (letter == 'N' || letter == 'S') {
     p.north = letter == 'N';
+    p.southOrBandS = letter == 'S';
   } else {
     p.band = letter;
     p.north = letter > 'M';  // bands N..X lie north of the equator
@@ -106,21 +107,37 @@ bool utmBuiltIn() { return true; }
 
 LonLat utmToLonLat(const UtmPosition& position, std::string_view typed) {
   if (position.zone < 1 || position.zone > 60) notPosition(typed, "no zone " + std::to_string(position.zone));
+  // A point on a band's edge may come back a hair to either side of it: the letter of either
+  // neighbour within a millimetre is the receiver's rounding, not a contradiction.
+  const auto bandAt = [](double latitude) {
+    const int i = std::clamp(static_cast<int>(std::floor((latitude + 80.0) / 8.0)), 0, 19);
+    return kBands[static_cast<std::size_t>(i)];
+  };
+  constexpr double kHair = 1e-8;  // degrees, about a millimetre
+  const auto inBand = [&](double latitude, char band) {
+    return bandAt(latitude) == band || bandAt(latitude - kHair) == band || bandAt(latitude + kHair) == band;
+  };
+  const auto reverse = [&](bool north, double& lat, double& lon) {
+    try {
+      GeographicLib::UTMUPS::Reverse(position.zone, north, position.easting, position.northing, lat, lon);
+    } catch (const std::exception& e) {
+      notPosition(typed, e.what());
+    }
+  };
   double lat = 0.0, lon = 0.0;
-  try {
-    GeographicLib::UTMUPS::Reverse(position.zone, position.north, position.easting, position.northing, lat, lon);
-  } catch (const std::exception& e) {
-    notPosition(typed, e.what());
+  if (position.southOrBandS) {
+    // Band S lies north of the equator: a northing that falls in it there is read as band S.
+    double northLat = 0.0, northLon = 0.0;
+    try {
+      GeographicLib::UTMUPS::Reverse(position.zone, true, position.easting, position.northing, northLat, northLon);
+      if (inBand(northLat, 'S')) return {northLon, northLat};
+    } catch (const std::exception&) {
+      // Not a northern position at all: the southern reading below says what is wrong.
+    }
   }
+  reverse(position.north, lat, lon);
   if (position.band) {
-    // A point on a band's edge may come back a hair to either side of it: the letter of either
-    // neighbour within a millimetre is the receiver's rounding, not a contradiction.
-    const auto bandAt = [](double latitude) {
-      const int i = std::clamp(static_cast<int>(std::floor((latitude + 80.0) / 8.0)), 0, 19);
-      return kBands[static_cast<std::size_t>(i)];
-    };
-    constexpr double kHair = 1e-8;  // degrees, about a millimetre
-    if (bandAt(lat) != position.band && bandAt(lat - kHair) != position.band && bandAt(lat + kHair) != position.band) {
+    if (!inBand(lat, position.band)) {
       char why[96];
       std::snprintf(why, sizeof why, "band %c does not hold the northing %.1f, which lies in band %c", position.band,
                     position.northing, bandAt(lat));

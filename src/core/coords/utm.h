@@ -24,11 +24,15 @@ struct UtmPosition {
   double easting = 0.0;
   double northing = 0.0;
   char band = 0;  // the latitude band letter typed (C..X without I and O), 0 when a hemisphere was
+  // "S" typed: the southern hemisphere, or band S (32 to 40 N: Kashmir, Ladakh, Himachal, where
+  // receivers show "43S 481548 3771044") when the northing lies in that band.
+  bool southOrBandS = false;
 };
 
 // Reads the text of a UTM position: a zone of one or two digits, then N or S for the hemisphere
-// or a latitude band letter C..X (without I, O; N and S are read as the hemispheres, as GPS
-// receivers write "43N"), then the easting and the northing in metres; blanks (or commas)
+// or a latitude band letter C..X (without I, O; N is the northern hemisphere, as in "43N", and S
+// is the southern one unless the northing lies in band S, see southOrBandS), then the easting
+// and the northing in metres; blanks (or commas)
 // between them, a blank between the zone and its letter allowed, letters in either case.
 // Empty when the text does not have that shape, so that the caller can read it otherwise.
 // Never fails: the numbers are checked by utmToLonLat.

@@ -128,8 +128,10 @@ void addSegment(CellSet& cells, Point a, Point b) {
       // v = j is in the band, v = j + 1 is not.
       const double from = dv > 0 ? tj : tj1, to = dv > 0 ? tj1 : tj;
       const bool fromOpen = dv < 0, toOpen = dv > 0;
-      if (from > tLo) tLo = from, loOpen = fromOpen;
-      if (to < tHi) tHi = to, hiOpen = toOpen;
+      // An end of the segment on the band's open edge is not in the band: ties take the band's
+      // openness.
+      if (from >= tLo) tLo = from, loOpen = fromOpen;
+      if (to <= tHi) tHi = to, hiOpen = toOpen;
       if (tLo > tHi || (tLo == tHi && (loOpen || hiOpen))) continue;
     }
     if (du == 0.0) {

@@ -75,6 +75,12 @@ TEST(UtmToLonLat, RefusesWhatIsNoPosition) {
       EXPECT_EQ(std::string(e.what()).rfind(std::string("\"") + bad + "\" is not a UTM position", 0), 0u) << e.what();
     }
   }
+  // "S" is band S (32-40 N) where the northing lies in it, as receivers in Kashmir show it
+  // (Srinagar, 34.08 N 74.8 E); elsewhere the southern hemisphere.
+  const LonLat srinagar = *utmPointOf("43S 481548 3771044");
+  EXPECT_NEAR(srinagar.lat, 34.08, 1e-4);
+  EXPECT_NEAR(srinagar.lon, 74.8, 1e-4);
+  EXPECT_LT(utmPointOf("43S 481548 3000000")->lat, -60);
   // A point on a band edge (32 N) takes either neighbour's letter.
   const UtmPosition edge = utmOf({75.5, 32.0});
   for (char band : {'R', 'S'}) {

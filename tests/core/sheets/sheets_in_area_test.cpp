@@ -71,6 +71,9 @@ TEST(SheetsInArea, ListsTheSheetsTheGeometryMeets) {
       {"line along a parallel", line({{76.2, 11}, {76.8, 11}}), SheetLevel::Degree1, {"58A"}},
       // A river across the diagonal: its bounding box holds four 1 degree sheets, the line two.
       {"diagonal line", line({{76.2, 10.2}, {76.9, 10.8}, {77.8, 11.7}}), SheetLevel::Degree1, {"58B", "58E", "58F"}},
+      // Ending on a corner, a line reaches the sheet north-east of it and no other.
+      {"line ending on a corner", line({{76.1, 11.1}, {76.25, 11.25}}), SheetLevel::Min15, {"58A/4", "58A/7"}},
+      {"line starting on a corner", line({{76.25, 11.25}, {76.1, 11.1}}), SheetLevel::Min15, {"58A/4", "58A/7"}},
       {"point on a corner", point(76.25, 11.75), SheetLevel::Min15, {"58A/5"}},
       {"point on a 2.5' corner", point(76 + 1.0 / 24, 12 - 1.0 / 24), SheetLevel::Min2_5, {"58A/1/NW4"}},
       {"polygon with a hole over a sheet",
