@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <numbers>
 #include <random>
 #include <vector>
 
@@ -22,13 +23,13 @@ int main(int argc, char** argv) {
   std::vector<LonLat> outline, hole;
   const LonLat centre{77.43, 11.37};
   for (int k = 0; k < vertices; ++k) {
-    const double a = 2 * M_PI * k / vertices;
+    const double a = 2 * std::numbers::pi * k / vertices;
     // A boundary that winds in and out, as districts following rivers and ridges do.
     const double r = 0.75 + 0.12 * std::sin(7 * a) + 0.05 * std::sin(31 * a) + wiggle(random) * 0.2;
     outline.push_back({centre.lon + r * std::cos(a), centre.lat + r * std::sin(a)});
   }
   for (int k = 0; k < 200; ++k) {
-    const double a = 2 * M_PI * k / 200;
+    const double a = 2 * std::numbers::pi * k / 200;
     hole.push_back({centre.lon + 0.2 * std::cos(a), centre.lat + 0.1 * std::sin(a)});
   }
   AreaShapes area;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <random>
 #include <set>
 #include <string>
@@ -174,7 +175,7 @@ TEST(SheetsInArea, PolygonsAgreeWithPointInPolygonAtSheetCentres) {
     const LonLat centre{77 + unit(random), 11 + unit(random)};
     std::vector<LonLat> outline, hole;
     for (int k = 0; k < 40; ++k) {
-      const double a = 2 * M_PI * k / 40;
+      const double a = 2 * std::numbers::pi * k / 40;
       const double r = radius(random);
       outline.push_back({centre.lon + r * std::cos(a), centre.lat + r * std::sin(a)});
       hole.push_back({centre.lon + 0.1 * std::cos(a), centre.lat + 0.1 * std::sin(a)});
@@ -195,7 +196,9 @@ TEST(SheetsInArea, PolygonsAgreeWithPointInPolygonAtSheetCentres) {
     // Every sampled point of the polygon lies on a listed sheet.
     for (int i = 0; i < 4000; ++i) {
       const double x = centre.lon - 1 + 2 * unit(random), y = centre.lat - 1 + 2 * unit(random);
-      if (inside(x, y)) ASSERT_TRUE(set.count(sheetsAt(x, y).codes[2])) << x << " " << y << " run " << run;
+      if (inside(x, y)) {
+        ASSERT_TRUE(set.count(sheetsAt(x, y).codes[2])) << x << " " << y << " run " << run;
+      }
     }
     // A sheet wholly inside the hole is not listed.
     for (const std::string& code : listed) {
@@ -203,7 +206,7 @@ TEST(SheetsInArea, PolygonsAgreeWithPointInPolygonAtSheetCentres) {
       const double dx = e.east - centre.lon, dy = e.north - centre.lat, wx = e.west - centre.lon,
                    sy = e.south - centre.lat;
       const double far = std::max({std::hypot(dx, dy), std::hypot(wx, dy), std::hypot(dx, sy), std::hypot(wx, sy)});
-      EXPECT_GT(far, 0.1 * std::cos(M_PI / 40)) << code << " lies in the hole";
+      EXPECT_GT(far, 0.1 * std::cos(std::numbers::pi / 40)) << code << " lies in the hole";
     }
   }
 }
