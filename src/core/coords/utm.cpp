@@ -49,10 +49,6 @@ bool allDigits(std::string_view s) {
   return true;
 }
 
-[[noreturn]] void notPosition(std::string_view typed, const std::string& why) {
-  throw RunError(Fault::Convert, 0, unreadableAngleMessage(typed, "UTM position") + " (" + why + ")");
-}
-
 }  // namespace
 
 std::optional<UtmPosition> parseUtm(std::string_view text) {
@@ -102,6 +98,14 @@ std::optional<LonLat> utmPointOf(std::string_view text) {
 }
 
 #if PARVELL_HAVE_GEOGRAPHICLIB
+
+namespace {
+
+[[noreturn]] void notPosition(std::string_view typed, const std::string& why) {
+  throw RunError(Fault::Convert, 0, unreadableAngleMessage(typed, "UTM position") + " (" + why + ")");
+}
+
+}  // namespace
 
 bool utmBuiltIn() { return true; }
 
