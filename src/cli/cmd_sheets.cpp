@@ -51,8 +51,9 @@ void addSheetCommands(CommandTable& table) {
                      return status;
                    }});
   table.push_back({"sheet-at", "sheet-at LAT LON",
-                   "the sheets that hold a point (decimal degrees or DMS such as 12/30/15N or 28 36 50 N), "
-                   "coarsest first, then its Open Series Map sheets: a line each, the code and its extent",
+                   "the sheets that hold a point (decimal degrees or DMS such as 12/30/15N or 28 36 50 N, or a "
+                   "UTM position such as 43N 712345 3170000 or 43R 712345 3170000), coarsest first, then its Open "
+                   "Series Map sheets: a line each, the code and its extent; last the point's UTM position",
                    [](CommandContext& ctx) {
                      std::string all;
                      for (const std::string& a : ctx.args) all += (all.empty() ? "" : " ") + a;
