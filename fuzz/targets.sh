@@ -7,6 +7,7 @@
 # every count.
 PARVELL_FUZZ_TARGETS=(
   "sheet_code 300 20000"
+  "area 600 20000"
   "dms 300 20000"
   "rdc 300 20000"
   "liss_two 440 20000"

@@ -38,6 +38,11 @@ sheet ' 58' '  58A'
 sheet O58A S8A1 58A C43X15 '!Nil'
 sheet-at '28 36 50 N' '77 12 32 E'
 sheet-at 28,6139 77,2090
+sheets-in 76 11.75 76.3 11.9
+sheets-in 75.9 11.9 76.1 11.95 --level 1deg
+sheets-in 76d 11/45 76~18 11:54N --level 2.5min
+sheets-in 0 0 1 1
+sheets-in 76 11.75 76.3 --level 10min
 cellsize 1.00 4000
 cellsize 0.25 3000
 cellsize 10 4
@@ -124,6 +129,13 @@ DRIVE_C="$WINEPREFIX/drive_c"
 # parvell-cli.exe through Wine's own c:, with no drives folder chosen, as on a user's PC.
 ln -s "$DRIVE_C" "$SMOKE/drives/c"
 
+# A Windows build made without GeographicLib (it is not cross-built here) has no UTM: sheet-at
+# prints no UTM line there, and a UTM position gets "This build of Parvell has no UTM (it was
+# made without GeographicLib)", which the CLI tests check under Wine. The Linux build's UTM line
+# is then the one expected difference, dropped before the comparison.
+WIN_UTM=1
+(cd "$SMOKE/cwd" && "$WINE" "$WIN_CLI" sheet-at 11.9 76.3 </dev/null 2>/dev/null) | grep -q '^UTM ' || WIN_UTM=0
+
 commands=$("$LINUX_CLI" --help | sed -n '/^Commands:/,/^$/{s/^  \([^ ]*\).*/\1/p}')
 known() { [[ "$1" == -* || "$1" == no-such-command ]] || grep -qxF -- "$1" <<<"$commands"; }
 
@@ -166,6 +178,7 @@ while IFS= read -r row; do
   # folder, while under Wine the c:\ name is the file itself and nothing is added. Everything
   # else in the message must match.
   sed -i -E 's#^(parvell-cli: [^ ]+) \(/[^)]*\)#\1#' "$dir.linux.err"
+  [ "$WIN_UTM" -eq 1 ] || sed -i '/^UTM [0-9]/d' "$dir.linux.out"
   collect "$dir/linux"
   prepare "${inputs[@]}"
   status=0

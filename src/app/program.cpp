@@ -22,6 +22,7 @@
 #include "shell/program_state.h"
 #include "shell/start_folders.h"
 #include "shell/title.h"
+#include "sheets_area_dialog.h"
 #include "platform/files.h"
 #include "tool_page_layout.h"
 
@@ -190,6 +191,7 @@ void Program::Impl::buildMainWindow() {
   QMenu* mapinfo = addMenu("Mapinfo1", QStringLiteral("&Mapinfo"));
   addEntry(mapinfo, kSOItoMIF1, QStringLiteral("&SOI to MIF"), false);
   addEntry(mapinfo, kSOItoAny1, QStringLiteral("SOI to GIS &file..."), false);
+  addEntry(mapinfo, kSheetsArea1, QStringLiteral("Sheets of an &area..."), false);
   addEntry(mapinfo, kTabtoWld1, QStringLiteral("&Tab to Wld"), false);
   QMenu* idrisi = addMenu("Idrisi1", QStringLiteral("I&drisi"));
   addEntry(idrisi, kCORforRDC1, QStringLiteral("&COR for RDC"), false);
@@ -355,6 +357,7 @@ Program::Program(Host& host) : d_(std::make_unique<Impl>(host)) {
   installHelpPage(d.ctx);
   installCoordsPage(d.ctx);
   installSheetTools(d.ctx);
+  installSheetsAreaDialog(d.ctx);
   installIdrisiTools(d.ctx);
   installImageryPage(d.ctx);
   installGpsPage(d.ctx);

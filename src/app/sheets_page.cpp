@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 #include "coords/cell_size.h"
 #include "coords/coordinate_rows.h"
 #include "coords/dms_file.h"
+#include "coords/utm.h"
 #include "export_dialog.h"
 #include "gis_export.h"
 #include "qt_glue.h"
@@ -95,6 +97,12 @@ void installSheetLookup(AppContext& ctx) {
   auto* findsheet = makeButton(panel, QStringLiteral("Butfindsheet"), QStringLiteral("Find"));
   findsheet->setGeometry(291, 151, 50, 26);
 
+  // Under the list Find fills and the row differences: the point's UTM position, on the grid
+  // the Open Series Map sheets carry.
+  auto* lblutm = makeLabel(panel, QStringLiteral("LblUtm"), QString());
+  lblutm->setGeometry(108, 243, 285, 18);
+  lblutm->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
   auto* cbimg = makeCombo(panel, "CBImg", pointFont("MS Sans Serif", 12, false), "aqua");
   cbimg->setGeometry(108, 191, 179, 28);
   cbimg->setEditText(QStringLiteral("!Nil"));
@@ -116,13 +124,17 @@ void installSheetLookup(AppContext& ctx) {
   // in CBImg's list, coarsest first, then the two OSM numbers. The list keeps that order (a
   // QComboBox adds items where they are inserted, it never sorts them), and filling it leaves
   // the typed text alone, so nothing is looked up until an entry is chosen.
-  const auto ButfindsheetClick = [&ctx, edcode, cbimg, rows] {
+  // A UTM position typed in row 1 (all in its degree field, or zone, easting and northing in its
+  // three fields) is read as that point.
+  const auto ButfindsheetClick = [&ctx, edcode, cbimg, lblutm, rows] {
     ctx.run([&] {
       const auto row = [&rows](std::size_t r) {
         return DmsRowTexts{textFromQt(rows.deg[r]->text()), textFromQt(rows.min[r]->text()),
                            textFromQt(rows.sec[r]->text())};
       };
-      const SheetsAtPoint found = sheetsAtRows(row(0), row(2));
+      const LonLat point = pointOfRows(row(0), row(2));
+      const SheetsAtPoint found = sheetsAt(point.lon, point.lat);
+      const QString utm = utmBuiltIn() ? QStringLiteral("UTM ") + textToQt(formatUtm(utmOf(point))) : QString();
       QStringList codes;
       for (const std::string& code : found.codes) codes << textToQt(code);
       codes << textToQt(found.osmDegree) << textToQt(found.osm15);
@@ -133,6 +145,7 @@ void installSheetLookup(AppContext& ctx) {
       cbimg->addItems(codes);
       cbimg->setCurrentIndex(-1);
       cbimg->setEditText(typed);
+      lblutm->setText(utm);
     });
   };
   QObject::connect(findsheet, &QPushButton::clicked, ButfindsheetClick);

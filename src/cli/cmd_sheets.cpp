@@ -1,12 +1,14 @@
 #include <optional>
 
 #include "commands.h"
+#include "coords/utm.h"
 #include "gis_export.h"
 #include "options.h"
 #include "platform/errors.h"
 #include "sheets/sheet_extent.h"
 #include "sheets/sheet_finder.h"
 #include "sheets/sheet_outlines.h"
+#include "sheets/sheets_in_area.h"
 #include "util/dms.h"
 #include "util/numbers.h"
 #include "util/text.h"
@@ -49,21 +51,31 @@ void addSheetCommands(CommandTable& table) {
                      return status;
                    }});
   table.push_back({"sheet-at", "sheet-at LAT LON",
-                   "the sheets that hold a point (decimal degrees or DMS such as 12/30/15N or 28 36 50 N), "
-                   "coarsest first, then its Open Series Map sheets: a line each, the code and its extent",
+                   "the sheets that hold a point (decimal degrees or DMS such as 12/30/15N or 28 36 50 N, or a "
+                   "UTM position such as 43N 712345 3170000 or 43R 712345 3170000), coarsest first, then its Open "
+                   "Series Map sheets: a line each, the code and its extent; last the point's UTM position",
                    [](CommandContext& ctx) {
-                     if (ctx.args.size() != 2) throw UsageError("needs a latitude and a longitude");
-                     // A text that is not an angle is said, not read as some other place.
-                     bool latitudeRead, longitudeRead;
-                     const double latitude = dmsToDecimal(ctx.args[0], latitudeRead);
-                     const double longitude = dmsToDecimal(ctx.args[1], longitudeRead);
-                     if (!latitudeRead) {
-                       ctx.err << "parvell-cli: " << unreadableAngleMessage(ctx.args[0], "latitude") << '\n';
+                     std::string all;
+                     for (const std::string& a : ctx.args) all += (all.empty() ? "" : " ") + a;
+                     LonLat point{};
+                     // A UTM position, in one word or several.
+                     if (const std::optional<LonLat> utm = utmPointOf(all)) {
+                       point = *utm;
+                     } else {
+                       if (ctx.args.size() != 2) throw UsageError("needs a latitude and a longitude, or a UTM position");
+                       // A text that is not an angle is said, not read as some other place.
+                       bool latitudeRead, longitudeRead;
+                       point.lat = dmsToDecimal(ctx.args[0], latitudeRead);
+                       point.lon = dmsToDecimal(ctx.args[1], longitudeRead);
+                       if (!latitudeRead) {
+                         ctx.err << "parvell-cli: " << unreadableAngleMessage(ctx.args[0], "latitude") << '\n';
+                       }
+                       if (!longitudeRead) {
+                         ctx.err << "parvell-cli: " << unreadableAngleMessage(ctx.args[1], "longitude") << '\n';
+                       }
+                       if (!latitudeRead || !longitudeRead) return 2;
                      }
-                     if (!longitudeRead) {
-                       ctx.err << "parvell-cli: " << unreadableAngleMessage(ctx.args[1], "longitude") << '\n';
-                     }
-                     if (!latitudeRead || !longitudeRead) return 2;
+                     const double latitude = point.lat, longitude = point.lon;
                      const SheetsAtPoint found = sheetsAt(longitude, latitude);
                      for (const std::string& code : found.codes) {
                        ctx.out << code << ' ';
@@ -72,6 +84,41 @@ void addSheetCommands(CommandTable& table) {
                      for (const std::string& code : {found.osmDegree, found.osm15}) {
                        ctx.out << code << ' ';
                        printExtent(ctx.out, sheetExtentOf(code));
+                     }
+                     // The point on the grid the Open Series Map sheets carry.
+                     if (utmBuiltIn()) ctx.out << "UTM " << formatUtm(utmOf(point)) << '\n';
+                     return 0;
+                   }});
+  table.push_back({"sheets-in", "sheets-in [AREA] [--level L] [--to FILE]",
+                   "the sheets of a level (1deg, 15min (the default), 5min, 7.5min, 2.5min) that an area meets, in "
+                   "code order: the code, its Open Series Map number, its extent. AREA is a box W S E N, one or two "
+                   "UTM positions, or a vector file (every polygon, line and point in it); none is the whole index. "
+                   "--to also writes them as a layer \"sheets\" (.gpkg, .geojson, .kml or .shp)",
+                   [](CommandContext& ctx) {
+                     const Options o = parseOptions(ctx.args, {"--level", "--to"});
+                     SheetLevel level = SheetLevel::Min15;
+                     if (const std::optional<std::string> name = lastValue(o, "--level")) {
+                       const std::optional<SheetLevel> named = sheetLevelNamed(*name);
+                       if (!named) throw UsageError("--level takes 1deg, 15min, 5min, 7.5min or 2.5min");
+                       level = *named;
+                     }
+                     const std::optional<std::string> to = lastValue(o, "--to");
+                     // A file that cannot be written stops the command before any reading.
+                     if (to) checkGisTarget(GisOutput::SheetOutlines, *to);
+                     const std::vector<AreaSheet> sheets = sheetsOfArea(o.words, level);
+                     std::string lines;
+                     for (const AreaSheet& s : sheets) {
+                       lines += s.code;
+                       if (!s.osm.empty()) lines += ' ' + s.osm;
+                       const SheetExtent& e = s.extent;
+                       lines += ' ' + formatReal(0, 0, e.west) + ' ' + formatReal(0, 0, e.north) + ' ' +
+                                formatReal(0, 0, e.east) + ' ' + formatReal(0, 0, e.south) + '\n';
+                     }
+                     ctx.out << lines;
+                     if (to) {
+                       GisWarnings warnings;
+                       writeSheetIndexLayer(sheets, level, *to, &warnings);
+                       warnEach(ctx.err, warnings);
                      }
                      return 0;
                    }});

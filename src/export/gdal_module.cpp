@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -269,19 +270,26 @@ std::size_t longest(const std::vector<StationRow>& stations, std::string Station
   return n;
 }
 
-void writeSheets(const FileSink& sink, const std::string& name, int format, const std::vector<SheetRow>& rows) {
+// One polygon per sheet (its box, corners W N, E N, E S, W S) in a layer "sheets" with the field
+// "code" and the extra fields, which fill sets for the sheet of that index.
+void writeSheetBoxes(const FileSink& sink, const std::string& name, int format, std::size_t count,
+                     const std::function<const SheetRow&(std::size_t)>& sheet, std::vector<FieldSpec> extra,
+                     const std::function<void(VectorFile&, OGRFeature&, std::size_t)>& fill) {
   VectorFile file(format, name);
   std::size_t widest = 0;
-  for (const auto& s : rows) widest = std::max(widest, s.code.size());
+  for (std::size_t i = 0; i < count; ++i) widest = std::max(widest, sheet(i).code.size());
   std::vector<FieldSpec> fields;
   // LIBKML names a placemark by its "name" field: the code, as the sheet is labelled on a map.
   if (file.libkml()) fields.push_back({"name", OFTString});
   fields.push_back(textField("code", format, widest));
+  fields.insert(fields.end(), extra.begin(), extra.end());
   OGRLayer* layer = file.layer("sheets", wkbPolygon, fields);
-  for (const SheetRow& s : rows) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const SheetRow& s = sheet(i);
     OGRFeature feature(layer->GetLayerDefn());
     if (file.libkml()) file.setText(feature, "name", s.code);
     file.setText(feature, "code", s.code);
+    fill(file, feature, i);
     OGRLinearRing ring;
     ring.addPoint(s.west, s.north);
     ring.addPoint(s.east, s.north);
@@ -296,6 +304,28 @@ void writeSheets(const FileSink& sink, const std::string& name, int format, cons
     file.add(layer, feature);
   }
   file.close(sink);
+}
+
+void writeSheets(const FileSink& sink, const std::string& name, int format, const std::vector<SheetRow>& rows) {
+  writeSheetBoxes(
+      sink, name, format, rows.size(), [&](std::size_t i) -> const SheetRow& { return rows[i]; }, {},
+      [](VectorFile&, OGRFeature&, std::size_t) {});
+}
+
+void writeSheetIndex(const FileSink& sink, const std::string& name, int format,
+                     const std::vector<SheetIndexRow>& rows) {
+  std::size_t osmWidest = 0, levelWidest = 0;
+  for (const auto& r : rows) {
+    osmWidest = std::max(osmWidest, r.osm.size());
+    levelWidest = std::max(levelWidest, r.level.size());
+  }
+  writeSheetBoxes(
+      sink, name, format, rows.size(), [&](std::size_t i) -> const SheetRow& { return rows[i].sheet; },
+      {textField("osm", format, osmWidest), textField("level", format, levelWidest)},
+      [&](VectorFile& file, OGRFeature& feature, std::size_t i) {
+        file.setText(feature, "osm", rows[i].osm);
+        file.setText(feature, "level", rows[i].level);
+      });
 }
 
 void addStations(VectorFile& file, const std::vector<StationRow>& stations) {
@@ -453,11 +483,14 @@ void discardGeoTiff(void* tiff) { delete static_cast<GeoTiff*>(tiff); }
 // gdal_points.cpp
 std::vector<PointRow> readPoints(const std::string& path, int gpxPoints, const std::string& layer,
                                  const std::vector<std::string>& nameFields);
+// gdal_area.cpp
+void readArea(const std::string& path, AreaData& area);
 
 namespace {
 
 constexpr Writers kWriters{writeSheets,   writeTraverse,  createGeoTiff, writeGeoTiffLines,
-                           finishGeoTiff, discardGeoTiff, readPoints};
+                           finishGeoTiff, discardGeoTiff, readPoints,    readArea,
+                           writeSheetIndex};
 
 }  // namespace
 

@@ -50,6 +50,21 @@ struct StationRow {
   std::string ser, detail;
 };
 
+// A sheet of an index layer: its box, its Open Series Map number (empty at levels without one)
+// and the name of its level ("15min").
+struct SheetIndexRow {
+  SheetRow sheet;
+  std::string osm, level;
+};
+
+// The shapes of a vector file in WGS 84 longitude/latitude, each as its vertices lon, lat, lon,
+// lat, ...: a polygon as its rings (the first its outline), a line, and the points.
+struct AreaData {
+  std::vector<std::vector<std::vector<double>>> polygons;
+  std::vector<std::vector<double>> lines;
+  std::vector<double> points;
+};
+
 // Which layers of a traverse a file gets.
 enum TraverseLayers : int { StationsLayer = 1, TraverseLayer = 2 };
 
@@ -92,6 +107,12 @@ struct Writers {
   // are passed over. A point's name is the first of nameFields (in any letter case) the layer has.
   std::vector<PointRow> (*readPoints)(const std::string& path, int gpxPoints, const std::string& layer,
                                       const std::vector<std::string>& nameFields);
+  // Every polygon, line and point of every layer of the vector file at the native path, each
+  // layer reprojected from its own coordinate system (none: WGS 84 longitude/latitude).
+  void (*readArea)(const std::string& path, AreaData& area);
+  // The layer "sheets" with the fields code, osm and level, in a new file called name.
+  void (*writeSheetIndex)(const FileSink& sink, const std::string& name, int format,
+                          const std::vector<SheetIndexRow>& rows);
 };
 
 }  // namespace parvell::gdalw

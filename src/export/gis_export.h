@@ -30,6 +30,7 @@
 #include "platform/files.h"
 #include "platform/host.h"
 #include "sheets/sheet_outlines.h"
+#include "sheets/sheets_in_area.h"
 #include "shell/program_state.h"
 #include "util/unreadable_lines.h"
 
@@ -169,6 +170,32 @@ class GisTraverseFile final : public GisLayerFile, public TraverseSink {
   void complete(const std::vector<TraverseStation>& stations) override;
   void commit() override { GisLayerFile::commit(); }
 };
+
+// The sheets of an area as an index layer to fileName: one polygon per sheet in a layer "sheets"
+// with the string fields "code", "osm" (empty at levels without Open Series Map sheets) and
+// "level" ("15min"); formats as for the sheet outlines.
+class GisSheetIndexFile final : public GisLayerFile {
+ public:
+  GisSheetIndexFile(std::string_view fileName, GisWarnings* warnings = nullptr)
+      : GisLayerFile(GisOutput::SheetOutlines, fileName, warnings) {}
+  void complete(const std::vector<AreaSheet>& sheets, SheetLevel level);
+};
+
+// GisSheetIndexFile written and put in place.
+WrittenFiles writeSheetIndexLayer(const std::vector<AreaSheet>& sheets, SheetLevel level, std::string_view fileName,
+                                  GisWarnings* warnings = nullptr);
+
+// Every polygon, line and point of every layer of a vector file GDAL reads (GeoPackage,
+// Shapefile, KML, GeoJSON, GPX, ...), reprojected to WGS 84 longitude/latitude. A missing file is
+// "File not found"; a file GDAL cannot read raises RunError Fault::Export "not a vector file
+// GDAL can read (GDAL's reason)"; either names the file (RunError::place). The no-GDAL error in a build without exports.
+AreaShapes readAreaFile(std::string_view fileName);
+
+// The question of sheets-in and of the window's "Sheets of an area" dialog: the sheets of the
+// level in the area the words give (see areaOfWords; a single other word is a boundary file,
+// read by readAreaFile), or the whole index when there are no words. None found raises
+// RunError Fault::RangeCheck "No sheets in the area".
+std::vector<AreaSheet> sheetsOfArea(const std::vector<std::string>& area, SheetLevel level);
 
 // A sink that writes the imported scene as a GeoTIFF of four Byte bands (band k = Bk), with the
 // RDC files' extent in EPSG:4326 and the scene title as the image description.

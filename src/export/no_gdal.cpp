@@ -31,6 +31,21 @@ WrittenFiles writeTraverseLayers(const std::vector<TraverseStation>&, std::strin
   return {};
 }
 
+void GisSheetIndexFile::complete(const std::vector<AreaSheet>&, SheetLevel) {
+  gisFormatOf(GisOutput::SheetOutlines, fileName());
+}
+
+WrittenFiles writeSheetIndexLayer(const std::vector<AreaSheet>&, SheetLevel, std::string_view fileName, GisWarnings*) {
+  gisFormatOf(GisOutput::SheetOutlines, fileName);
+  return {};
+}
+
+// gisFormatOf refuses every name in this build, with the message that says why.
+AreaShapes readAreaFile(std::string_view fileName) {
+  gisFormatOf(GisOutput::SheetOutlines, fileName);
+  return {};
+}
+
 std::unique_ptr<SceneSink> openGeoTiffSink(std::string_view fileName) {
   gisFormatOf(GisOutput::Scene, fileName);
   return {};

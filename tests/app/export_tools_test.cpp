@@ -52,12 +52,12 @@ class ExportTools : public GuiTest {
 };
 
 TEST_F(ExportTools, SoiToGisFile) {
-  // In the Mapinfo menu right after SOI to MIF, enabled with it.
+  // In the Mapinfo menu right after SOI to MIF, enabled with it; then Sheets of an area....
   auto* mapinfo = scr()->findChild<QMenu*>("Mapinfo1");
   ASSERT_TRUE(mapinfo);
   QStringList entries;
   for (QAction* a : mapinfo->actions()) entries << a->objectName();
-  EXPECT_EQ(entries, QStringList({"SOItoMIF1", "SOItoAny1", "TabtoWld1"}));
+  EXPECT_EQ(entries, QStringList({"SOItoMIF1", "SOItoAny1", "SheetsArea1", "TabtoWld1"}));
 
   drives.put("c/temp/soi.txt", "58A/1\r\n58A\r\n");
   const std::string earlier = "earlier soi.MIF\r\n";

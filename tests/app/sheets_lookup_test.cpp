@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "coords/utm.h"
 #include "gui_harness.h"
 #include "sheets/sheet_finder.h"
 
@@ -206,6 +207,39 @@ TEST_F(SheetLookup, FindOutsideTheIndexChangesNothing) {
   EXPECT_EQ(cb->count(), 7);
   EXPECT_EQ(cb->itemText(0), first);
   EXPECT_EQ(fields("dec"), dec);
+}
+
+// A UTM position typed in row 1 is that point; the UTM position of the point is shown under Find.
+TEST_F(SheetLookup, FindTakesAndShowsUtm) {
+  auto* edcode = need<QLineEdit>("EDCODE");
+  auto* utm = need<QLabel>("LblUtm");
+  click("Butfindsheet");  // the design rows: 76 E, 10 N
+  ASSERT_TRUE(host.texts("error").empty());
+  if (!utmBuiltIn()) {
+    EXPECT_EQ(utm->text(), "");
+    return;
+  }
+  EXPECT_EQ(utm->text(), "UTM 43N 609600.8 1105578.6");
+  // 76.02 E, 11.78 N, all in the degree field or spread over the row's three fields.
+  for (const QStringList& row : {QStringList{"43N 611131 1302429", "", ""}, QStringList{"43N", "611131", "1302429"}}) {
+    need<QLineEdit>("deg1")->setText(row[0]);
+    need<QLineEdit>("min1")->setText(row[1]);
+    need<QLineEdit>("Sec1")->setText(row[2]);
+    click("Butfindsheet");
+    EXPECT_TRUE(host.texts("error").empty());
+    EXPECT_EQ(edcode->text(), "58A/1/SW3");
+    EXPECT_TRUE(utm->text().startsWith("UTM 43N 611131.0 1302429.0")) << utm->text().toStdString();
+  }
+  shot("main-coords-find-utm");
+  // A band letter the northing contradicts is said, and nothing changes.
+  need<QLineEdit>("deg1")->setText("43Q 611131 1302429");
+  need<QLineEdit>("min1")->clear();
+  need<QLineEdit>("Sec1")->clear();
+  const QString before = utm->text();
+  click("Butfindsheet");
+  ASSERT_EQ(host.texts("error").size(), 1u);
+  EXPECT_NE(host.texts("error")[0].find("is not a UTM position (band Q"), std::string::npos) << host.texts("error")[0];
+  EXPECT_EQ(utm->text(), before);
 }
 
 }  // namespace

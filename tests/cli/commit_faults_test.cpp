@@ -162,6 +162,12 @@ std::vector<Tool> tools() {
                },
                {"soi2mif", "--to", "c:\\temp\\sheets.gpkg"},
                true});
+  t.push_back({"sheets_in_to_shapefile",
+               [](const TempDrives& d) {
+                 putEarlier(d, {"c/temp/index.shp", "c/temp/index.dbf", "c/temp/index.shx", "c/temp/index.prj"});
+               },
+               {"sheets-in", "76", "11", "77", "12", "--level", "5min", "--to", "c:\\temp\\index.shp"},
+               true});
   t.push_back({"palettes",
                [](const TempDrives& d) {
                  for (const char* n : {"Ac10", "Ac20", "Ac100", "RGB", "Composit", "Grey256"}) {

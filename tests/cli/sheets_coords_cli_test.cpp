@@ -10,6 +10,7 @@
 
 #include "angle_texts.h"
 #include "cli_run.h"
+#include "coords/utm.h"
 #include "field_files.h"
 #include "temp_drives.h"
 #include "util/numbers.h"
@@ -39,7 +40,9 @@ TEST(CliSheetAt, EveryLevelThenTheOpenSeriesSheets) {
       "58A/5/NW 76.25 12 76.375 11.875\n"
       "58A/5/NW6 76.291666667 11.916666667 76.333333333 11.875\n"
       "C43E 76 12 77 11\n"
-      "C43E5 76.25 12 76.5 11.75\n";
+      "C43E5 76.25 12 76.5 11.75\n" +
+      // The point's UTM position last (GeoConvert -u -p 1 gives the same), when this build has UTM.
+      std::string(utmBuiltIn() ? "UTM 43N 641580.0 1315827.1\n" : "");
   // The same point in decimal degrees and as DMS texts, with and without hemisphere letters.
   for (const auto& [lat, lon] : std::vector<std::pair<std::string, std::string>>{
            {"11.9", "76.3"}, {"11~54", "76/18"}, {"11:54:00N", "E76/18"}, {"11\xc2\xb0" "54'", "76\xb0" "18'E"}}) {

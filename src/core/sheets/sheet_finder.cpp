@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "coords/utm.h"
 #include "platform/errors.h"
 #include "sheets/osm_number.h"
 #include "sheets/sheet_extent.h"
@@ -93,10 +94,16 @@ double rowAngle(const DmsRowTexts& row, const char* what) {
 
 }  // namespace
 
-SheetsAtPoint sheetsAtRows(const DmsRowTexts& longitude, const DmsRowTexts& latitude) {
+LonLat pointOfRows(const DmsRowTexts& longitude, const DmsRowTexts& latitude) {
+  if (const std::optional<LonLat> utm = utmPointOf(rowText(longitude))) return *utm;
   const double lon = rowAngle(longitude, "longitude");
   const double lat = rowAngle(latitude, "latitude");
-  return sheetsAt(lon, lat);
+  return {lon, lat};
+}
+
+SheetsAtPoint sheetsAtRows(const DmsRowTexts& longitude, const DmsRowTexts& latitude) {
+  const LonLat p = pointOfRows(longitude, latitude);
+  return sheetsAt(p.lon, p.lat);
 }
 
 }  // namespace parvell

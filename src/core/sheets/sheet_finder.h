@@ -6,6 +6,7 @@
 #include <string>
 
 #include "coords/coordinate_rows.h"
+#include "coords/lon_lat.h"
 
 namespace parvell {
 
@@ -26,6 +27,12 @@ SheetsAtPoint sheetsAt(double longitude, double latitude);
 // The same for a point typed as two coordinate rows, each read as CONVERT reads it. A row that
 // does not read as an angle raises a conversion fault naming what was typed ("\"28,6139\" is
 // not a latitude") before anything is looked up: a guess would name a sheet far from the point.
+// A UTM position typed in the longitude row ("43N 712345 3170000" in its degree field, or the
+// zone, easting and northing in its three fields) is read as that position, and the latitude
+// row is not looked at.
 SheetsAtPoint sheetsAtRows(const DmsRowTexts& longitude, const DmsRowTexts& latitude);
+
+// The point the two rows stand for, read as sheetsAtRows reads it.
+LonLat pointOfRows(const DmsRowTexts& longitude, const DmsRowTexts& latitude);
 
 }  // namespace parvell

@@ -146,6 +146,19 @@ void addGisTools(std::vector<Tool>& t) {
                    },
                    [f](ToolRun& r) { writeSheetOutlinesWithGisFile(r.host, std::string("c:\\temp\\soi") + f.extension); }});
     }
+    if (!f.sheetFiles.empty()) {
+      // The sheets of an area as an index layer: 2.5' cells of two sheets, so the file is large
+      // enough for the disk to fill in the middle of it.
+      t.push_back({std::string("SheetsOfAnAreaLayer") + f.name,
+                   [f](TempDrives& d) {
+                     for (const std::string& e : f.sheetFiles) d.put(e, earlier(e));
+                   },
+                   [f](ToolRun&) {
+                     const std::vector<AreaSheet> sheets =
+                         sheetsOfArea({"76", "11.5", "76.5", "12"}, SheetLevel::Min2_5);
+                     writeSheetIndexLayer(sheets, SheetLevel::Min2_5, std::string("c:\\temp\\soi") + f.extension);
+                   }});
+    }
     t.push_back({std::string("GpsExportAndTraverse") + f.name,
                  [f](TempDrives& d) {
                    d.put("c/temp/gps1.csv", memoFile());
