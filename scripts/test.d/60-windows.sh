@@ -78,7 +78,35 @@ if [ ! -f "$BUILD/gtest/lib/cmake/GTest/GTestConfig.cmake" ]; then
   cmake --build "$BUILD/googletest" -j "$JOBS" >/dev/null
   cmake --install "$BUILD/googletest" >/dev/null
 fi
-cmake --preset windows >/dev/null
+# GeographicLib (UTM) from Debian's source: the upstream tarball of the version Debian 12
+# packages, checked against the SHA-256 its source package lists before anything of it is used,
+# built as a static library with the same toolchain and kept inside build-win. When it cannot be
+# had (no network), the Windows build goes without UTM and says so.
+GEOLIB_VERSION=2.1.2
+GEOLIB_SHA256=b062b472dae3d371b3005f4ea2fc59af687b8ea76eb23df732ec11c500fba959
+GEOLIB_URL="http://deb.debian.org/debian/pool/main/g/geographiclib/geographiclib_${GEOLIB_VERSION}.orig.tar.gz"
+GEOLIB="$BUILD/geographiclib"
+if [ ! -f "$GEOLIB/lib/libGeographicLib.a" ]; then
+  rm -rf "$BUILD/geographiclib-src" "$BUILD/geographiclib-build"
+  mkdir -p "$BUILD/geographiclib-src"
+  tarball="$BUILD/geographiclib-src.tar.gz"
+  if curl -fsS --retry 3 -o "$tarball" "$GEOLIB_URL" && echo "$GEOLIB_SHA256  $tarball" | sha256sum -c --quiet -; then
+    tar -xzf "$tarball" -C "$BUILD/geographiclib-src" --strip-components=1
+    cmake -S "$BUILD/geographiclib-src" -B "$BUILD/geographiclib-build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
+      -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DBUILD_MANPAGES=OFF -DBINDIR=OFF -DSBINDIR=OFF \
+      -DMANDIR=OFF -DDOCDIR=OFF -DEXAMPLEDIR=OFF -DCMAKE_INSTALL_PREFIX="$GEOLIB" >/dev/null
+    cmake --build "$BUILD/geographiclib-build" -j "$JOBS" --target GeographicLib_STATIC >/dev/null
+    cmake --install "$BUILD/geographiclib-build" >/dev/null
+  else
+    echo "windows: GeographicLib $GEOLIB_VERSION could not be had (download or checksum); building without UTM"
+  fi
+  rm -f "$tarball"
+fi
+geolib_args=()
+if [ -f "$GEOLIB/lib/libGeographicLib.a" ]; then
+  geolib_args=(-DPARVELL_GEOGRAPHICLIB_INCLUDE="$GEOLIB/include" -DPARVELL_GEOGRAPHICLIB_LIBRARY="$GEOLIB/lib/libGeographicLib.a")
+fi
+cmake --preset windows "${geolib_args[@]}" >/dev/null
 cmake --build "$BUILD" -j "$JOBS"
 
 # ---- Wine -------------------------------------------------------------------------------------
@@ -129,7 +157,7 @@ DRIVE_C="$WINEPREFIX/drive_c"
 # parvell-cli.exe through Wine's own c:, with no drives folder chosen, as on a user's PC.
 ln -s "$DRIVE_C" "$SMOKE/drives/c"
 
-# A Windows build made without GeographicLib (it is not cross-built here) has no UTM: sheet-at
+# A Windows build made without GeographicLib (when it could not be had above) has no UTM: sheet-at
 # prints no UTM line there, and a UTM position gets "This build of Parvell has no UTM (it was
 # made without GeographicLib)", which the CLI tests check under Wine. The Linux build's UTM line
 # is then the one expected difference, dropped before the comparison.
