@@ -4,21 +4,26 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <deque>
 #include <stdexcept>
 
 #include "app_context.h"
+#include "calc/calculator.h"
+#include "calc_page.h"
 #include "cli_run.h"
 #include "coords_page.h"
 #include "gps/mapinfo_export.h"
 #include "gps/point_set_file.h"
 #include "gps_page.h"
+#include "numerics_page.h"
 #include "picture_box.h"
 #include "qt_glue.h"
 #include "scripted_host.h"
@@ -194,6 +199,37 @@ TEST_F(ViewerPageAlone, LoadNextAndFileOut) {
   page.closeButton()->click();
   EXPECT_EQ(manual, QStringList{"viewer"});
   EXPECT_EQ(closed, 1);
+}
+
+using NumericsPageAlone = PageAlone;
+
+TEST_F(NumericsPageAlone, CellsComputeAndCopy) {
+  gui::NumericsPage page(ctx);
+  EXPECT_EQ(page.cellSizeField()->text(), "0");
+  page.cellsBox()->setEditText("3000");  // a change of the cells computes
+  EXPECT_EQ(page.cellSizeField()->text(), "0.00033333");
+  page.degreesBox()->setEditText("0.25");  // the degrees alone do not
+  EXPECT_EQ(page.cellSizeField()->text(), "0.00033333");
+  page.computeButton()->click();
+  EXPECT_EQ(page.cellSizeField()->text(), "0.00008333");
+  page.copyButton()->click();
+  EXPECT_EQ(host.clipboard, "0.00008333");
+}
+
+using CalcPageAlone = PageAlone;
+
+TEST_F(CalcPageAlone, KeypadAndKeyboardDriveTheDisplay) {
+  gui::CalcPage page(ctx);
+  page.calc().mainWindowCreated();
+  EXPECT_EQ(page.display()->text(), "0");
+  for (const char* name : {"TwoButton", "PlusButton", "ThreeButton", "EqualButton"}) {
+    gui::requireChild<QPushButton>(&page, name)->click();
+  }
+  EXPECT_EQ(page.display()->text(), "5");
+  // Keys typed into the keyboard field reach the calculator; a letter is refused.
+  QTest::keyClicks(page.keyboardField(), "*4x");
+  QTest::keyClick(page.keyboardField(), Qt::Key_Return);
+  EXPECT_EQ(page.display()->text(), "20");
 }
 
 // A control the program must find and does not have stops it at once, naming the control.
