@@ -1,11 +1,13 @@
-# Rules on the sources that no compiler checks: the core never includes Qt, and POSIX or Windows
-# headers appear only in src/core/platform/ (the core, the command line and the GIS layer).
+# Rules on the sources that no compiler checks: the core never includes Qt, nor does the tools
+# window's layout table (a pure function, tested without a window), and POSIX or Windows headers
+# appear only in src/core/platform/ (the core, the command line and the GIS layer).
 file(GLOB_RECURSE core_files "${ROOT}/src/core/*.h" "${ROOT}/src/core/*.cpp")
+set(qt_free_files ${core_files} "${ROOT}/src/app/tool_layout.h" "${ROOT}/src/app/tool_layout.cpp")
 file(GLOB_RECURSE cli_files "${ROOT}/src/cli/*.h" "${ROOT}/src/cli/*.cpp" "${ROOT}/src/export/*.h"
      "${ROOT}/src/export/*.cpp")
 set(os_headers "unistd|fcntl|sys/[a-z_]+|[Ww]indows|win[a-z0-9]*|io|direct|dirent|pthread|dlfcn|signal|termios|poll|share|shlobj|shellapi|objbase|tchar|conio|process|pwd|grp|sched|spawn|semaphore|netdb|arpa/[a-z]+|netinet/[a-z]+")
 set(failed "")
-foreach(f IN LISTS core_files)
+foreach(f IN LISTS qt_free_files)
   file(STRINGS "${f}" qt REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]Q")
   if(qt)
     list(APPEND failed "${f}: Qt include: ${qt}")

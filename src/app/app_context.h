@@ -16,9 +16,14 @@
 
 class QMainWindow;
 class QTabWidget;
+class QPushButton;
 class QWidget;
 
 namespace parvell::gui {
+
+class CoordsPage;
+class GpsPage;
+class PictureBox;
 
 struct AppContext {
   AppContext(Host& h, ProgramState& s) : host(h), state(s) {}
@@ -29,6 +34,12 @@ struct AppContext {
   QMainWindow* scr2 = nullptr;  // the tools window "SCR2"
   QTabWidget* tnbc = nullptr;   // the main window's notebook
   QTabWidget* tnb = nullptr;    // the tools window's notebook
+  PictureBox* titleCard = nullptr;   // the main window's title card "IMGTit"
+  QPushButton* titleExit = nullptr;  // EXIT on the title card
+  // The pages other tools use, once installed: the sheet lookup reads and fills the coordinate
+  // rows, the LISS-III import draws on the GPS page's image.
+  CoordsPage* coordsPage = nullptr;
+  GpsPage* gpsPage = nullptr;
 
   // Hides the main window, shows the tools window maximised, switches TNB to the page of that
   // caption and makes box visible (box may be null).
@@ -75,15 +86,16 @@ struct AppContext {
   }
 };
 
-// One install function per tool family; each finds its page by caption, makes its controls,
-// connects their handlers, enables its menu entries and sets its hooks.
-void installHelpPage(AppContext& ctx);        // "Page0" help topics
-void installCoordsPage(AppContext& ctx);      // CONVERT and COPY on "Coords"
-void installSheetTools(AppContext& ctx);      // sheet lookup, SOI to MIF, File DMS, Numerics
+// One install function per page or tool family; each builds its page (the page classes own their
+// controls) or connects its menu entries, enables its menu entries and sets its hooks.
+void installHelpPage(AppContext& ctx);        // "Page0" help topics (help_page.cpp)
+void installCoordsPage(AppContext& ctx);      // CoordsPage on "Coords" (coords_page.h)
+void installSheetTools(AppContext& ctx);      // SheetLookup on CoordsPage, NumericsPage, File DMS, SOI to MIF
 void installIdrisiTools(AppContext& ctx);     // palettes at start, COR for RDC, title screen
-void installImageryPage(AppContext& ctx);     // LISS-II and LISS-III on "Page4"
-void installGpsPage(AppContext& ctx);         // "Page6" GPS tools
-void installViewerPage(AppContext& ctx);      // "Page7" viewer, line extractor, key values, Tab to Wld
+void installImageryPage(AppContext& ctx);     // LISS-II and LISS-III on "Page4" (imagery_tools.cpp)
+void installGpsPage(AppContext& ctx);         // GpsPage on "Page6" (gps_page.h)
+void installViewerPage(AppContext& ctx);      // ViewerPage on "Page7" (viewer_page.h)
+void installTabToWld(AppContext& ctx);        // the "Tab to Wld" menu entry
 void installCalculatorPage(AppContext& ctx);  // "____Calculator____"
 void installManual(AppContext& ctx);          // the Help menu: the manual (F1) and About
 

@@ -3,6 +3,8 @@
 // this file only creates the controls, turns Qt's key events into the virtual-key codes the
 // bindings know, and shows the display after each key.
 
+#include "calc_page.h"
+
 #include <QEvent>
 #include <QFont>
 #include <QFrame>
@@ -108,130 +110,118 @@ static_assert(std::size(kLooks) == kCalcButtons.size());
 
 QFont boldFont(int points) { return pointFont(QStringLiteral("MS Sans Serif"), points, true); }
 
-// Owns the engine and routes the page's events into it; a child of the page, so it lives as
-// long as the main window.
-class CalcPage : public QObject {
- public:
-  CalcPage(AppContext& ctx, QWidget* page)
-      : QObject(page), ctx_(ctx), calc_(ctx.host, localeSeparator()), page_(page) {
-    buildControls(page);
-    page->installEventFilter(this);
-  }
-
-  Calculator& calc() { return calc_; }
-
-  // Edit1's key events go to Edit1KeyDown and Edit1KeyPress; showing the page hands the keyboard
-  // to Edit1, since the keypad's buttons never take the focus.
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == page_ && event->type() == QEvent::Show) {
-      edit1_->setFocus();
-      return false;
-    }
-    if (watched != edit1_ || event->type() != QEvent::KeyPress) return false;
-    const auto& key = static_cast<const QKeyEvent&>(*event);
-    Edit1KeyDown(key);
-    return !Edit1KeyPress(key);  // a refused key never reaches the field
-  }
-
-  // The key drives the calculator. A main-keyboard key without a code of its own (point, comma,
-  // plus, minus, asterisk, slash) goes by the character it types.
-  void Edit1KeyDown(const QKeyEvent& key) {
-    if (const int code = virtualKeyOf(key); code != 0) {
-      ctx_.run([&] { calcKeyDown(calc_, code); });
-      showDisplay();
-      return;
-    }
-    const QString text = key.text();
-    if (key.modifiers().testFlag(Qt::KeypadModifier) || text.size() != 1) return;
-    const char16_t c = text.at(0).unicode();
-    if (c > 127) return;
-    ctx_.run([&] { calcKeyChar(calc_, static_cast<char>(c)); });
-    showDisplay();
-  }
-
-  // Only digits, separators and editing keys reach the field: false for a key that is refused.
-  static bool Edit1KeyPress(const QKeyEvent& key) {
-    const QString text = key.text();
-    if (text.size() == 1) {
-      const char16_t c = text.at(0).unicode();
-      if (c > 255 || !calcKeyPressAccepted(static_cast<char>(c))) return false;
-    }
-    return true;
-  }
-
-  // Every keypad button's click: ZeroButtonClick (shared by the digits), CommaButtonClick,
-  // PlusButtonClick (shared by the operators), RootButtonClick (shared by Root and Adverse),
-  // PercentButtonClick, ClearButtonClick, ClearAllButtonClick, BackButtonClick, SignButtonClick,
-  // MemButtonClick, MemClearBtnClick and MemPlusBtnClick. The bindings of calc/calc_keys.h tell
-  // them apart by the button's kind, so one handler serves them all.
-  void keypadButtonClick(const CalcButton& b) {
-    ctx_.run([&] { clickCalcButton(calc_, b); });
-    showDisplay();
-  }
-
-  void showDisplay() { calcEdit_->setText(textToQt(calc_.display())); }
-
- private:
-  void buildControls(QWidget* page) {
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    auto* panel1 = new QFrame(page);
-    panel1->setObjectName(QStringLiteral("Panel1"));
-    panel1->setFixedHeight(41);
-    panel1->setFrameShape(QFrame::Panel);
-    panel1->setFrameShadow(QFrame::Raised);
-    layout->addWidget(panel1);
-
-    calcEdit_ = makeLabel(panel1, QStringLiteral("CalcEdit"), QStringLiteral("0"));
-    calcEdit_->setGeometry(16, 4, 241, 24);
-    calcEdit_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    calcEdit_->setFont(boldFont(12));
-    calcEdit_->setStyleSheet(QStringLiteral("QLabel { background: yellow; color: navy; }"));
-
-    // Below the panel's 41 pixels, so it is never seen; it only takes the keyboard.
-    edit1_ = makeField(panel1, QStringLiteral("Edit1"), QStringLiteral("0"));
-    edit1_->setGeometry(16, 48, 177, 28);
-    edit1_->setFont(boldFont(12));
-    edit1_->setStyleSheet(QStringLiteral("QLineEdit { background: aqua; }"));
-    edit1_->installEventFilter(this);
-
-    auto* panel2 = new QFrame(page);
-    panel2->setObjectName(QStringLiteral("Panel2"));
-    panel2->setFrameShape(QFrame::Panel);
-    panel2->setFrameShadow(QFrame::Raised);
-    layout->addWidget(panel2, 1);
-
-    for (const ButtonLook& look : kLooks) {
-      const CalcButton& b = calcButton(look.name);
-      auto* button = makeButton(panel2, textToQt(b.name), textToQt(b.caption));
-      button->setGeometry(look.left, look.top, look.width, 25);
-      button->setFlat(true);
-      // Like the speed buttons they stand for, the keys never take the focus from Edit1.
-      button->setFocusPolicy(Qt::NoFocus);
-      button->setFont(boldFont(look.points));
-      if (look.colour != nullptr) {
-        button->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(QLatin1String(look.colour)));
-      }
-      if (b.kind == CalcKeyKind::None) continue;  // "MS" has no handler
-      connect(button, &QPushButton::clicked, this, [this, &b] { keypadButtonClick(b); });
-    }
-  }
-
-  AppContext& ctx_;
-  Calculator calc_;
-  QWidget* page_;
-  QLabel* calcEdit_ = nullptr;
-  QLineEdit* edit1_ = nullptr;
-};
-
 }  // namespace
 
+CalcPage::CalcPage(AppContext& ctx, QWidget* parent)
+    : QWidget(parent), ctx_(ctx), calc_(std::make_unique<Calculator>(ctx.host, localeSeparator())) {
+  setObjectName(QStringLiteral("CalcPage"));
+  buildControls();
+}
+
+CalcPage::~CalcPage() = default;
+
+// Showing the page hands the keyboard to Edit1, since the keypad's buttons never take the focus.
+void CalcPage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  edit1_->setFocus();
+}
+
+// Edit1's key events go to Edit1KeyDown and Edit1KeyPress.
+bool CalcPage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != edit1_ || event->type() != QEvent::KeyPress) return false;
+  const auto& key = static_cast<const QKeyEvent&>(*event);
+  Edit1KeyDown(key);
+  return !Edit1KeyPress(key);  // a refused key never reaches the field
+}
+
+// The key drives the calculator. A main-keyboard key without a code of its own (point, comma,
+// plus, minus, asterisk, slash) goes by the character it types.
+void CalcPage::Edit1KeyDown(const QKeyEvent& key) {
+  if (const int code = virtualKeyOf(key); code != 0) {
+    ctx_.run([&] { calcKeyDown(*calc_, code); });
+    showDisplay();
+    return;
+  }
+  const QString text = key.text();
+  if (key.modifiers().testFlag(Qt::KeypadModifier) || text.size() != 1) return;
+  const char16_t c = text.at(0).unicode();
+  if (c > 127) return;
+  ctx_.run([&] { calcKeyChar(*calc_, static_cast<char>(c)); });
+  showDisplay();
+}
+
+// Only digits, separators and editing keys reach the field: false for a key that is refused.
+bool CalcPage::Edit1KeyPress(const QKeyEvent& key) {
+  const QString text = key.text();
+  if (text.size() == 1) {
+    const char16_t c = text.at(0).unicode();
+    if (c > 255 || !calcKeyPressAccepted(static_cast<char>(c))) return false;
+  }
+  return true;
+}
+
+// Every keypad button's click: ZeroButtonClick (shared by the digits), CommaButtonClick,
+// PlusButtonClick (shared by the operators), RootButtonClick (shared by Root and Adverse),
+// PercentButtonClick, ClearButtonClick, ClearAllButtonClick, BackButtonClick, SignButtonClick,
+// MemButtonClick, MemClearBtnClick and MemPlusBtnClick. The bindings of calc/calc_keys.h tell
+// them apart by the button's kind, so one handler serves them all.
+void CalcPage::keypadButtonClick(const CalcButton& b) {
+  ctx_.run([&] { clickCalcButton(*calc_, b); });
+  showDisplay();
+}
+
+void CalcPage::showDisplay() { calcEdit_->setText(textToQt(calc_->display())); }
+
+void CalcPage::buildControls() {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  auto* panel1 = new QFrame(this);
+  panel1->setObjectName(QStringLiteral("Panel1"));
+  panel1->setFixedHeight(41);
+  panel1->setFrameShape(QFrame::Panel);
+  panel1->setFrameShadow(QFrame::Raised);
+  layout->addWidget(panel1);
+
+  calcEdit_ = makeLabel(panel1, QStringLiteral("CalcEdit"), QStringLiteral("0"));
+  calcEdit_->setGeometry(16, 4, 241, 24);
+  calcEdit_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  calcEdit_->setFont(boldFont(12));
+  calcEdit_->setStyleSheet(QStringLiteral("QLabel { background: yellow; color: navy; }"));
+
+  // Below the panel's 41 pixels, so it is never seen; it only takes the keyboard.
+  edit1_ = makeField(panel1, QStringLiteral("Edit1"), QStringLiteral("0"));
+  edit1_->setGeometry(16, 48, 177, 28);
+  edit1_->setFont(boldFont(12));
+  edit1_->setStyleSheet(QStringLiteral("QLineEdit { background: aqua; }"));
+  edit1_->installEventFilter(this);
+
+  auto* panel2 = new QFrame(this);
+  panel2->setObjectName(QStringLiteral("Panel2"));
+  panel2->setFrameShape(QFrame::Panel);
+  panel2->setFrameShadow(QFrame::Raised);
+  layout->addWidget(panel2, 1);
+
+  for (const ButtonLook& look : kLooks) {
+    const CalcButton& b = calcButton(look.name);
+    auto* button = makeButton(panel2, textToQt(b.name), textToQt(b.caption));
+    button->setGeometry(look.left, look.top, look.width, 25);
+    button->setFlat(true);
+    // Like the speed buttons they stand for, the keys never take the focus from Edit1.
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setFont(boldFont(look.points));
+    if (look.colour != nullptr) {
+      button->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(QLatin1String(look.colour)));
+    }
+    if (b.kind == CalcKeyKind::None) continue;  // "MS" has no handler
+    connect(button, &QPushButton::clicked, this, [this, &b] { keypadButtonClick(b); });
+  }
+}
+
 void installCalculatorPage(AppContext& ctx) {
-  QWidget* page = pageOfCaption(ctx.tnbc, kCalculatorPage);
-  if (page == nullptr) return;
-  QPointer<CalcPage> calcPage = new CalcPage(ctx, page);
+  QPointer<CalcPage> calcPage = new CalcPage(ctx);
+  fillPage(requirePage(ctx.tnbc, kCalculatorPage), calcPage);
 
   ctx.mainCreate = [calcPage] {
     if (calcPage) calcPage->calc().mainWindowCreated();

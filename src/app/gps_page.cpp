@@ -1,13 +1,7 @@
-// "Page6": the GPS page. GroupBox1 fills the page; in it the panel Boxgps holds the instructions,
-// the memo Memgps that holds the point set, the entry box Boxinp and the button box Boxbut1; the
-// image IMG beside it shows the preview of the MapInfo export.
-//
-// The controls are placed at start by the tools window's layout, which finds them by name; the
-// places given here are only where they stand before that.
+#include "gps_page.h"
 
 #include <QAction>
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -16,16 +10,12 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <algorithm>
-#include <functional>
-#include <memory>
-#include <string>
+#include <optional>
 #include <utility>
-#include <vector>
 
 #include "app_context.h"
 #include "export_dialog.h"
 #include "gis_export.h"
-#include "gps/mapinfo_export.h"
 #include "gps/point_record.h"
 #include "gps/point_set_file.h"
 #include "import_dialog.h"
@@ -59,7 +49,7 @@ QLineEdit* addEdit(QWidget* parent, const QString& name, const QString& text, in
   return e;
 }
 
-QPushButton* addButton(QWidget* parent, const QString& name, const QString& caption, bool enabled) {
+QPushButton* boxButton(QWidget* parent, const QString& name, const QString& caption, bool enabled) {
   QPushButton* b = makeButton(parent, name, caption);
   b->setEnabled(enabled);
   return b;
@@ -99,45 +89,47 @@ void selectOnFocusWhile(QLineEdit* field, const QString& text) { new SelectOnFoc
 
 }  // namespace
 
-void installGpsPage(AppContext& ctx) {
-  QWidget* page6 = pageOfCaption(ctx.tnb, kPage6);
-  if (!page6) return;
-  QGroupBox* group1 = makeBox(nullptr, QStringLiteral("GroupBox1"), QStringLiteral("GroupBox1"));
-  fillPage(page6, group1);
-  auto* img = named(new PictureBox(group1), kIMG);
+GpsPage::GpsPage(AppContext& ctx, QWidget* parent) : QGroupBox(QStringLiteral("GroupBox1"), parent), ctx_(ctx) {
+  setObjectName(QStringLiteral("GroupBox1"));
+  buildControls();
+  connectControls();
+}
+
+void GpsPage::buildControls() {
+  image_ = named(new PictureBox(this), kIMG);
   // The preview follows the page's size without losing what it shows.
-  img->setScalesOnResize(true);
-  img->setGeometry(180, 16, 520, 500);
+  image_->setScalesOnResize(true);
+  image_->setGeometry(180, 16, 520, 500);
   // Hidden until the menu entry shows it.
-  QGroupBox* boxgps = colouredBox(group1, kBoxgps, QStringLiteral("silver"));
-  boxgps->setGeometry(0, 16, 180, 500);
-  boxgps->hide();
+  panel_ = colouredBox(this, kBoxgps, QStringLiteral("silver"));
+  panel_->setGeometry(0, 16, 180, 500);
+  panel_->hide();
 
   // Instructions.
   const QFont narrow = pixelFont("Arial Narrow", 16, true);
-  addLabel(boxgps, "Label31", "Instructions", narrow, 8, 3);
+  addLabel(panel_, "Label31", "Instructions", narrow, 8, 3);
   const int lblTops[] = {20, 36, 52, 68};
   const char* lblNames[] = {"LBL1", "LBL2", "LBL3", "LBL4"};
-  for (int i = 0; i < 4; ++i) addLabel(boxgps, lblNames[i], "", narrow, 16, lblTops[i]);
+  for (int i = 0; i < 4; ++i) addLabel(panel_, lblNames[i], "", narrow, 16, lblTops[i]);
 
   // The point set: one record a line, edited by hand as much as by ADD.
-  auto* memo = named(new QPlainTextEdit(boxgps), "Memgps");
-  memo->setFont(narrow);
-  memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-  memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  memo->setGeometry(0, 90, 180, 150);
+  memo_ = named(new QPlainTextEdit(panel_), "Memgps");
+  memo_->setFont(narrow);
+  memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  memo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  memo_->setGeometry(0, 90, 180, 150);
 
   // The entry box.
-  QGroupBox* boxinp = colouredBox(boxgps, "Boxinp", "gray");
+  QGroupBox* boxinp = colouredBox(panel_, "Boxinp", "gray");
   boxinp->setGeometry(0, 240, 180, 150);
   const QFont setFont = pixelFont("Arial", 19, true);
   const char* setStyle = "QLineEdit { background: silver; color: navy; }";
-  auto* edset = addEdit(boxinp, "Edset", "SET-", 6, setFont, setStyle);
-  auto* edsl = addEdit(boxinp, "Edsl", "   1", kSerialTyped, setFont, setStyle);
-  auto* edgpsloc = addEdit(boxinp, "edgpsloc", "Point name", 0, pixelFont("Arial Narrow", 19, false),
-                            "QLineEdit { color: gray; }");
-  for (QLineEdit* e : {edset, edsl, edgpsloc}) e->setFrame(false);
+  setField_ = addEdit(boxinp, "Edset", "SET-", 6, setFont, setStyle);
+  serialField_ = addEdit(boxinp, "Edsl", "   1", kSerialTyped, setFont, setStyle);
+  detailField_ = addEdit(boxinp, "edgpsloc", "Point name", 0, pixelFont("Arial Narrow", 19, false),
+                         "QLineEdit { color: gray; }");
+  for (QLineEdit* e : {setField_, serialField_, detailField_}) e->setFrame(false);
   addLabel(boxinp, "Lbldtl", "Detail", QFont(), 46, 10);
   const QFont courier = pixelFont("Courier New", 15, true);
   addLabel(boxinp, "LblNN", "N", courier, 4, 60);
@@ -145,187 +137,198 @@ void installGpsPage(AppContext& ctx) {
   addLabel(boxinp, "lblangle", "Angle", QFont(), 20, 112);
   addLabel(boxinp, "Lbldist", "Distance", QFont(), 60, 112);
   const QFont big = pixelFont("Courier New", 24, true);
-  auto* edyd = addEdit(boxinp, "EDYD", "", 6, big, "");
-  auto* edym = addEdit(boxinp, "EDYM", "", 6, big, "");
-  auto* edys = addEdit(boxinp, "edys", "", 6, big, "");
+  northDeg_ = addEdit(boxinp, "EDYD", "", 6, big, "");
+  northMin_ = addEdit(boxinp, "EDYM", "", 6, big, "");
+  northSec_ = addEdit(boxinp, "edys", "", 6, big, "");
   const char* yellow = "QLineEdit { background: yellow; }";
-  auto* edxd = addEdit(boxinp, "EDXD", "", 6, big, yellow);
-  auto* edxm = addEdit(boxinp, "EDXM", "", 6, big, yellow);
-  auto* edxs = addEdit(boxinp, "EDXs", "", 6, big, yellow);
-  auto* edang = addEdit(boxinp, "edang", "", 6, big, "QLineEdit { background: aqua; color: maroon; }");
-  auto* eddist = addEdit(boxinp, "eddist", "", 6, big, "QLineEdit { background: white; color: maroon; }");
-  auto* add = addButton(boxinp, "Butgpsadd", "ADD", true);
-  add->setFont(pixelFont("Arial", 13, true));
-  add->setStyleSheet(QStringLiteral("QPushButton { background: silver; }"));
+  eastDeg_ = addEdit(boxinp, "EDXD", "", 6, big, yellow);
+  eastMin_ = addEdit(boxinp, "EDXM", "", 6, big, yellow);
+  eastSec_ = addEdit(boxinp, "EDXs", "", 6, big, yellow);
+  angle_ = addEdit(boxinp, "edang", "", 6, big, "QLineEdit { background: aqua; color: maroon; }");
+  distance_ = addEdit(boxinp, "eddist", "", 6, big, "QLineEdit { background: white; color: maroon; }");
+  add_ = boxButton(boxinp, "Butgpsadd", "ADD", true);
+  add_->setFont(pixelFont("Arial", 13, true));
+  add_->setStyleSheet(QStringLiteral("QPushButton { background: silver; }"));
 
   // The button box: two columns, CLOSE on a row of its own; the disabled ones do nothing.
   // Export... stands below Save as MIF, the export it extends.
-  QGroupBox* boxbut1 = colouredBox(boxgps, "Boxbut1", "gray");
+  QGroupBox* boxbut1 = colouredBox(panel_, "Boxbut1", "gray");
   boxbut1->setGeometry(0, 390, 180, 100);
-  addButton(boxbut1, "Butnews", "New Set", false);
-  auto* saveCsv = addButton(boxbut1, "butsavecsv", "Save CSV", true);
-  addButton(boxbut1, "Butopenfile", "Open file", false);
-  auto* saveXy = addButton(boxbut1, "Butsavexy", "Save XY", true);
-  auto* loadCsv = addButton(boxbut1, "Butloadcsv", "Load CSV", true);
-  auto* saveMif = addButton(boxbut1, "Butsavemif", "Save MIF", false);
-  addButton(boxbut1, "Butloadfile", "Load file", false);
-  auto* mifLine = addButton(boxbut1, "Butmifline", "Save as MIF", true);
-  auto* exportButton = addButton(boxbut1, "Butexport", "Export...", true);
+  newSet_ = boxButton(boxbut1, "Butnews", "New Set", false);
+  saveCsv_ = boxButton(boxbut1, "butsavecsv", "Save CSV", true);
+  openFile_ = boxButton(boxbut1, "Butopenfile", "Open file", false);
+  saveXy_ = boxButton(boxbut1, "Butsavexy", "Save XY", true);
+  loadCsv_ = boxButton(boxbut1, "Butloadcsv", "Load CSV", true);
+  saveMif_ = boxButton(boxbut1, "Butsavemif", "Save MIF", false);
+  loadFile_ = boxButton(boxbut1, "Butloadfile", "Load file", false);
+  saveAsMif_ = boxButton(boxbut1, "Butmifline", "Save as MIF", true);
+  export_ = boxButton(boxbut1, "Butexport", "Export...", true);
   // Import... stands beside Load CSV: the points of a receiver's or another program's file.
-  auto* importButton = addButton(boxbut1, "Butimport", "Import...", true);
-  auto* help = addButton(boxbut1, "Buthelp1", "HELP", true);
-  auto* close = addButton(boxbut1, "Butgpsclose", "CLOSE", true);
-  close->setGeometry(100, 460, 75, 24);
-  close->setFont(pixelFont("Arial", 16, true));
-  close->setStyleSheet(QStringLiteral("QPushButton { background: silver; }"));
+  import_ = boxButton(boxbut1, "Butimport", "Import...", true);
+  help_ = boxButton(boxbut1, "Buthelp1", "HELP", true);
+  close_ = boxButton(boxbut1, "Butgpsclose", "CLOSE", true);
+  close_->setGeometry(100, 460, 75, 24);
+  close_->setFont(pixelFont("Arial", 16, true));
+  close_->setStyleSheet(QStringLiteral("QPushButton { background: silver; }"));
   // Both stand where the layout puts them, in the button box's free places.
-  auto* count = addLabel(boxbut1, "Lblcount", "...", pixelFont("Arial", 19, false), 10, 150);
-  count->setStyleSheet(QStringLiteral("color: white;"));
-  auto* labels = named(new QCheckBox(QStringLiteral("Labels"), boxbut1), "CBLabel");
-  labels->setGeometry(120, 10, 60, 17);
-  img->raise();
+  count_ = addLabel(boxbut1, "Lblcount", "...", pixelFont("Arial", 19, false), 10, 150);
+  count_->setStyleSheet(QStringLiteral("color: white;"));
+  labels_ = named(new QCheckBox(QStringLiteral("Labels"), boxbut1), "CBLabel");
+  labels_->setGeometry(120, 10, 60, 17);
+  image_->raise();
+}
 
-  // Handlers.
-  auto memoLinesNow = [memo] { return memoLines(textFromQt(memo->toPlainText())); };
-
-  // The next serial shown in full, as ADD shows it.
-  const auto showNextSerial = [edsl](const std::string& serial) {
-    const QString next = textToQt(serial);
-    edsl->setMaxLength(std::max<int>(kSerialTyped, static_cast<int>(next.size())));
-    edsl->setText(next);
-  };
-
-  // Records appended as the memo's new last lines, the last in view from its start, where its
-  // serial and coordinates are.
-  const auto appendRecords = [memo](const std::vector<std::string>& records) {
-    std::string text = textFromQt(memo->toPlainText());
-    std::string added;
-    for (const std::string& record : records) {
-      const std::string piece = memoAppendText(text, record);
-      text += piece;
-      added += piece;
-    }
-    QTextCursor end(memo->document());
-    end.movePosition(QTextCursor::End);
-    end.insertText(textToQt(added));
-    end.movePosition(QTextCursor::StartOfBlock);
-    memo->setTextCursor(end);
-    memo->ensureCursorVisible();
-  };
-
-  const auto ButgpsaddClick = [=] {
-    PointEntry e;
-    e.set = textFromQt(edset->text());
-    e.serial = textFromQt(edsl->text());
-    e.northDeg = textFromQt(edyd->text());
-    e.northMin = textFromQt(edym->text());
-    e.northSec = textFromQt(edys->text());
-    e.eastDeg = textFromQt(edxd->text());
-    e.eastMin = textFromQt(edxm->text());
-    e.eastSec = textFromQt(edxs->text());
-    e.detail = textFromQt(edgpsloc->text());
-    e.angle = textFromQt(edang->text());
-    e.distance = textFromQt(eddist->text());
-    const AddedPoint added = addPointRecord(e);
-    appendRecords({added.record});
-    // Qt cuts setText at maxLength; the limit is for typing, the next serial is shown in full
-    // (after 999999 it has seven digits). The field then takes as many when edited.
-    showNextSerial(added.nextSerial);
-  };
-  QObject::connect(add, &QPushButton::clicked, ButgpsaddClick);
+void GpsPage::connectControls() {
+  connect(add_, &QPushButton::clicked, this, &GpsPage::addStation);
   // Enter in any entry field adds the station, as ADD does.
-  for (QLineEdit* e : {edset, edsl, edgpsloc, edyd, edym, edys, edxd, edxm, edxs, edang, eddist}) {
-    QObject::connect(e, &QLineEdit::returnPressed, add, &QPushButton::click);
+  for (QLineEdit* e : {setField_, serialField_, detailField_, northDeg_, northMin_, northSec_, eastDeg_, eastMin_,
+                       eastSec_, angle_, distance_}) {
+    connect(e, &QLineEdit::returnPressed, add_, &QPushButton::click);
   }
   // The detail field's first text only says what goes there: focused, it is selected, so typing
   // replaces it.
-  selectOnFocusWhile(edgpsloc, QStringLiteral("Point name"));
-  const auto Buthelp1Click = [&ctx] { ctx.showManual(QStringLiteral("gps")); };
-  QObject::connect(help, &QPushButton::clicked, Buthelp1Click);
-  const auto ButgpscloseClick = [&ctx] { ctx.closeTools(); };
-  QObject::connect(close, &QPushButton::clicked, ButgpscloseClick);
-  const auto butsavecsvClick = [&ctx, memoLinesNow] { ctx.run([&] { savePointSet(ctx.host, memoLinesNow()); }); };
-  QObject::connect(saveCsv, &QPushButton::clicked, butsavecsvClick);
-  const auto ButloadcsvClick = [&ctx, memo] {
-    ctx.run([&] { memo->setPlainText(textToQt(memoText(loadPointSet(ctx.host)))); });
-  };
-  QObject::connect(loadCsv, &QPushButton::clicked, ButloadcsvClick);
-  // The points of a GIS file appended to the memo as ADD would append them, numbered on from
-  // Edsl; the user saves the set as after typing them.
-  const auto ButimportClick = [&ctx, memoLinesNow, appendRecords, edset, edsl, importButton, showNextSerial] {
-    ctx.run([&] {
-      const std::optional<ImportChoice> choice = askImportFile(importButton->window(), ctx.state.workFolder);
-      if (!choice) return;
-      const PointImport import = importGisPoints(choice->fileName, choice->source, textFromQt(edset->text()),
-                                                 textFromQt(edsl->text()), memoLinesNow().size());
-      if (!import.records.empty()) {
-        appendRecords(import.records);
-        showNextSerial(import.nextSerial);
-      }
-      ctx.host.information(importReport(import, choice->fileName, nullptr));
-    });
-  };
-  QObject::connect(importButton, &QPushButton::clicked, ButimportClick);
-  const auto ButsavexyClick = [&ctx, memoLinesNow] { ctx.run([&] { writeDecimalXY(ctx.host, memoLinesNow()); }); };
-  QObject::connect(saveXy, &QPushButton::clicked, ButsavexyClick);
+  selectOnFocusWhile(detailField_, QStringLiteral("Point name"));
+  connect(help_, &QPushButton::clicked, this, [this] { ctx_.showManual(QStringLiteral("gps")); });
+  connect(close_, &QPushButton::clicked, this, [this] { ctx_.closeTools(); });
+  connect(saveCsv_, &QPushButton::clicked, this, &GpsPage::saveCsv);
+  connect(loadCsv_, &QPushButton::clicked, this, &GpsPage::loadCsv);
+  connect(import_, &QPushButton::clicked, this, &GpsPage::importPoints);
+  connect(saveXy_, &QPushButton::clicked, this, &GpsPage::saveXy);
+  connect(saveAsMif_, &QPushButton::clicked, this, &GpsPage::saveAsMif);
+  connect(export_, &QPushButton::clicked, this, &GpsPage::exportToGisFile);
+  // Save MIF does the same as Save as MIF (it stays disabled).
+  connect(saveMif_, &QPushButton::clicked, this, &GpsPage::saveAsMif);
+}
 
-  // The extent and the traverse's position carry over from one export to the next, whichever
-  // button made it.
-  auto gps = std::make_shared<GpsState>();
-  // Save as MIF and Export... share the whole run on the memo: the preview drawn on IMG, the memo
-  // written to c:\temp\gps1.csv (which becomes CurrentFile), then `exportFile` on that file.
-  using PointSetExport = std::function<void(GpsState&, GpsPreview&)>;
-  const auto exportMemo = [&ctx, memoLinesNow, img, labels, count, gps](const PointSetExport& exportFile) {
-    QImage& picture = img->image();
-    QImageCanvas canvas(picture, img);
-    GpsPreview preview;
-    preview.canvas = &canvas;
-    preview.width = picture.width();
-    preview.height = picture.height();
-    preview.labels = labels->isChecked();
-    preview.showCount = [count](const std::string& label) {
-      count->setText(textToQt(label));
-      count->setToolTip(count->text());
-      fitCaption(count);
-    };
-    // An empty memo would replace the saved point set with nothing and draw a lone station.
-    const std::vector<std::string> lines = memoLinesNow();
-    if (!checkPointsToExport(ctx.host, lines)) return;
-    // CurrentFile names the point-set file even when writing it fails.
-    ctx.state.currentFile = kPointSetName;
-    writePointSetFile(lines);
-    exportFile(*gps, preview);
-  };
-  const auto ButmiflineClick = [&ctx, exportMemo] {
-    ctx.run([&] {
-      exportMemo([&](GpsState& gps, GpsPreview& preview) { exportPointSetFile(ctx.host, ctx.state, gps, preview); });
-    });
-  };
-  QObject::connect(mifLine, &QPushButton::clicked, ButmiflineClick);
-  // Save as MIF, and the stations and traverse also in the GIS format of the chosen name.
-  const auto ButexportClick = [&ctx, exportMemo, exportButton, memoLinesNow] {
-    ctx.run([&] {
-      // Nothing to export: said before the user is asked for a file name.
-      if (!checkPointsToExport(ctx.host, memoLinesNow())) return;
-      const std::optional<std::string> fileName = askExportFile(
-          exportButton->window(),
-          exportQuestion(QStringLiteral("Export"), ctx.state.workFolder, "gps.gpkg", GisOutput::Traverse));
-      if (!fileName) return;
-      // A name that cannot be written (no format fits it, it is read-only, its folder is not
-      // there, or the build has no exports) stops before the memo replaces gps1.csv.
-      checkGisTarget(GisOutput::Traverse, *fileName);
-      exportMemo([&](GpsState& gps, GpsPreview& preview) {
-        exportPointSetFileWithGisFile(ctx.host, ctx.state, gps, preview, *fileName);
-      });
-    });
-  };
-  QObject::connect(exportButton, &QPushButton::clicked, ButexportClick);
-  // Save MIF does the same (it stays disabled).
-  const auto ButsavemifClick = ButmiflineClick;
-  QObject::connect(saveMif, &QPushButton::clicked, ButsavemifClick);
+std::vector<std::string> GpsPage::memoLines() const { return parvell::memoLines(textFromQt(memo_->toPlainText())); }
 
-  if (auto* entry = ctx.scr->findChild<QAction*>(kGpstocsv1)) entry->setEnabled(true);
-  if (auto* entry = ctx.scr->findChild<QAction*>(kImportgps1)) entry->setEnabled(true);
+// The next serial shown in full, as ADD shows it.
+void GpsPage::showNextSerial(const std::string& serial) {
+  const QString next = textToQt(serial);
+  serialField_->setMaxLength(std::max<int>(kSerialTyped, static_cast<int>(next.size())));
+  serialField_->setText(next);
+}
+
+// Records appended as the memo's new last lines, the last in view from its start, where its
+// serial and coordinates are.
+void GpsPage::appendRecords(const std::vector<std::string>& records) {
+  std::string text = textFromQt(memo_->toPlainText());
+  std::string added;
+  for (const std::string& record : records) {
+    const std::string piece = memoAppendText(text, record);
+    text += piece;
+    added += piece;
+  }
+  QTextCursor end(memo_->document());
+  end.movePosition(QTextCursor::End);
+  end.insertText(textToQt(added));
+  end.movePosition(QTextCursor::StartOfBlock);
+  memo_->setTextCursor(end);
+  memo_->ensureCursorVisible();
+}
+
+void GpsPage::addStation() {
+  PointEntry e;
+  e.set = textFromQt(setField_->text());
+  e.serial = textFromQt(serialField_->text());
+  e.northDeg = textFromQt(northDeg_->text());
+  e.northMin = textFromQt(northMin_->text());
+  e.northSec = textFromQt(northSec_->text());
+  e.eastDeg = textFromQt(eastDeg_->text());
+  e.eastMin = textFromQt(eastMin_->text());
+  e.eastSec = textFromQt(eastSec_->text());
+  e.detail = textFromQt(detailField_->text());
+  e.angle = textFromQt(angle_->text());
+  e.distance = textFromQt(distance_->text());
+  const AddedPoint added = addPointRecord(e);
+  appendRecords({added.record});
+  // Qt cuts setText at maxLength; the limit is for typing, the next serial is shown in full
+  // (after 999999 it has seven digits). The field then takes as many when edited.
+  showNextSerial(added.nextSerial);
+}
+
+void GpsPage::saveCsv() {
+  ctx_.run([&] { savePointSet(ctx_.host, memoLines()); });
+}
+
+void GpsPage::loadCsv() {
+  ctx_.run([&] { memo_->setPlainText(textToQt(memoText(loadPointSet(ctx_.host)))); });
+}
+
+// The points of a GIS file appended to the memo as ADD would append them, numbered on from Edsl;
+// the user saves the set as after typing them.
+void GpsPage::importPoints() {
+  ctx_.run([&] {
+    const std::optional<ImportChoice> choice = askImportFile(import_->window(), ctx_.state.workFolder);
+    if (!choice) return;
+    const PointImport imported = importGisPoints(choice->fileName, choice->source, textFromQt(setField_->text()),
+                                                 textFromQt(serialField_->text()), memoLines().size());
+    if (!imported.records.empty()) {
+      appendRecords(imported.records);
+      showNextSerial(imported.nextSerial);
+    }
+    ctx_.host.information(importReport(imported, choice->fileName, nullptr));
+  });
+}
+
+void GpsPage::saveXy() {
+  ctx_.run([&] { writeDecimalXY(ctx_.host, memoLines()); });
+}
+
+void GpsPage::drawPreviewWhile(const std::function<void(GpsPreview&)>& exportWithPreview) {
+  QImage& picture = image_->image();
+  QImageCanvas canvas(picture, image_);
+  GpsPreview preview;
+  preview.canvas = &canvas;
+  preview.width = picture.width();
+  preview.height = picture.height();
+  preview.labels = labels_->isChecked();
+  preview.showCount = [this](const std::string& label) {
+    count_->setText(textToQt(label));
+    count_->setToolTip(count_->text());
+    fitCaption(count_);
+  };
+  exportWithPreview(preview);
+}
+
+// The memo written to c:\temp\gps1.csv (which becomes CurrentFile), then the export of that file
+// that `gps mif` runs, drawn on IMG as it goes.
+void GpsPage::saveAsMif() {
+  ctx_.run([&] {
+    drawPreviewWhile(
+        [&](GpsPreview& preview) { exportToMapInfo(ctx_.host, ctx_.state, gps_, preview, memoLines()); });
+  });
+}
+
+// Save as MIF, and the stations and traverse also in the GIS format of the chosen name: the memo
+// written to c:\temp\gps1.csv, then what `gps mif --to FILE` runs on it.
+void GpsPage::exportToGisFile() {
+  ctx_.run([&] {
+    const std::vector<std::string> lines = memoLines();
+    // Nothing to export: said before the user is asked for a file name.
+    if (!checkPointsToExport(ctx_.host, lines)) return;
+    const std::optional<std::string> fileName = askExportFile(
+        export_->window(),
+        exportQuestion(QStringLiteral("Export"), ctx_.state.workFolder, "gps.gpkg", GisOutput::Traverse));
+    if (!fileName) return;
+    // A name that cannot be written (no format fits it, it is read-only, its folder is not there,
+    // or the build has no exports) stops before the memo replaces gps1.csv.
+    checkGisTarget(GisOutput::Traverse, *fileName);
+    drawPreviewWhile([&](GpsPreview& preview) {
+      // CurrentFile names the point-set file even when writing it fails.
+      ctx_.state.currentFile = kPointSetName;
+      writePointSetFile(lines);
+      exportPointSetFileWithGisFile(ctx_.host, ctx_.state, gps_, preview, *fileName);
+    });
+  });
+}
+
+void installGpsPage(AppContext& ctx) {
+  auto* page = new GpsPage(ctx);
+  fillPage(requirePage(ctx.tnb, kPage6), page);
+  ctx.gpsPage = page;
+  requireChild<QAction>(ctx.scr, kGpstocsv1)->setEnabled(true);
+  requireChild<QAction>(ctx.scr, kImportgps1)->setEnabled(true);
 }
 
 }  // namespace parvell::gui

@@ -1,6 +1,4 @@
-// "Page0": the help page. The hidden memo memhelpall holds the stored help text; the visible
-// memo Memhelp shows its topics, each marker line turned into a heading. The page remembers the
-// page from which it was reached, so that its CLOSE goes back there.
+#include "help_page.h"
 
 #include <QFont>
 #include <QPlainTextEdit>
@@ -53,24 +51,31 @@ QString helpTopics() {
 
 }  // namespace
 
-void installHelpPage(AppContext& ctx) {
-  QWidget* page0 = pageOfCaption(ctx.tnb, kPage0);
-  if (!page0) return;
-  auto* memhelp = named(new QPlainTextEdit(page0), QStringLiteral("Memhelp"));
-  memhelp->setGeometry(40, 20, 537, 309);
-  memhelp->setFont(pointFont(QStringLiteral("MS Sans Serif"), 12, true));
-  memhelp->setStyleSheet(QStringLiteral("background: aqua;"));
-  memhelp->setReadOnly(true);
-  memhelp->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  memhelp->setPlainText(helpTopics());
-  auto* memhelpall = named(new QPlainTextEdit(page0), QStringLiteral("memhelpall"));
-  memhelpall->setGeometry(16, 120, 569, 317);
-  memhelpall->setStyleSheet(QStringLiteral("background: yellow;"));
-  memhelpall->setPlainText(QString::fromLatin1(kHelpText));
-  memhelpall->hide();
-  QPushButton* helpClose = makeButton(page0, QStringLiteral("Buthelpclose"), QStringLiteral("CLOSE"));
-  helpClose->setGeometry(460, 448, 65, 25);
+HelpPage::HelpPage(AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
+  setObjectName(QStringLiteral("HelpPage"));
+  topics_ = named(new QPlainTextEdit(this), QStringLiteral("Memhelp"));
+  topics_->setGeometry(40, 20, 537, 309);
+  topics_->setFont(pointFont(QStringLiteral("MS Sans Serif"), 12, true));
+  topics_->setStyleSheet(QStringLiteral("background: aqua;"));
+  topics_->setReadOnly(true);
+  topics_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  topics_->setPlainText(helpTopics());
+  storedText_ = named(new QPlainTextEdit(this), QStringLiteral("memhelpall"));
+  storedText_->setGeometry(16, 120, 569, 317);
+  storedText_->setStyleSheet(QStringLiteral("background: yellow;"));
+  storedText_->setPlainText(QString::fromLatin1(kHelpText));
+  storedText_->hide();
+  close_ = makeButton(this, QStringLiteral("Buthelpclose"), QStringLiteral("CLOSE"));
+  close_->setGeometry(460, 448, 65, 25);
+  connect(close_, &QPushButton::clicked, this, &HelpPage::goBack);
+}
 
+void HelpPage::goBack() {
+  if (!ctx_.state.returnPage.empty()) ctx_.switchPage(ctx_.tnb, textToQt(ctx_.state.returnPage));
+}
+
+void installHelpPage(AppContext& ctx) {
+  fillPage(requirePage(ctx.tnb, kPage0), new HelpPage(ctx));
   // TNB's page change: reaching the help page remembers the page it was reached from.
   auto lastPage = std::make_shared<QString>(currentPageCaption(ctx.tnb));
   const auto TNBChange = [&ctx, lastPage](int index) {
@@ -81,10 +86,6 @@ void installHelpPage(AppContext& ctx) {
     *lastPage = caption;
   };
   QObject::connect(ctx.tnb, &QTabWidget::currentChanged, TNBChange);
-  const auto ButhelpcloseClick = [&ctx] {
-    if (!ctx.state.returnPage.empty()) ctx.switchPage(ctx.tnb, textToQt(ctx.state.returnPage));
-  };
-  QObject::connect(helpClose, &QPushButton::clicked, ButhelpcloseClick);
 }
 
 }  // namespace parvell::gui

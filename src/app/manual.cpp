@@ -9,12 +9,14 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QtGlobal>
+#include <memory>
 
 #include "app_context.h"
 #include "parvell/version.h"
@@ -28,8 +30,13 @@ namespace {
 // The manual as the program carries it: its own copy, so it always describes this version.
 const QUrl kManualUrl(QStringLiteral("qrc:/manual/index.html"));
 
-QWidget* manualWindow(AppContext& ctx) {
-  if (auto* w = ctx.scr->findChild<QWidget*>(QStringLiteral("ManualWindow"))) return w;
+// The manual's window and its text, made the first time the manual is asked for.
+struct ManualWindow {
+  QPointer<QDialog> window;
+  QPointer<QTextBrowser> browser;
+};
+
+ManualWindow makeManualWindow(AppContext& ctx) {
   // A window of its own, owned by the main window so that it closes with the program; it stays
   // open beside the tool it explains.
   // It stays on top as the main window does, which would otherwise cover it.
@@ -46,7 +53,7 @@ QWidget* manualWindow(AppContext& ctx) {
   layout->addWidget(browser);
   layout->addWidget(buttons);
   window->resize(760, 640);
-  return window;
+  return {window, browser};
 }
 
 // The section of the page the user is on, for F1.
@@ -77,8 +84,7 @@ QString gdalText() {
 #endif
 }
 
-void showAbout(AppContext& ctx) {
-  QDialog* about = ctx.scr->findChild<QDialog*>(QStringLiteral("AboutBox"));
+void showAbout(AppContext& ctx, QPointer<QDialog>& about) {
   if (!about) {
     // A box: a title and a close button, of the size of its text; on top, as the main window is.
     about = new QDialog(ctx.scr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -111,9 +117,11 @@ void showAbout(AppContext& ctx) {
 }  // namespace
 
 void installManual(AppContext& ctx) {
-  ctx.showManual = [&ctx](const QString& section) {
-    QWidget* window = manualWindow(ctx);
-    auto* browser = window->findChild<QTextBrowser*>(QStringLiteral("Manualtext"));
+  auto manualWindow = std::make_shared<ManualWindow>();
+  ctx.showManual = [&ctx, manualWindow](const QString& section) {
+    if (!manualWindow->window) *manualWindow = makeManualWindow(ctx);
+    QDialog* window = manualWindow->window;
+    QTextBrowser* browser = manualWindow->browser;
     QUrl url = kManualUrl;
     if (!section.isEmpty()) url.setFragment(section);
     browser->setSource(url);
@@ -134,7 +142,7 @@ void installManual(AppContext& ctx) {
   QAction* about = named(help->addAction(QStringLiteral("&About Parvell")), "About1");
   const auto Manual1Click = [&ctx] { ctx.showManual(sectionOfPage(ctx)); };
   QObject::connect(manual, &QAction::triggered, Manual1Click);
-  const auto About1Click = [&ctx] { showAbout(ctx); };
+  const auto About1Click = [&ctx, about = std::make_shared<QPointer<QDialog>>()] { showAbout(ctx, *about); };
   QObject::connect(about, &QAction::triggered, About1Click);
 }
 

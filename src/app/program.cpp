@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app_context.h"
+#include "gps_page.h"
 #include "platform/files.h"
 #include "picture_box.h"
 #include "qt_glue.h"
@@ -125,11 +126,11 @@ void Program::Impl::buildMainWindow() {
   client->setFixedSize(400, 300);
   scr->setCentralWidget(client);
 
-  auto* title = new PictureBox(client);
+  auto* title = ctx.titleCard = new PictureBox(client);
   title->setObjectName(kIMGTit);
   title->setGeometry(0, 0, 400, 300);
 
-  auto* butexit = makeButton(client, kButexit, QStringLiteral("EXIT"));
+  auto* butexit = ctx.titleExit = makeButton(client, kButexit, QStringLiteral("EXIT"));
   butexit->setFont(pointFont(QStringLiteral("Arial"), 9, true));
   butexit->setStyleSheet(QStringLiteral("color: red;"));
 
@@ -159,8 +160,8 @@ void Program::Impl::buildMainWindow() {
   // Back to the title screen; Button6 shares it.
   const auto Button4Click = [this] {
     ctx.tnbc->hide();
-    scr->findChild<QWidget*>(kIMGTit)->show();
-    scr->findChild<QWidget*>(kButexit)->show();
+    ctx.titleCard->show();
+    ctx.titleExit->show();
   };
   QObject::connect(button4, &QPushButton::clicked, Button4Click);
   QObject::connect(button6, &QPushButton::clicked, Button4Click);
@@ -197,8 +198,8 @@ void Program::Impl::buildMainWindow() {
   addEntry(idrisi, kCORforRDC1, QStringLiteral("&COR for RDC"), false);
 
   const auto Calculator1Click = [this] {
-    scr->findChild<QWidget*>(kIMGTit)->hide();
-    scr->findChild<QWidget*>(kButexit)->hide();
+    ctx.titleCard->hide();
+    ctx.titleExit->hide();
     ctx.tnbc->show();
     ctx.switchPage(ctx.tnbc, kCalculatorPage);
   };
@@ -207,7 +208,7 @@ void Program::Impl::buildMainWindow() {
   QObject::connect(exit, &QAction::triggered, Exi1Click);
   // The tool pages' boxes are found when the entry is chosen: the pages make them later.
   auto toTools = [this](QLatin1StringView page, QLatin1StringView box) {
-    return [this, page, box] { switchToTools(page, scr2->findChild<QWidget*>(box)); };
+    return [this, page, box] { switchToTools(page, requireChild<QWidget>(scr2, box)); };
   };
   const auto Test1Click = toTools(kPage7, kBoxBIGF);
   QObject::connect(viewer, &QAction::triggered, Test1Click);
@@ -220,7 +221,7 @@ void Program::Impl::buildMainWindow() {
   // The GPS page, then its Import... as if clicked: the points land in the memo shown.
   const auto Importgps1Click = [this, Gpstocsv1Click] {
     Gpstocsv1Click();
-    if (auto* button = scr2->findChild<QPushButton*>(QStringLiteral("Butimport"))) button->click();
+    ctx.gpsPage->importButton()->click();
   };
   QObject::connect(importEntry, &QAction::triggered, Importgps1Click);
 
@@ -274,7 +275,7 @@ void Program::Impl::mainFormCreate() {
     return;
   }
   // Until the title card is installed: a plain card and the EXIT button where the card puts it.
-  auto* title = static_cast<PictureBox*>(scr->findChild<QWidget*>(kIMGTit));
+  PictureBox* title = ctx.titleCard;
   const int w = title->width(), h = title->height();
   const PixelRect exit = exitButtonPlace(w, h);
   title->image().fill(QColor(0, 255, 255));
@@ -285,7 +286,7 @@ void Program::Impl::mainFormCreate() {
   p.setPen(Qt::red);
   // The name above the button.
   p.drawText(QRect(0, 0, w, exit.top), Qt::AlignCenter, QStringLiteral("Parvell"));
-  scr->findChild<QWidget*>(kButexit)->setGeometry(exit.left, exit.top, exit.width, exit.height);
+  ctx.titleExit->setGeometry(exit.left, exit.top, exit.width, exit.height);
 }
 
 void Program::Impl::mainFormClose() {
@@ -362,6 +363,7 @@ Program::Program(Host& host) : d_(std::make_unique<Impl>(host)) {
   installImageryPage(d.ctx);
   installGpsPage(d.ctx);
   installViewerPage(d.ctx);
+  installTabToWld(d.ctx);
   installCalculatorPage(d.ctx);
   installManual(d.ctx);
   d.fixMainWindow();

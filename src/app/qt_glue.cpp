@@ -1,5 +1,6 @@
 #include "qt_glue.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -7,6 +8,7 @@
 #include <QStringDecoder>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 #include "util/text.h"
 
@@ -81,6 +83,36 @@ QWidget* pageOfCaption(const QTabWidget* notebook, const QString& caption) {
     if (notebook->tabText(i) == caption) return notebook->widget(i);
   }
   return nullptr;
+}
+
+void missingControl(const QObject* root, const QString& name) {
+  const QString where = root != nullptr && !root->objectName().isEmpty() ? root->objectName() : QStringLiteral("?");
+  throw std::logic_error("the window has no control \"" + name.toStdString() + "\" under \"" + where.toStdString() +
+                         "\"");
+}
+
+QWidget* requirePage(const QTabWidget* notebook, const QString& caption) {
+  QWidget* page = pageOfCaption(notebook, caption);
+  if (page == nullptr) missingControl(notebook, QStringLiteral("page ") + caption);
+  return page;
+}
+
+void showAtStart(QLineEdit* field, const std::string& text) {
+  field->setText(textToQt(text));
+  field->setCursorPosition(0);
+}
+
+QComboBox* makeCombo(QWidget* parent, const QString& name, const QFont& font, const char* colour) {
+  auto* c = named(new QComboBox(parent), name);
+  c->setEditable(true);
+  // Pressing Enter does not add the typed text to the list.
+  c->setInsertPolicy(QComboBox::NoInsert);
+  // The text is exactly what was typed: an editable box's default completer would fill in the
+  // rest of a matching item ("100" becoming "1000") and the result would be for another number.
+  c->setCompleter(nullptr);
+  c->setFont(font);
+  c->setStyleSheet(QStringLiteral("QComboBox, QComboBox QLineEdit { background: %1; }").arg(QLatin1String(colour)));
+  return c;
 }
 
 }  // namespace parvell::gui

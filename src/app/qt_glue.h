@@ -4,13 +4,16 @@
 // notebook page of a caption.
 
 #include <QFont>
+#include <QObject>
 #include <QString>
 #include <string>
 #include <string_view>
 
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QObject;
 class QPushButton;
 class QTabWidget;
 class QWidget;
@@ -58,5 +61,24 @@ void fillPage(QWidget* page, QWidget* child);
 QWidget* pageOfCaption(const QTabWidget* notebook, const QString& caption);
 // The caption of the page a notebook shows.
 QString currentPageCaption(const QTabWidget* notebook);
+
+// A control or menu entry that must be there: the code that looks one up by name (the layout
+// table, the menu entries a tool enables) would otherwise go on without it in silence or crash on
+// it later. A missing one is a fault of the program: it fails at once, naming the control.
+[[noreturn]] void missingControl(const QObject* root, const QString& name);
+template <typename T>
+T* requireChild(const QObject* root, const QString& name) {
+  T* child = root != nullptr ? root->findChild<T*>(name) : nullptr;
+  if (child == nullptr) missingControl(root, name);
+  return child;
+}
+// The page of a notebook with that caption, failing as requireChild does when there is none.
+QWidget* requirePage(const QTabWidget* notebook, const QString& caption);
+
+// Shows a text in a field from its start, where a long value's digits that matter are.
+void showAtStart(QLineEdit* field, const std::string& text);
+
+// An editable list that takes exactly what is typed, in that font on that background colour.
+QComboBox* makeCombo(QWidget* parent, const QString& name, const QFont& font, const char* colour);
 
 }  // namespace parvell::gui

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -184,11 +185,10 @@ void SheetsAreaDialog::ButareasaveClick() {
 }
 
 void installSheetsAreaDialog(AppContext& ctx) {
-  auto* entry = ctx.scr->findChild<QAction*>(kSheetsArea1);
-  if (!entry) return;
+  auto* entry = requireChild<QAction>(ctx.scr, kSheetsArea1);
   entry->setEnabled(true);
-  QObject::connect(entry, &QAction::triggered, ctx.scr, [&ctx] {
-    auto* dialog = ctx.scr->findChild<SheetsAreaDialog*>(QStringLiteral("SheetsArea"));
+  // One dialog, made the first time and kept with its entries for the next.
+  QObject::connect(entry, &QAction::triggered, ctx.scr, [&ctx, dialog = QPointer<SheetsAreaDialog>()]() mutable {
     if (!dialog) dialog = new SheetsAreaDialog(ctx, ctx.scr);
     dialog->show();
     dialog->raise();

@@ -11,11 +11,15 @@
 #include <QWindow>
 
 #include "app_context.h"
-#include "shell/tool_layout.h"
+#include "qt_glue.h"
+#include "shared_names.h"
+#include "tool_layout.h"
 
 namespace parvell::gui {
 
 namespace {
+
+QString latin1(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
 
 // The client area of a window that has just been asked to show maximised. Most window systems
 // deliver the new size asynchronously: let it arrive, and where it still has not (a window
@@ -58,14 +62,12 @@ QString captionOf(const QWidget* control) {
 // The controls whose captions follow the layout's sizes: the GPS page's buttons and check box, and
 // the labels the layout gives a size (the instructions, "Detail", the count label).
 void fitCaptions(AppContext& ctx, const ToolLayout& layout) {
-  QWidget* box = ctx.scr2->findChild<QWidget*>(QStringLiteral("Boxgps"));
-  if (!box) return;
+  QWidget* box = requireChild<QWidget>(ctx.scr2, kBoxgps);
   for (QAbstractButton* b : box->findChildren<QAbstractButton*>()) fitCaption(b);
   for (const ToolPlacement& p : layout.placements) {
     if (p.page != ToolPage::Gps || p.label) continue;
-    if (auto* l = box->findChild<QLabel*>(QString::fromLatin1(p.name.data(), static_cast<qsizetype>(p.name.size())))) {
-      fitCaption(l);
-    }
+    // The labels among them: the layout gives them a size their caption must fit.
+    if (auto* l = qobject_cast<QLabel*>(requireChild<QWidget>(ctx.scr2, latin1(p.name)))) fitCaption(l);
   }
 }
 
@@ -97,10 +99,9 @@ void applyToolLayout(AppContext& ctx, QSize client) {
   const ToolLayout layout = layOutToolPages(client.width(), client.height());
   ctx.state.toolsClientWidth = layout.clientWidth;
   ctx.state.toolsClientHeight = layout.clientHeight;
-  // Controls the layout lists but no page has built are simply skipped.
+  // Every control the layout lists is one the pages have built.
   auto place = [&](const ToolPlacement& p) {
-    auto* w = ctx.scr2->findChild<QWidget*>(QString::fromLatin1(p.name.data(), static_cast<qsizetype>(p.name.size())));
-    if (!w) return;
+    auto* w = requireChild<QWidget>(ctx.scr2, latin1(p.name));
     if (p.label) {
       w->move(p.place.left, p.place.top);
     } else {
@@ -110,11 +111,10 @@ void applyToolLayout(AppContext& ctx, QSize client) {
   // The viewer page and the GPS containers, then the GPS instructions, then the rest.
   for (std::size_t i = 0; i < layout.textsAfter; ++i) place(layout.placements[i]);
   for (const ToolLabelText& t : layout.labelTexts) {
-    if (auto* l = ctx.scr2->findChild<QLabel*>(QString::fromLatin1(t.name.data(), static_cast<qsizetype>(t.name.size())))) {
-      l->setText(QString::fromLatin1(t.text.data(), static_cast<qsizetype>(t.text.size())));
-      // A label the layout gives a size keeps it; any other takes the size of its caption.
-      if (layout.find(t.name) == nullptr) l->adjustSize();
-    }
+    auto* l = requireChild<QLabel>(ctx.scr2, latin1(t.name));
+    l->setText(latin1(t.text));
+    // A label the layout gives a size keeps it; any other takes the size of its caption.
+    if (layout.find(t.name) == nullptr) l->adjustSize();
   }
   for (std::size_t i = layout.textsAfter; i < layout.placements.size(); ++i) place(layout.placements[i]);
   fitCaptions(ctx, layout);

@@ -1,5 +1,5 @@
 #pragma once
-// The tools window's layout of the viewer and GPS pages (shell/tool_layout.h), applied to the
+// The tools window's layout of the viewer and GPS pages (tool_layout.h), applied to the
 // controls the pages have built: at start for the maximised window, and again whenever the
 // window's client area changes size.
 

@@ -1,24 +1,18 @@
-// "Page7": the large-file viewer in BoxBIGF, the line extractor in Boxtoolf, the key-value
-// listing, and the "Tab to Wld" menu entry.
-
 #include "viewer_page.h"
 
 #include <QAction>
 #include <QFileDialog>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <memory>
 
 #include "app_context.h"
 #include "platform/files.h"
 #include "qt_glue.h"
 #include "shared_names.h"
 #include "tool_page_layout.h"
-#include "tabwld/tab_to_wld.h"
 #include "util/status.h"
 #include "viewer/key_values.h"
 #include "viewer/line_extractor.h"
@@ -78,182 +72,191 @@ QString displayText(std::string_view bytes) {
   return out;
 }
 
-void installViewerPage(AppContext& ctx) {
-  QWidget* page7 = pageOfCaption(ctx.tnb, kPage7);
-  if (!page7) return;
+ViewerPage::ViewerPage(AppContext& ctx, QWidget* parent) : QGroupBox(kBoxBIGF, parent), ctx_(ctx) {
+  setObjectName(kBoxBIGF);
+  buildControls();
+  connectControls();
+}
+
+void ViewerPage::buildControls() {
   // The viewer's box fills the page; the line extractor's box keeps its design place above the
   // display. Both are hidden until their buttons show them.
-  QGroupBox* bigf = makeBox(nullptr, kBoxBIGF, kBoxBIGF);
-  bigf->setStyleSheet(QStringLiteral("QGroupBox#BoxBIGF { background: silver; }"));
-  fillPage(page7, bigf);
-  QPushButton* bigfClose = makeButton(bigf, QStringLiteral("Butbigfclose"), QStringLiteral("Close"));
-  bigfClose->setGeometry(600, 520, 75, 25);
-  QGroupBox* toolf = makeBox(bigf, QStringLiteral("Boxtoolf"), QStringLiteral("File out"));
-  toolf->setGeometry(460, 196, 297, 189);
-  QPushButton* button12 = makeButton(toolf, QStringLiteral("Button12"), QStringLiteral("Close"));
-  button12->setGeometry(140, 160, 75, 25);
-  toolf->hide();
-  bigf->hide();
+  setStyleSheet(QStringLiteral("QGroupBox#BoxBIGF { background: silver; }"));
+  close_ = makeButton(this, QStringLiteral("Butbigfclose"), QStringLiteral("Close"));
+  close_->setGeometry(600, 520, 75, 25);
+  fileOutBox_ = makeBox(this, QStringLiteral("Boxtoolf"), QStringLiteral("File out"));
+  fileOutBox_->setGeometry(460, 196, 297, 189);
+  fileOutClose_ = makeButton(fileOutBox_, QStringLiteral("Button12"), QStringLiteral("Close"));
+  fileOutClose_->setGeometry(140, 160, 75, 25);
+  fileOutBox_->hide();
+  hide();
 
   // The display: read-only, fixed pitch, no wrapping, so the rows' columns line up.
-  auto* rebigf = new QPlainTextEdit(bigf);
-  rebigf->setObjectName(QStringLiteral("rebigf"));
+  display_ = new QPlainTextEdit(this);
+  display_->setObjectName(QStringLiteral("rebigf"));
   QFont mono(QStringLiteral("Courier New"), 11);
   mono.setBold(true);
   mono.setStyleHint(QFont::TypeWriter);
   mono.setFixedPitch(true);
-  rebigf->setFont(mono);
-  rebigf->setStyleSheet(QStringLiteral("QPlainTextEdit#rebigf { color: black; background: white; }"));
-  rebigf->setReadOnly(true);
-  rebigf->setLineWrapMode(QPlainTextEdit::NoWrap);
-  rebigf->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  rebigf->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  rebigf->setPlainText(textToQt(kViewerWelcome));
+  display_->setFont(mono);
+  display_->setStyleSheet(QStringLiteral("QPlainTextEdit#rebigf { color: black; background: white; }"));
+  display_->setReadOnly(true);
+  display_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  display_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  display_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  display_->setPlainText(textToQt(kViewerWelcome));
   // Design places until the tools window's start lays the page out.
-  rebigf->setGeometry(0, 16, 700, 480);
+  display_->setGeometry(0, 16, 700, 480);
 
-  auto* help = makeButton(bigf, "Butbigfhelp", "Help");
-  auto* fileout = makeButton(bigf, "Butfileout", "File out");
-  auto* kv = makeButton(bigf, "ButKV", "Key Values");
-  auto* load = makeButton(bigf, "Butbigfload", "LOAD");
-  auto* top = makeButton(bigf, "Butbigftop", "TOP");
-  auto* next = makeButton(bigf, "Butbigfnext", "NEXT");
+  help_ = makeButton(this, "Butbigfhelp", "Help");
+  fileOut_ = makeButton(this, "Butfileout", "File out");
+  keyValues_ = makeButton(this, "ButKV", "Key Values");
+  load_ = makeButton(this, "Butbigfload", "LOAD");
+  top_ = makeButton(this, "Butbigftop", "TOP");
+  next_ = makeButton(this, "Butbigfnext", "NEXT");
   int left = 10;
-  for (QPushButton* b : {help, fileout, kv, load, top, next}) {
+  for (QPushButton* b : {help_, fileOut_, keyValues_, load_, top_, next_}) {
     b->setGeometry(left, 520, 75, 25);
     left += 85;
   }
   // Moving backwards and jumping: a row number or "@" and a byte offset in the go-to field.
-  auto* gotoField = makeField(bigf, QStringLiteral("EDGOTO"), QString());
-  gotoField->setGeometry(265, 550, 75, 25);
-  auto* gotoButton = makeButton(bigf, "BUTGOTO", "Go to");
-  gotoButton->setGeometry(350, 550, 75, 25);
-  auto* prev = makeButton(bigf, "BUTPREV", "PREV");
-  prev->setGeometry(435, 550, 75, 25);
+  goToField_ = makeField(this, QStringLiteral("EDGOTO"), QString());
+  goToField_->setGeometry(265, 550, 75, 25);
+  goTo_ = makeButton(this, "BUTGOTO", "Go to");
+  goTo_->setGeometry(350, 550, 75, 25);
+  prev_ = makeButton(this, "BUTPREV", "PREV");
+  prev_->setGeometry(435, 550, 75, 25);
   // Under the display, left of the go-to field: which file, which rows, how far to its end.
-  auto* where = makeLabel(bigf, QStringLiteral("Lblbigfwhere"), QString());
-  where->setGeometry(10, 550, 250, 25);
-  where->setStyleSheet(QStringLiteral("color: navy;"));
+  place_ = makeLabel(this, QStringLiteral("Lblbigfwhere"), QString());
+  place_->setGeometry(10, 550, 250, 25);
+  place_->setStyleSheet(QStringLiteral("color: navy;"));
 
-  toolf->setStyleSheet(QStringLiteral("QGroupBox#Boxtoolf { background: silver; }"));
-  auto* edtfln = makeToolField(toolf, "edtfln", "File", "Lbltoolffile", "c:\\temp\\zfile.inp", 16, 209);
-  edtfln->setStyleSheet(QStringLiteral("color: navy; background: aqua;"));
-  auto* edth = makeToolField(toolf, "Edth", "Hdr remove", "Lbltoolfhdr", "0", 52, 157);
-  auto* edtls = makeToolField(toolf, "edtls", "Line size", "Lbltoolfsize", "100", 88, 157);
-  auto* edtnl = makeToolField(toolf, "edtnl", "Lines", "Lbltoolflines", "10000", 124, 157);
-  auto* out = makeLabel(toolf, QStringLiteral("Lbltoolfout"), QStringLiteral("OUT:File.out"));
+  fileOutBox_->setStyleSheet(QStringLiteral("QGroupBox#Boxtoolf { background: silver; }"));
+  extractFile_ = makeToolField(fileOutBox_, "edtfln", "File", "Lbltoolffile", "c:\\temp\\zfile.inp", 16, 209);
+  extractFile_->setStyleSheet(QStringLiteral("color: navy; background: aqua;"));
+  header_ = makeToolField(fileOutBox_, "Edth", "Hdr remove", "Lbltoolfhdr", "0", 52, 157);
+  lineSize_ = makeToolField(fileOutBox_, "edtls", "Line size", "Lbltoolfsize", "100", 88, 157);
+  lines_ = makeToolField(fileOutBox_, "edtnl", "Lines", "Lbltoolflines", "10000", 124, 157);
+  auto* out = makeLabel(fileOutBox_, QStringLiteral("Lbltoolfout"), QStringLiteral("OUT:File.out"));
   out->setGeometry(6, 164, 130, 18);
-  auto* run = makeButton(toolf, "Button11", "Run");
-  run->setGeometry(216, 160, 75, 25);
-  toolf->raise();
+  run_ = makeButton(fileOutBox_, "Button11", "Run");
+  run_->setGeometry(216, 160, 75, 25);
+  fileOutBox_->raise();
+}
 
-  auto viewer = std::make_shared<BigFileViewer>();
-  // Shows a page or a listing; its last line end would add an empty line at the bottom.
-  auto show = [rebigf](const std::string& lines) {
-    std::string_view text = lines;
-    if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-    rebigf->setPlainText(displayText(text));
-  };
-  // Shows a page of the viewed file and says where it stands; a listing in the display leaves
-  // the line as it is, as the viewer's place has not moved.
-  // The name LOAD chose: CurrentFile moves on when a GPS export names its point set.
-  auto viewedName = std::make_shared<std::string>();
-  // The line names the file by its last component, so the rows stay in view whatever folder it
-  // is in; its tip holds the whole name.
-  auto showPage = [viewer, show, where, viewedName](const std::string& lines) {
-    show(lines);
-    const ViewerPlace place = viewer->place();
-    const std::size_t slash = viewedName->find_last_of("/\\");
-    const std::string shortName = slash == std::string::npos ? *viewedName : viewedName->substr(slash + 1);
-    where->setText(textToQt(viewerPlaceText(shortName, place)));
-    where->setToolTip(textToQt(viewerPlaceText(*viewedName, place)));
-    fitCaption(where);
-  };
-  // NEXT and TOP clear the display and paint it before reading, as a page read can take a moment
-  // on a slow disk; on an error the display stays empty.
-  auto clearNow = [&ctx, rebigf] {
-    rebigf->clear();
-    ctx.host.repaint();
-  };
+void ViewerPage::connectControls() {
+  connect(close_, &QPushButton::clicked, this, [this] { ctx_.closeTools(); });
+  connect(fileOutClose_, &QPushButton::clicked, this, &ViewerPage::closeFileOut);
+  connect(help_, &QPushButton::clicked, this, [this] { ctx_.showManual(QStringLiteral("viewer")); });
+  connect(load_, &QPushButton::clicked, this, &ViewerPage::loadFile);
+  connect(next_, &QPushButton::clicked, this, &ViewerPage::nextPage);
+  connect(top_, &QPushButton::clicked, this, &ViewerPage::topPage);
+  connect(prev_, &QPushButton::clicked, this, &ViewerPage::previousPage);
+  connect(goTo_, &QPushButton::clicked, this, &ViewerPage::goToTarget);
+  connect(goToField_, &QLineEdit::returnPressed, this, &ViewerPage::goToTarget);
+  connect(fileOut_, &QPushButton::clicked, this, &ViewerPage::showFileOut);
+  connect(run_, &QPushButton::clicked, this, &ViewerPage::runLineExtractor);
+  connect(keyValues_, &QPushButton::clicked, this, &ViewerPage::listKeyValues);
+}
 
-  const auto ButbigfcloseClick = [&ctx] { ctx.closeTools(); };
-  QObject::connect(bigfClose, &QPushButton::clicked, ButbigfcloseClick);
-  const auto Button12Click = [&ctx, toolf] {
-    toolf->hide();
-    ctx.switchPage(ctx.tnb, kPage1);
-  };
-  QObject::connect(button12, &QPushButton::clicked, Button12Click);
-  const auto ButbigfhelpClick = [&ctx] { ctx.showManual(QStringLiteral("viewer")); };
-  QObject::connect(help, &QPushButton::clicked, ButbigfhelpClick);
-  const auto ButbigfloadClick = [&ctx, viewer, showPage, clearNow, rebigf, viewedName] {
-    ctx.run([&] {
-      ViewerFileChooser chooser = viewerFileChooser();
-      if (!chooser) chooser = [rebigf](const ViewerOpenDialog& d) { return chooseWithDialog(rebigf->window(), d); };
-      const std::optional<std::string> page = viewer->load(ctx.state, chooser);
-      if (!page) return;
-      *viewedName = ctx.state.currentFile;
-      clearNow();
-      showPage(*page);
-    });
-  };
-  QObject::connect(load, &QPushButton::clicked, ButbigfloadClick);
-  const auto ButbigfnextClick = [&ctx, viewer, showPage, clearNow] {
-    clearNow();
-    ctx.run([&] { showPage(viewer->next()); });
-  };
-  QObject::connect(next, &QPushButton::clicked, ButbigfnextClick);
-  const auto ButbigftopClick = [&ctx, viewer, showPage, clearNow] {
-    clearNow();
-    ctx.run([&] { showPage(viewer->top()); });
-  };
-  QObject::connect(top, &QPushButton::clicked, ButbigftopClick);
-  const auto BUTPREVClick = [&ctx, viewer, showPage, clearNow] {
-    clearNow();
-    ctx.run([&] { showPage(viewer->previous()); });
-  };
-  QObject::connect(prev, &QPushButton::clicked, BUTPREVClick);
-  // A text that is neither a row nor an offset is refused before anything is cleared, so the
-  // page shown stays.
-  const auto BUTGOTOClick = [&ctx, viewer, showPage, clearNow, gotoField] {
-    ctx.run([&] {
-      const ViewerTarget target = parseViewerTarget(textFromQt(gotoField->text()));
-      clearNow();
-      showPage(viewer->goTo(target));
-    });
-  };
-  QObject::connect(gotoButton, &QPushButton::clicked, BUTGOTOClick);
-  QObject::connect(gotoField, &QLineEdit::returnPressed, BUTGOTOClick);
-  const auto ButfileoutClick = [&ctx, toolf, edtfln] {
-    toolf->show();
-    toolf->raise();
-    edtfln->setText(fileNameToQt(ctx.state.currentFile));
-  };
-  QObject::connect(fileout, &QPushButton::clicked, ButfileoutClick);
-  const auto Button11Click = [&ctx, edtfln, edth, edtls, edtnl] {
-    ctx.run([&] {
-      LineExtractorFields fields;
-      fields.file = fileNameFromQt(edtfln->text());
-      fields.header = textFromQt(edth->text());
-      fields.lineSize = textFromQt(edtls->text());
-      fields.lines = textFromQt(edtnl->text());
-      runLineExtractor(ctx.host, fields);
-    });
-  };
-  QObject::connect(run, &QPushButton::clicked, Button11Click);
-  const auto ButKVClick = [&ctx, show] {
-    ctx.run([&] {
-      if (listKeyValues(ctx.host, ctx.state.currentFile)) show(files::readAll(kKeyValName));
-    });
-  };
-  QObject::connect(kv, &QPushButton::clicked, ButKVClick);
+// Shows a page or a listing; its last line end would add an empty line at the bottom.
+void ViewerPage::show(const std::string& lines) {
+  std::string_view text = lines;
+  if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+  if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+  display_->setPlainText(displayText(text));
+}
 
-  if (auto* entry = ctx.scr->findChild<QAction*>(kTest1)) entry->setEnabled(true);
-  const auto TabtoWld1Click = [&ctx] { ctx.run([&] { tabToWld(ctx.host); }); };
-  if (auto* entry = ctx.scr->findChild<QAction*>(kTabtoWld1)) {
-    entry->setEnabled(true);
-    QObject::connect(entry, &QAction::triggered, TabtoWld1Click);
-  }
+// Shows a page of the viewed file and says where it stands; a listing in the display leaves the
+// line as it is, as the viewer's place has not moved. The line names the file by its last
+// component, so the rows stay in view whatever folder it is in; its tip holds the whole name.
+void ViewerPage::showPage(const std::string& lines) {
+  show(lines);
+  const ViewerPlace place = viewer_.place();
+  const std::size_t slash = viewedName_.find_last_of("/\\");
+  const std::string shortName = slash == std::string::npos ? viewedName_ : viewedName_.substr(slash + 1);
+  place_->setText(textToQt(viewerPlaceText(shortName, place)));
+  place_->setToolTip(textToQt(viewerPlaceText(viewedName_, place)));
+  fitCaption(place_);
+}
+
+// NEXT and TOP clear the display and paint it before reading, as a page read can take a moment on
+// a slow disk; on an error the display stays empty.
+void ViewerPage::clearNow() {
+  display_->clear();
+  ctx_.host.repaint();
+}
+
+void ViewerPage::loadFile() {
+  ctx_.run([&] {
+    ViewerFileChooser chooser = viewerFileChooser();
+    if (!chooser) chooser = [this](const ViewerOpenDialog& d) { return chooseWithDialog(display_->window(), d); };
+    const std::optional<std::string> page = viewer_.load(ctx_.state, chooser);
+    if (!page) return;
+    viewedName_ = ctx_.state.currentFile;
+    clearNow();
+    showPage(*page);
+  });
+}
+
+void ViewerPage::nextPage() {
+  clearNow();
+  ctx_.run([&] { showPage(viewer_.next()); });
+}
+
+void ViewerPage::topPage() {
+  clearNow();
+  ctx_.run([&] { showPage(viewer_.top()); });
+}
+
+void ViewerPage::previousPage() {
+  clearNow();
+  ctx_.run([&] { showPage(viewer_.previous()); });
+}
+
+// A text that is neither a row nor an offset is refused before anything is cleared, so the page
+// shown stays.
+void ViewerPage::goToTarget() {
+  ctx_.run([&] {
+    const ViewerTarget target = parseViewerTarget(textFromQt(goToField_->text()));
+    clearNow();
+    showPage(viewer_.goTo(target));
+  });
+}
+
+void ViewerPage::showFileOut() {
+  fileOutBox_->show();
+  fileOutBox_->raise();
+  extractFile_->setText(fileNameToQt(ctx_.state.currentFile));
+}
+
+void ViewerPage::closeFileOut() {
+  fileOutBox_->hide();
+  ctx_.switchPage(ctx_.tnb, kPage1);
+}
+
+// Run: what the command `fileout` runs on the fields as typed.
+void ViewerPage::runLineExtractor() {
+  ctx_.run([&] {
+    LineExtractorFields fields;
+    fields.file = fileNameFromQt(extractFile_->text());
+    fields.header = textFromQt(header_->text());
+    fields.lineSize = textFromQt(lineSize_->text());
+    fields.lines = textFromQt(lines_->text());
+    parvell::runLineExtractor(ctx_.host, fields);
+  });
+}
+
+void ViewerPage::listKeyValues() {
+  ctx_.run([&] {
+    if (parvell::listKeyValues(ctx_.host, ctx_.state.currentFile)) show(files::readAll(kKeyValName));
+  });
+}
+
+void installViewerPage(AppContext& ctx) {
+  auto* page = new ViewerPage(ctx);
+  fillPage(requirePage(ctx.tnb, kPage7), page);
+  requireChild<QAction>(ctx.scr, kTest1)->setEnabled(true);
 }
 
 }  // namespace parvell::gui

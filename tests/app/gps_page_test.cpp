@@ -12,7 +12,7 @@
 #include <QTextBrowser>
 #include <cmath>
 
-#include "shell/tool_layout.h"
+#include "tool_layout.h"
 #include "gui_harness.h"
 #include "picture_box.h"
 #include "tool_page_layout.h"

@@ -13,7 +13,7 @@
 #include "parvell/version.h"
 #include "platform/files.h"
 #include "shell/program_state.h"
-#include "shell/tool_layout.h"
+#include "tool_layout.h"
 
 namespace parvell::testing {
 namespace {

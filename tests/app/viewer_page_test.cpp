@@ -13,7 +13,7 @@
 #include <deque>
 #include <utility>
 
-#include "shell/tool_layout.h"
+#include "tool_layout.h"
 #include "gui_harness.h"
 #include "picture_box.h"
 #include "platform/files.h"

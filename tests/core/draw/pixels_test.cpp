@@ -10,7 +10,7 @@
 
 #include "expect_fault.h"
 #include "platform/errors.h"
-#include "shell/tool_layout.h"
+#include "scale_reference.h"
 
 namespace parvell {
 namespace {
@@ -88,29 +88,16 @@ TEST(ScaleRounded, ProductsOutsideThe32BitRangeAreRangeErrors) {
 }
 
 // Where the compiler's long double has a 64-bit mantissa (x86), it is the reference: the product
-// rounded to 64 bits, then to an integer with ties to even.
+// rounded to 64 bits, then to an integer with ties to even. (The tools layout's own fractions are
+// checked beside the layout table.)
 TEST(ScaleRounded, AgreesWithHardwareExtendedPrecision) {
-  if (std::numeric_limits<long double>::digits != 64) GTEST_SKIP() << "no 64-bit-mantissa long double";
+  if (!testing::haveExtendedReference()) GTEST_SKIP() << "no 64-bit-mantissa long double";
   std::vector<double> fractions;
-  for (const ToolControl& c : toolPageControls()) {
-    fractions.insert(fractions.end(), {c.leftF, c.widthF, c.topF, c.heightF});
-  }
   std::mt19937_64 rng(12345);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   for (int i = 0; i < 200; ++i) fractions.push_back(unit(rng));
   for (int i = 0; i < 50; ++i) fractions.push_back(static_cast<double>(rng() % 1000) / 1000.0);
-  std::uniform_int_distribution<std::int32_t> anyInt(-100000000, 100000000);
-  for (double f : fractions) {
-    for (std::int32_t n = 0; n <= 4096; ++n) {
-      const long double ref = std::nearbyintl(static_cast<long double>(n) * static_cast<long double>(f));
-      ASSERT_EQ(scaleRounded(n, f), static_cast<std::int32_t>(ref)) << n << " x " << f;
-    }
-    for (int k = 0; k < 200; ++k) {
-      const std::int32_t n = anyInt(rng);
-      const long double ref = std::nearbyintl(static_cast<long double>(n) * static_cast<long double>(f));
-      ASSERT_EQ(scaleRounded(n, f), static_cast<std::int32_t>(ref)) << n << " x " << f;
-    }
-  }
+  testing::expectScaleRoundedMatchesReference(fractions, rng);
 }
 
 }  // namespace

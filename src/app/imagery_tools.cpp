@@ -1,4 +1,4 @@
-// The satellite imagery tools on "Page4": the LISS-II box Boxirs2 and the LISS-III box Boxirs3,
+// The satellite imagery imports on "Page4": the LISS-II box Boxirs2 and the LISS-III box Boxirs3,
 // each with its two file names, a gauge and a Convert button.
 //
 // An import runs on the user-interface thread, as every tool here does; the gauge repaints the
@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "app_context.h"
+#include "gps_page.h"
 #include "imagery/liss_three.h"
 #include "imagery/liss_two.h"
 #include "picture_box.h"
@@ -118,15 +119,12 @@ ImageryBox makeImportBox(QWidget* page, const BoxDesign& d) {
   return out;
 }
 
-void enableEntry(AppContext& ctx, QLatin1StringView name) {
-  if (auto* entry = ctx.scr->findChild<QAction*>(name)) entry->setEnabled(true);
-}
+void enableEntry(AppContext& ctx, QLatin1StringView name) { requireChild<QAction>(ctx.scr, name)->setEnabled(true); }
 
 }  // namespace
 
 void installImageryPage(AppContext& ctx) {
-  QWidget* page4 = pageOfCaption(ctx.tnb, kPage4);
-  if (!page4) return;
+  QWidget* page4 = requirePage(ctx.tnb, kPage4);
   const ImageryBox irs2 = makeImportBox(page4, {kBoxirs2, 56, "edirs2a", "edirs2b", "Gaugeirs2", "Lblirs2prog",
                                                  "Butirs2", kLissTwoImagery, kLissTwoLeader});
   const ImageryBox irs3 = makeImportBox(page4, {kBoxirs3, 272, "edirs3a", "edirs3b", "Gaugeirs3", "Label33", "Butirs3",
@@ -145,7 +143,7 @@ void installImageryPage(AppContext& ctx) {
     ctx.run([&] {
       BarGauge gauge(irs3.gauge, ctx.host);
       // The import closes with a picture on the GPS page's image, seen when that page is next shown.
-      auto* img = ctx.scr2->findChild<PictureBox*>(kIMG);
+      PictureBox* img = ctx.gpsPage != nullptr ? ctx.gpsPage->image() : nullptr;
       std::unique_ptr<QImageCanvas> canvas;
       PictureTarget picture;
       if (img) {

@@ -1,10 +1,13 @@
-#include "shell/tool_layout.h"
+#include "tool_layout.h"
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "scale_reference.h"
 
 namespace parvell {
 namespace {
@@ -146,6 +149,17 @@ TEST(LayOutToolPages, ViewerControlsDoNotOverlap) {
       }
     }
   }
+}
+
+// The layout's fractions round as the reference rounds them, at every client size.
+TEST(ToolLayoutFractions, ScaleAsTheExtendedPrecisionReference) {
+  if (!testing::haveExtendedReference()) GTEST_SKIP() << "no 64-bit-mantissa long double";
+  std::vector<double> fractions;
+  for (const ToolControl& c : toolPageControls()) {
+    fractions.insert(fractions.end(), {c.leftF, c.widthF, c.topF, c.heightF});
+  }
+  std::mt19937_64 rng(12345);
+  testing::expectScaleRoundedMatchesReference(fractions, rng);
 }
 
 }  // namespace

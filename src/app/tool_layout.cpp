@@ -1,4 +1,4 @@
-#include "shell/tool_layout.h"
+#include "tool_layout.h"
 
 #include <cstdint>
 

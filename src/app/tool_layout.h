@@ -8,7 +8,8 @@
 // even for controls inside group boxes, and the positions are relative to each control's own
 // parent.
 //
-// Everything here is a pure function of W and H; the windows apply the result by control name.
+// Everything here is a pure function of W and H, free of Qt like the core (its test runs without
+// a window); tool_page_layout.h applies the result to the pages by control name.
 
 #include <cstddef>
 #include <cstdint>

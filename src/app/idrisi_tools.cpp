@@ -10,6 +10,7 @@
 #include "idrisi/palette.h"
 #include "picture_box.h"
 #include "qimage_canvas.h"
+#include "qt_glue.h"
 #include "shared_names.h"
 #include "shell/title.h"
 
@@ -20,9 +21,8 @@ void installIdrisiTools(AppContext& ctx) {
   ctx.writeStandardPalettes = [&ctx] { writeStandardPalettes(ctx.state.workFolder); };
 
   ctx.drawTitle = [&ctx] {
-    auto* title = ctx.scr->findChild<PictureBox*>(kIMGTit);
-    auto* butexit = ctx.scr->findChild<QPushButton*>(kButexit);
-    if (!title || !butexit) return;
+    PictureBox* title = ctx.titleCard;
+    QPushButton* butexit = ctx.titleExit;
     QWidget* client = title->parentWidget();
     const int w = client->width(), h = client->height();
     ctx.run([&] {
@@ -35,11 +35,11 @@ void installIdrisiTools(AppContext& ctx) {
     });
   };
 
-  const auto CORforRDC1Click = [&ctx] { ctx.run([&] { writeCorFromRdc(ctx.host, kCorRdcBase); }); };
-  if (auto* cor = ctx.scr->findChild<QAction*>(kCORforRDC1)) {
-    cor->setEnabled(true);
-    QObject::connect(cor, &QAction::triggered, CORforRDC1Click);
-  }
+  // COR for RDC: what the command `cor` runs.
+  const auto corForRdcClick = [&ctx] { ctx.run([&] { writeCorFromRdc(ctx.host, kCorRdcBase); }); };
+  auto* cor = requireChild<QAction>(ctx.scr, kCORforRDC1);
+  cor->setEnabled(true);
+  QObject::connect(cor, &QAction::triggered, corForRdcClick);
 }
 
 }  // namespace parvell::gui
