@@ -38,6 +38,9 @@ sheet ' 58' '  58A'
 sheet O58A S8A1 58A C43X15 '!Nil'
 sheet-at '28 36 50 N' '77 12 32 E'
 sheet-at 28,6139 77,2090
+sheet-at '43R 712345 3170000'
+sheet-at 43N 641580 1315827
+sheet-at '43S 712345 3170000'
 sheets-in 76 11.75 76.3 11.9
 sheets-in 75.9 11.9 76.1 11.95 --level 1deg
 sheets-in 76d 11/45 76~18 11:54N --level 2.5min
@@ -191,6 +194,11 @@ while IFS= read -r row; do
   inputs=()
   for f in "${fields[@]:1}"; do inputs+=("$(sed 's/^ *//; s/ *$//' <<<"$f")"); done
   eval "args=($cmdline)"
+  # Rows that give a UTM position compare only where both builds read UTM.
+  if [ "$WIN_UTM" -eq 0 ] && [[ "$cmdline" =~ (^|[ \'])[0-9]{1,2}[A-Za-z]\ [0-9]{5,}\ [0-9]{5,} ]]; then
+    echo "windows: smoke '$cmdline': skipped (this Windows build has no UTM)"
+    continue
+  fi
   if ! known "${args[0]}"; then
     unknown+=("$cmdline")
     echo "windows: smoke '$cmdline': parvell-cli has no command '${args[0]}'"

@@ -273,10 +273,10 @@ bool exportPointSetFile(Host& host, ProgramState& state, GpsState& gps, GpsPrevi
 
 bool exportToMapInfo(Host& host, ProgramState& state, GpsState& gps, GpsPreview& preview,
                      const std::vector<std::string>& memoLines) {
+  // An empty memo leaves the saved point set, and the file the viewer names, as they are.
+  if (!checkPointsToExport(host, memoLines)) return false;
   // CurrentFile names the point-set file even when writing it fails.
   state.currentFile = kPointSetName;
-  // An empty memo leaves the saved point set as it is.
-  if (!checkPointsToExport(host, memoLines)) return false;
   writePointSetFile(memoLines);
   return exportPointSetFile(host, state, gps, preview);
 }

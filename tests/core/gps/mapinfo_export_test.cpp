@@ -251,7 +251,10 @@ TEST(ExportToMapInfo, EmptyMemoExportsNothing) {
     Page page;
     page.drives.put("c/temp/gps1.csv", "SET-1, 12~0~0, 76~0~0, A,0,0\r\n");
     page.drives.put("c/temp/gps_pt.mid", "earlier\r\n");
+    page.state.currentFile = "c:\\temp\\viewed.txt";
     EXPECT_FALSE(exportToMapInfo(page.host, page.state, page.gps, page.preview, memo));
+    // The file the viewer names stays the one it named.
+    EXPECT_EQ(page.state.currentFile, "c:\\temp\\viewed.txt");
     EXPECT_EQ(page.host.texts("information"), Lines{"No points to export..."});
     EXPECT_TRUE(page.host.texts("warningYes").empty());
     EXPECT_EQ(page.file("gps1.csv"), "SET-1, 12~0~0, 76~0~0, A,0,0\r\n");
