@@ -99,6 +99,17 @@ void putEarlier(TempDrives& d, std::initializer_list<const char*> outputs) {
   for (const char* o : outputs) d.put(o, earlier(o));
 }
 
+// A LISS-III scene of 40 lines of 300 pixels, and an earlier import's eight files.
+void putLissThreeScene(TempDrives& d) {
+  testing::LissThreeLeaderTexts texts;
+  texts.lines = "40";
+  texts.pixels = "300";
+  d.put("c/temp/Leader.L-3", testing::lissThreeLeader(texts));
+  d.put("c/temp/Imagery.L-3", testing::lissThreeImagery(40, 320, testing::recordField(320)));
+  putEarlier(d, {"c/temp/B1.RST", "c/temp/B2.RST", "c/temp/B3.RST", "c/temp/B4.RST", "c/temp/B1.rdc", "c/temp/B2.rdc",
+                 "c/temp/B3.rdc", "c/temp/B4.rdc"});
+}
+
 const std::vector<std::string> kMemo = {"SET-1, 12~30~15, 76~45~10, Well,45,100", "SET-2, , , Turn,90,250",
                                         "SET-3, 12~31~00, 76~46~00, Fix,0,0", "SET-4, , , Leg,180,75.5"};
 
@@ -173,16 +184,8 @@ void addGisTools(std::vector<Tool>& t) {
   }
   t.push_back({"LissThreeImportAndGeoTiff",
                [](TempDrives& d) {
-                 testing::LissThreeLeaderTexts texts;
-                 texts.lines = "40";
-                 texts.pixels = "300";
-                 d.put("c/temp/Leader.L-3", testing::lissThreeLeader(texts));
-                 d.put("c/temp/Imagery.L-3", testing::lissThreeImagery(40, 320, testing::recordField(320)));
-                 for (const char* o : {"c/temp/B1.RST", "c/temp/B2.RST", "c/temp/B3.RST", "c/temp/B4.RST", "c/temp/B1.rdc",
-                                       "c/temp/B2.rdc", "c/temp/B3.rdc", "c/temp/B4.rdc", "c/temp/scene.tif",
-                                       "c/temp/scene.tif.ovr", "c/temp/scene.tif.aux.xml"}) {
-                   d.put(o, earlier(o));
-                 }
+                 putLissThreeScene(d);
+                 putEarlier(d, {"c/temp/scene.tif", "c/temp/scene.tif.ovr", "c/temp/scene.tif.aux.xml"});
                },
                [](ToolRun& r) {
                  const std::unique_ptr<SceneSink> tiff = openGeoTiffSink("c:\\temp\\scene.tif");
@@ -240,17 +243,7 @@ std::vector<Tool> tools() {
                  importLissTwo(r.state, r.host, r.gauge, kLissTwoImagery, kLissTwoLeader);
                }});
   t.push_back({"LissThreeImport",
-               [](TempDrives& d) {
-                 testing::LissThreeLeaderTexts texts;
-                 texts.lines = "40";
-                 texts.pixels = "300";
-                 d.put("c/temp/Leader.L-3", testing::lissThreeLeader(texts));
-                 d.put("c/temp/Imagery.L-3", testing::lissThreeImagery(40, 320, testing::recordField(320)));
-                 for (const char* o : {"c/temp/B1.RST", "c/temp/B2.RST", "c/temp/B3.RST", "c/temp/B4.RST", "c/temp/B1.rdc",
-                                       "c/temp/B2.rdc", "c/temp/B3.rdc", "c/temp/B4.rdc"}) {
-                   d.put(o, earlier(o));
-                 }
-               },
+               [](TempDrives& d) { putLissThreeScene(d); },
                [](ToolRun& r) { convertLissThree(r.state, r.host, r.gauge, kLissThreeImagery, kLissThreeLeader, {}); }});
   t.push_back({"GpsSaveCsv", [](TempDrives& d) { putEarlier(d, {"c/temp/gps1.csv"}); },
                [](ToolRun& r) { savePointSet(r.host, kMemo); }});
