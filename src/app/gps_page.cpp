@@ -291,17 +291,18 @@ void GpsPage::drawPreviewWhile(const std::function<void(GpsPreview&)>& exportWit
   exportWithPreview(preview);
 }
 
-// The memo written to c:\temp\gps1.csv (which becomes CurrentFile), then the export of that file
-// that `gps mif` runs, drawn on IMG as it goes.
+// What `gps mif` runs, on the memo saved as c:\temp\gps1.csv (which becomes CurrentFile), drawn on
+// IMG as it goes.
 void GpsPage::saveAsMif() {
   ctx_.run([&] {
-    drawPreviewWhile(
-        [&](GpsPreview& preview) { exportToMapInfo(ctx_.host, ctx_.state, gps_, preview, memoLines()); });
+    drawPreviewWhile([&](GpsPreview& preview) {
+      parvell::saveAsMif(ctx_.host, ctx_.state, gps_, preview, {.memoLines = memoLines(), .gisFile = std::nullopt});
+    });
   });
 }
 
-// Save as MIF, and the stations and traverse also in the GIS format of the chosen name: the memo
-// written to c:\temp\gps1.csv, then what `gps mif --to FILE` runs on it.
+// What `gps mif --to FILE` runs, on the memo as Save as MIF does, once a name is chosen: the
+// stations and traverse also in the GIS format of that name.
 void GpsPage::exportToGisFile() {
   ctx_.run([&] {
     const std::vector<std::string> lines = memoLines();
@@ -311,14 +312,8 @@ void GpsPage::exportToGisFile() {
         export_->window(),
         exportQuestion(QStringLiteral("Export"), ctx_.state.workFolder, "gps.gpkg", GisOutput::Traverse));
     if (!fileName) return;
-    // A name that cannot be written (no format fits it, it is read-only, its folder is not there,
-    // or the build has no exports) stops before the memo replaces gps1.csv.
-    checkGisTarget(GisOutput::Traverse, *fileName);
     drawPreviewWhile([&](GpsPreview& preview) {
-      // CurrentFile names the point-set file even when writing it fails.
-      ctx_.state.currentFile = kPointSetName;
-      writePointSetFile(lines);
-      exportPointSetFileWithGisFile(ctx_.host, ctx_.state, gps_, preview, *fileName);
+      parvell::saveAsMif(ctx_.host, ctx_.state, gps_, preview, {.memoLines = lines, .gisFile = *fileName});
     });
   });
 }

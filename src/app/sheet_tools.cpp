@@ -25,7 +25,7 @@ void installSheetTools(AppContext& ctx) {
   // File DMS and SOI to MIF: what the commands `dms` and `soi2mif` run.
   const auto fileDmsClick = [&ctx] { ctx.run([&] { convertDmsFile(ctx.host); }); };
   QObject::connect(requireChild<QPushButton>(ctx.scr, kButton5), &QPushButton::clicked, fileDmsClick);
-  const auto soiToMifClick = [&ctx] { ctx.run([&] { writeSheetOutlines(ctx.host); }); };
+  const auto soiToMifClick = [&ctx] { ctx.run([&] { soiToMif(ctx.host); }); };
   auto* soiToMif = requireChild<QAction>(ctx.scr, kSOItoMIF1);
   soiToMif->setEnabled(true);
   QObject::connect(soiToMif, &QAction::triggered, soiToMifClick);
@@ -37,7 +37,7 @@ void installSheetTools(AppContext& ctx) {
           ctx.scr, exportQuestion(QStringLiteral("SOI to GIS file"), ctx.state.workFolder, "soi.gpkg",
                                   GisOutput::SheetOutlines));
       if (!fileName) return;
-      writeSheetOutlinesWithGisFile(ctx.host, *fileName);
+      soiToMif(ctx.host, *fileName);
     });
   };
   auto* soiToGis = requireChild<QAction>(ctx.scr, kSOItoAny1);

@@ -94,8 +94,7 @@ void addGpsCommands(CommandTable& table) {
            UnreadableLines unreadable;
            GisWarnings warnings;
            const bool exported =
-               to ? exportPointSetFileWithGisFile(ctx.host, state, gps, noPreview, *to, &unreadable, &warnings)
-                  : exportPointSetFile(ctx.host, state, gps, noPreview, &unreadable);
+               saveAsMif(ctx.host, state, gps, noPreview, {.memoLines = std::nullopt, .gisFile = to}, &unreadable, &warnings);
            warnUnreadable(ctx.err, kPointSetName, unreadable);
            warnEach(ctx.err, warnings);
            // A set too long to export has written nothing: that is no success.

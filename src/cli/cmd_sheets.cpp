@@ -128,13 +128,9 @@ void addSheetCommands(CommandTable& table) {
                    [](CommandContext& ctx) {
                      const Options o = parseOptions(ctx.args, {"--to"});
                      if (!o.words.empty()) throw UsageError("takes no arguments but --to FILE");
-                     if (const std::optional<std::string> to = lastValue(o, "--to")) {
-                       GisWarnings warnings;
-                       writeSheetOutlinesWithGisFile(ctx.host, *to, &warnings);
-                       warnEach(ctx.err, warnings);
-                     } else {
-                       writeSheetOutlines(ctx.host);
-                     }
+                     GisWarnings warnings;
+                     soiToMif(ctx.host, lastValue(o, "--to"), &warnings);
+                     warnEach(ctx.err, warnings);
                      return 0;
                    }});
 }

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -201,21 +202,30 @@ std::vector<AreaSheet> sheetsOfArea(const std::vector<std::string>& area, SheetL
 // RDC files' extent in EPSG:4326 and the scene title as the image description.
 std::unique_ptr<SceneSink> openGeoTiffSink(std::string_view fileName);
 
-// The tools with a GIS file besides their own outputs; the format is checked before anything is
-// read or written.
+// The tools whose GIS file is optional: the window's menu entry or button and the command line
+// call the same function, with the file or without it. A file's format is checked before
+// anything is read or written.
 
-// SOI to MIF, then the outlines to fileName; reports "Done SOI to MIF and FILE". The export's
+// SOI to MIF (see writeSheetOutlines), and with gisFile the outlines also in that file; with a
+// file it reports "Done SOI to MIF and FILE" (every file written, joined by ", "). The export's
 // warnings go to warnings when given (the command line prints them apart), else they close the
 // message.
-void writeSheetOutlinesWithGisFile(Host& host, std::string_view fileName, GisWarnings* warnings = nullptr);
+void soiToMif(Host& host, const std::optional<std::string>& gisFile = std::nullopt, GisWarnings* warnings = nullptr);
 
-// Save as MIF on c:\temp\gps1.csv as it stands (see exportPointSetFile), then the stations and
-// traverse to fileName; reports "Exported to FILE" (every file written, joined by ", "). False,
-// with nothing written, when the set is too long to export.
-// Warnings as for writeSheetOutlinesWithGisFile.
-bool exportPointSetFileWithGisFile(Host& host, ProgramState& state, GpsState& gps, GpsPreview& preview,
-                                   std::string_view fileName, UnreadableLines* unreadable = nullptr,
-                                   GisWarnings* warnings = nullptr);
+// What "Save as MIF" runs on. memoLines: the window's memo, first saved as c:\temp\gps1.csv
+// (see saveMemoForExport); none: that file as it stands (the command line). gisFile: the
+// stations and traverse also in that file.
+struct SaveAsMifRequest {
+  std::optional<std::vector<std::string>> memoLines;
+  std::optional<std::string> gisFile;
+};
+
+// "Save as MIF" (see exportPointSetFile), and with a GIS file its stations and traverse in it as
+// one set with the MapInfo files, reporting "Exported to FILE" (every file written, joined by
+// ", "). False, with nothing written, when the set is too long to export or holds no station.
+// Unreadable lines as for exportPointSet; warnings as for soiToMif.
+bool saveAsMif(Host& host, ProgramState& state, GpsState& gps, GpsPreview& preview, const SaveAsMifRequest& request,
+               UnreadableLines* unreadable = nullptr, GisWarnings* warnings = nullptr);
 
 // ---- Points read from GIS files into the point set ----
 

@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <deque>
+#include <filesystem>
 #include <stdexcept>
 
 #include "app_context.h"
@@ -20,6 +21,8 @@
 #include "calc_page.h"
 #include "cli_run.h"
 #include "coords_page.h"
+#include "export_dialog.h"
+#include "gis_export.h"
 #include "gps/mapinfo_export.h"
 #include "gps/point_set_file.h"
 #include "gps_page.h"
@@ -94,44 +97,72 @@ TEST_F(GpsPageAlone, EntryAddSaveLoadHelpAndClose) {
   EXPECT_TRUE(host.texts("error").empty());
 }
 
-// Save as MIF runs the export `gps mif` runs: for each point set, the page's files and the
-// command's files are the same bytes.
-TEST_F(GpsPageAlone, SaveAsMifWritesWhatGpsMifWrites) {
-  const std::vector<std::string> outputs = {"c/temp/gps_ln.mif", "c/temp/gps_pt.mid", "c/temp/gps_Pt.mif",
-                                            "c/temp/gps_Pt.csv", "c/temp/err.txt"};
+// Save as MIF runs the export `gps mif` runs, Export... the one `gps mif --to FILE` runs: for each
+// point set, the page's files and the command's files are the same bytes, and the page says what
+// the command prints.
+TEST_F(GpsPageAlone, SaveAsMifAndExportWriteWhatGpsMifWrites) {
+  struct Path {
+    const char* name;
+    std::string gisFile;  // empty: Save as MIF, else Export... to this name in c:\temp
+  };
+  const std::vector<Path> paths = {{"Save as MIF", ""}, {"Export...", "track.geojson"}, {"Export...", "track.kml"}};
   const std::vector<std::vector<std::string>> sets = {
       {"SET-1, 12~0~0, 76~0~0, Well,45,500", "SET-2, 12~0~36, 76~0~36, Temple,,"},
       // A traverse: the second station placed by angle and distance from the first.
       {"SET-1, 12~0~0, 76~0~0, Start,,", "SET-2, , , Leg,90,1000", "SET-3, 12~1~0, 76~1~0, Fix,,"},
       {"SET-7, 10~30~15.5, 77~45~0, \"Quoted\" point,,"},
   };
-  const auto produced = [&] {
-    std::vector<std::string> contents;
-    for (const std::string& f : outputs) contents.push_back(drives.exists(f) ? drives.get(f) : "<missing>");
-    for (const std::string& f : outputs) std::filesystem::remove(drives.root() / f);
-    return contents;
-  };
-  for (const std::vector<std::string>& set : sets) {
-    std::vector<std::string> fromPage;
-    {
-      ProgramState pageState;
-      gui::AppContext pageCtx{host, pageState};
-      gui::GpsPage page(pageCtx);
-      QStringList memo;
-      for (const std::string& line : set) memo << QString::fromStdString(line);
-      page.memo()->setPlainText(memo.join('\n'));
-      page.saveAsMifButton()->click();
-      ASSERT_TRUE(host.texts("error").empty()) << host.texts("error").front();
-      pageState.errLog.close();
-      fromPage = produced();
-    }
-    writePointSetFile(set);
-    const CliRun run = runCli({"gps", "mif"});
-    ASSERT_EQ(run.status, 0) << run.err;
-    const std::vector<std::string> fromCommand = produced();
-    for (std::size_t i = 0; i < outputs.size(); ++i) {
-      EXPECT_NE(fromPage[i], "<missing>") << outputs[i] << " of " << set.front();
-      EXPECT_EQ(fromPage[i], fromCommand[i]) << outputs[i] << " of " << set.front();
+  for (const Path& path : paths) {
+    if (!path.gisFile.empty() && !gisExportsBuiltIn()) continue;
+    std::vector<std::string> outputs = {"c/temp/gps1.csv",   "c/temp/gps_ln.mif", "c/temp/gps_pt.mid",
+                                        "c/temp/gps_Pt.mif", "c/temp/gps_Pt.csv", "c/temp/err.txt"};
+    if (!path.gisFile.empty()) outputs.push_back("c/temp/" + path.gisFile);
+    const auto produced = [&] {
+      std::vector<std::string> contents;
+      for (const std::string& f : outputs) contents.push_back(drives.exists(f) ? drives.get(f) : "<missing>");
+      for (const std::string& f : outputs) std::filesystem::remove(drives.root() / f);
+      return contents;
+    };
+    const std::string target = (drives.root() / "c/temp" / path.gisFile).string();
+    for (const std::vector<std::string>& set : sets) {
+      const std::string what = std::string(path.name) + " " + path.gisFile + " of " + set.front();
+      std::vector<std::string> fromPage;
+      {
+        ProgramState pageState;
+        gui::AppContext pageCtx{host, pageState};
+        gui::GpsPage page(pageCtx);
+        QStringList memo;
+        for (const std::string& line : set) memo << QString::fromStdString(line);
+        page.memo()->setPlainText(memo.join('\n'));
+        host.clear();
+        if (path.gisFile.empty()) {
+          page.saveAsMifButton()->click();
+        } else {
+          gui::exportFileChooser() = [&](const gui::ExportFileQuestion&) { return target; };
+          page.exportButton()->click();
+          gui::exportFileChooser() = {};
+        }
+        ASSERT_TRUE(host.texts("error").empty()) << host.texts("error").front() << " " << what;
+        if (!path.gisFile.empty()) {
+          EXPECT_EQ(host.texts("information").back().rfind("Exported to " + target, 0), 0u) << what;
+        }
+        pageState.errLog.close();
+        fromPage = produced();
+      }
+      writePointSetFile(set);
+      const std::string savedSet = drives.get("c/temp/gps1.csv");
+      std::vector<std::string> args = {"gps", "mif"};
+      if (!path.gisFile.empty()) args.insert(args.end(), {"--to", target});
+      const CliRun run = runCli(args);
+      ASSERT_EQ(run.status, 0) << run.err << " " << what;
+      if (!path.gisFile.empty()) EXPECT_NE(run.out.find("Exported to " + target), std::string::npos) << run.out;
+      std::vector<std::string> fromCommand = produced();
+      // The command reads gps1.csv as it stands; the page writes it from the memo first.
+      EXPECT_EQ(fromCommand[0], savedSet) << what;
+      for (std::size_t i = 0; i < outputs.size(); ++i) {
+        EXPECT_NE(fromPage[i], "<missing>") << outputs[i] << " of " << what;
+        EXPECT_EQ(fromPage[i], fromCommand[i]) << outputs[i] << " of " << what;
+      }
     }
   }
 }

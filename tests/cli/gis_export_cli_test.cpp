@@ -266,7 +266,7 @@ TEST(CliGisExport, TextsCutToFitAShapefileAreReported) {
   state.errLog.open(kErrLogName);
   GpsState gps;
   GpsPreview preview;
-  ASSERT_TRUE(exportPointSetFileWithGisFile(host, state, gps, preview, "c:\\temp\\route.shp"));
+  ASSERT_TRUE(saveAsMif(host, state, gps, preview, {.memoLines = std::nullopt, .gisFile = "c:\\temp\\route.shp"}));
   state.errLog.close();
   ASSERT_FALSE(host.events.empty());
   const std::string& last = host.events.back().text;

@@ -271,14 +271,18 @@ bool exportPointSetFile(Host& host, ProgramState& state, GpsState& gps, GpsPrevi
   return exportPointSet(host, state, gps, preview, state.currentFile, unreadable, stations, sink);
 }
 
-bool exportToMapInfo(Host& host, ProgramState& state, GpsState& gps, GpsPreview& preview,
-                     const std::vector<std::string>& memoLines) {
+bool saveMemoForExport(Host& host, ProgramState& state, const std::vector<std::string>& memoLines) {
   // An empty memo leaves the saved point set, and the file the viewer names, as they are.
   if (!checkPointsToExport(host, memoLines)) return false;
   // CurrentFile names the point-set file even when writing it fails.
   state.currentFile = kPointSetName;
   writePointSetFile(memoLines);
-  return exportPointSetFile(host, state, gps, preview);
+  return true;
+}
+
+bool exportToMapInfo(Host& host, ProgramState& state, GpsState& gps, GpsPreview& preview,
+                     const std::vector<std::string>& memoLines) {
+  return saveMemoForExport(host, state, memoLines) && exportPointSetFile(host, state, gps, preview);
 }
 
 }  // namespace parvell

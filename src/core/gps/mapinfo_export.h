@@ -113,6 +113,12 @@ bool exportPointSetFile(Host& host, ProgramState& state, GpsState& gps, GpsPrevi
                         UnreadableLines* unreadable = nullptr, std::vector<TraverseStation>* stations = nullptr,
                         TraverseSink* sink = nullptr);
 
+// The memo's lines as the set an export reads: unless they hold no station ("No points to export",
+// false, nothing written), CurrentFile := c:\temp\gps1.csv and the lines written to it. Kept apart
+// from the export because that file is the export's input, in place before the export's own set
+// of outputs begins.
+bool saveMemoForExport(Host& host, ProgramState& state, const std::vector<std::string>& memoLines);
+
 // The whole of "Save as MIF" on the memo's lines: the lines written to c:\temp\gps1.csv, then
 // exportPointSetFile. False when the set was too long to export; an empty memo says "No points
 // to export" and writes nothing, gps1.csv included.

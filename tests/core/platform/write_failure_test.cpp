@@ -155,7 +155,7 @@ void addGisTools(std::vector<Tool>& t) {
                      putEarlier(d, {"c/temp/soi.MIF"});
                      for (const std::string& e : f.sheetFiles) d.put(e, earlier(e));
                    },
-                   [f](ToolRun& r) { writeSheetOutlinesWithGisFile(r.host, std::string("c:\\temp\\soi") + f.extension); }});
+                   [f](ToolRun& r) { soiToMif(r.host, std::string("c:\\temp\\soi") + f.extension); }});
     }
     if (!f.sheetFiles.empty()) {
       // The sheets of an area as an index layer: 2.5' cells of two sheets, so the file is large
@@ -178,7 +178,8 @@ void addGisTools(std::vector<Tool>& t) {
                  },
                  [f](ToolRun& r) {
                    r.state.errLog.open(kErrLogName);
-                   exportPointSetFileWithGisFile(r.host, r.state, r.gps, r.preview, std::string("c:\\temp\\route") + f.extension);
+                   saveAsMif(r.host, r.state, r.gps, r.preview,
+                             {.memoLines = std::nullopt, .gisFile = std::string("c:\\temp\\route") + f.extension});
                  },
                  {"c/temp/err.txt"}});
   }
@@ -257,7 +258,7 @@ std::vector<Tool> tools() {
                  },
                  [](ToolRun& r) {
                    r.state.errLog.open(kErrLogName);
-                   exportToMapInfo(r.host, r.state, r.gps, r.preview, kMemo);
+                   saveAsMif(r.host, r.state, r.gps, r.preview, {.memoLines = kMemo, .gisFile = std::nullopt});
                  },
                  {"c/temp/err.txt"}};
   t.push_back(gpsExport);
