@@ -13,8 +13,8 @@ if(TARGET parvell)
   install(TARGETS parvell RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 endif()
 # The GDAL module the exports load on demand, where the programs look for it from their folder.
-if(TARGET parvell_export_gdal)
-  install(TARGETS parvell_export_gdal LIBRARY DESTINATION "${PARVELL_GDAL_MODULE_DIR}")
+if(TARGET parvell_gis_gdal)
+  install(TARGETS parvell_gis_gdal LIBRARY DESTINATION "${PARVELL_GDAL_MODULE_DIR}")
 endif()
 
 # The rest is for Linux desktops; a cross build cannot run its programs to make the manual pages.

@@ -1,10 +1,11 @@
 # Rules on the sources that no compiler checks: the core never includes Qt, nor does the tools
-# window's layout table (a pure function, tested without a window), and POSIX or Windows headers
-# appear only in src/core/platform/ (the core, the command line and the GIS layer).
+# window's layout table (a pure function, tested without a window); POSIX or Windows headers
+# appear only in src/core/platform/ (the core, the command line and the GIS layer); GDAL's headers
+# only in the GIS layer, src/gis/, whose module alone links GDAL.
 file(GLOB_RECURSE core_files "${ROOT}/src/core/*.h" "${ROOT}/src/core/*.cpp")
 set(qt_free_files ${core_files} "${ROOT}/src/app/tool_layout.h" "${ROOT}/src/app/tool_layout.cpp")
-file(GLOB_RECURSE cli_files "${ROOT}/src/cli/*.h" "${ROOT}/src/cli/*.cpp" "${ROOT}/src/export/*.h"
-     "${ROOT}/src/export/*.cpp")
+file(GLOB_RECURSE cli_files "${ROOT}/src/cli/*.h" "${ROOT}/src/cli/*.cpp" "${ROOT}/src/gis/*.h"
+     "${ROOT}/src/gis/*.cpp")
 set(os_headers "unistd|fcntl|sys/[a-z_]+|[Ww]indows|win[a-z0-9]*|io|direct|dirent|pthread|dlfcn|signal|termios|poll|share|shlobj|shellapi|objbase|tchar|conio|process|pwd|grp|sched|spawn|semaphore|netdb|arpa/[a-z]+|netinet/[a-z]+")
 set(failed "")
 foreach(f IN LISTS qt_free_files)
@@ -20,6 +21,16 @@ foreach(f IN LISTS core_files cli_files)
   file(STRINGS "${f}" os REGEX "^[ \t]*#[ \t]*include[ \t]*<(${os_headers})\\.h>")
   if(os)
     list(APPEND failed "${f}: OS header outside the platform layer: ${os}")
+  endif()
+endforeach()
+file(GLOB_RECURSE all_sources "${ROOT}/src/*.h" "${ROOT}/src/*.cpp")
+foreach(f IN LISTS all_sources)
+  if(f MATCHES "/src/gis/")
+    continue()
+  endif()
+  file(STRINGS "${f}" gdal REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](gdal|ogr|cpl_)[a-z_]*\\.h[>\"]")
+  if(gdal)
+    list(APPEND failed "${f}: GDAL header outside src/gis/: ${gdal}")
   endif()
 endforeach()
 if(failed)

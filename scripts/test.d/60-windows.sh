@@ -139,9 +139,10 @@ run_gtest() {  # label exe
 }
 run_gtest "core tests" "$BUILD/tests/parvell_core_tests.exe"
 run_gtest "CLI tests" "$BUILD/tests/parvell_cli_tests.exe"
+run_gtest "GIS tests" "$BUILD/tests/parvell_gis_tests.exe"
 
 # The real parvell-cli.exe's exit statuses and streams, through CTest's emulator.
-ctest --test-dir "$BUILD" --output-on-failure -E '^(core|cli)_tests$' || failed=1
+ctest --test-dir "$BUILD" --output-on-failure -E '^(core|cli|gis)_tests$' || failed=1
 
 # ---- smoke test: the same command lines on Linux and on Windows -------------------------------
 LINUX_CLI="$ROOT/build/src/cli/parvell-cli"

@@ -35,7 +35,7 @@ id="io.github.parvell.Parvell"
 
 # The GIS exports' GDAL module, in a build that has them.
 gdal_module=''
-[ -f build/src/export/parvell-gdal.so ] && gdal_module=lib/parvell/parvell-gdal.so
+[ -f build/src/gis/parvell-gdal.so ] && gdal_module=lib/parvell/parvell-gdal.so
 
 echo "-- cmake --install into a scratch DESTDIR"
 root="$scratch/root"

@@ -25,7 +25,7 @@
 #include <vector>
 
 #ifndef PARVELL_GDAL_INTERFACE
-#error "PARVELL_GDAL_INTERFACE is defined by the build (src/export/CMakeLists.txt)"
+#error "PARVELL_GDAL_INTERFACE is defined by the build (src/gis/CMakeLists.txt)"
 #endif
 #define PARVELL_GDAL_JOIN2(a, b) a##b
 #define PARVELL_GDAL_JOIN(a, b) PARVELL_GDAL_JOIN2(a, b)
