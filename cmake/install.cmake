@@ -24,6 +24,28 @@ endif()
 
 set(PARVELL_PACKAGING_OUTPUTS "")
 
+# The Debian copyright file, machine-readable (DEP-5), with the licence text of LICENSE: its lines
+# indented by one space, an empty line written as " .", as the format wants.
+file(READ "${PARVELL_ROOT}/LICENSE" parvell_license)
+string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" parvell_copyright_line "${parvell_license}")
+set(parvell_copyright_holder "${CMAKE_MATCH_1}")
+# The text after the copyright line: the permission, the conditions, the disclaimer.
+string(REGEX REPLACE "^.*Copyright \\(c\\) [^\n]*\n+" "" parvell_license "${parvell_license}")
+string(REGEX REPLACE "\n+$" "" parvell_license "${parvell_license}")
+string(REGEX REPLACE "\n\n" "\n.\n" parvell_license "${parvell_license}")
+string(REGEX REPLACE "\n" "\n " parvell_license "${parvell_license}")
+file(WRITE "${PARVELL_GENERATED_DIR}/copyright"
+     "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+     "Upstream-Name: parvell\n"
+     "Source: ${PARVELL_HOMEPAGE}\n"
+     "\n"
+     "Files: *\n"
+     "Copyright: ${parvell_copyright_holder}\n"
+     "License: MIT\n"
+     " ${parvell_license}\n")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PARVELL_ROOT}/LICENSE")
+install(FILES "${PARVELL_GENERATED_DIR}/copyright" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+
 # The release date as seconds since 1970 (SOURCE_DATE_EPOCH), for the date on the manual pages:
 # days counted from 1 March of year 0, so that leap days fall at the end of the counted year.
 string(REGEX MATCH "^([0-9]+)-0?([0-9]+)-0?([0-9]+)$" parvell_date "${PARVELL_RELEASE_DATE}")

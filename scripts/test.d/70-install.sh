@@ -47,13 +47,14 @@ for f in bin/parvell bin/parvell-cli \
   "share/icons/hicolor/scalable/apps/$id.svg" \
   "share/icons/hicolor/48x48/apps/$id.png" "share/icons/hicolor/256x256/apps/$id.png" \
   share/man/man1/parvell-cli.1 share/man/man1/parvell.1 \
-  share/bash-completion/completions/parvell-cli share/doc/parvell/manual/index.html $gdal_module; do
+  share/bash-completion/completions/parvell-cli share/doc/parvell/manual/index.html \
+  share/doc/parvell/copyright $gdal_module; do
   [ -s "$usr/$f" ] || { echo "FAIL: missing /usr/$f"; missing=1; }
 done
 [ "$missing" -eq 0 ]
 # Nothing else: a stray file would end up in the package too.
 (cd "$root" && find . -type f | sort) >"$scratch/tree"
-expected_files=$((11 + (${#gdal_module} > 0)))
+expected_files=$((12 + (${#gdal_module} > 0)))
 if [ "$(wc -l <"$scratch/tree")" -ne "$expected_files" ]; then
   echo "FAIL: the installed tree is not the $expected_files files expected:"; cat "$scratch/tree"; exit 1
 fi
@@ -87,6 +88,7 @@ done
 bash tests/packaging/man_test.sh "$usr/share/man/man1/parvell-cli.1" "$usr/bin/parvell-cli"
 bash tests/packaging/man_test.sh "$usr/share/man/man1/parvell.1" "$usr/bin/parvell"
 bash tests/packaging/completion_test.sh "$usr/share/bash-completion/completions/parvell-cli" "$usr/bin/parvell-cli"
+bash tests/packaging/license_test.sh "$usr/share/doc/parvell/copyright" LICENSE "$usr/share/metainfo/$id.metainfo.xml"
 
 echo "-- cpack -G DEB"
 (cd build && cpack -G DEB -B "$scratch/deb" >/dev/null)
