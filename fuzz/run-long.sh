@@ -19,8 +19,9 @@ jobs="${PARVELL_FUZZ_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 corpora="${PARVELL_FUZZ_CORPORA:-${TMPDIR:-/tmp}/parvell-fuzz-corpora}"
 build="${PARVELL_FUZZ_BUILD:-build-fuzz}"
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DPARVELL_FUZZ=ON -DPARVELL_BUILD_GUI=OFF -DPARVELL_BUILD_TESTS=OFF >/dev/null
+# The fuzz preset, in the folder chosen (a build preset cannot be pointed elsewhere, so the build
+# names the folder and the target).
+cmake --preset fuzz -B "$build" >/dev/null
 cmake --build "$build" -j "$jobs" --target parvell_fuzzers
 
 stamp="$(date +%Y%m%d-%H%M%S)"

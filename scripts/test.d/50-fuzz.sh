@@ -5,9 +5,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 source "$PARVELL_ROOT/fuzz/targets.sh"
 cd "$PARVELL_ROOT"
 
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DPARVELL_FUZZ=ON -DPARVELL_BUILD_GUI=OFF -DPARVELL_BUILD_TESTS=OFF >/dev/null
-cmake --build build-fuzz -j "$JOBS" --target parvell_fuzzers
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$JOBS"
 
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
