@@ -26,9 +26,9 @@ void installSheetTools(AppContext& ctx) {
   const auto fileDmsClick = [&ctx] { ctx.run([&] { convertDmsFile(ctx.host); }); };
   QObject::connect(requireChild<QPushButton>(ctx.scr, kButton5), &QPushButton::clicked, fileDmsClick);
   const auto soiToMifClick = [&ctx] { ctx.run([&] { soiToMif(ctx.host); }); };
-  auto* soiToMif = requireChild<QAction>(ctx.scr, kSOItoMIF1);
-  soiToMif->setEnabled(true);
-  QObject::connect(soiToMif, &QAction::triggered, soiToMifClick);
+  auto* soiToMifEntry = requireChild<QAction>(ctx.scr, kSOItoMIF1);
+  soiToMifEntry->setEnabled(true);
+  QObject::connect(soiToMifEntry, &QAction::triggered, soiToMifClick);
   // The same, and the outlines also in the GIS format the chosen name's extension names: what
   // `soi2mif --to FILE` runs once the name is chosen.
   const auto soiToGisClick = [&ctx] {
@@ -40,9 +40,9 @@ void installSheetTools(AppContext& ctx) {
       soiToMif(ctx.host, *fileName);
     });
   };
-  auto* soiToGis = requireChild<QAction>(ctx.scr, kSOItoAny1);
-  soiToGis->setEnabled(true);
-  QObject::connect(soiToGis, &QAction::triggered, soiToGisClick);
+  auto* soiToGisEntry = requireChild<QAction>(ctx.scr, kSOItoAny1);
+  soiToGisEntry->setEnabled(true);
+  QObject::connect(soiToGisEntry, &QAction::triggered, soiToGisClick);
 }
 
 }  // namespace parvell::gui

@@ -103,9 +103,14 @@ TEST_F(GpsPageAlone, EntryAddSaveLoadHelpAndClose) {
 TEST_F(GpsPageAlone, SaveAsMifAndExportWriteWhatGpsMifWrites) {
   struct Path {
     const char* name;
-    std::string gisFile;  // empty: Save as MIF, else Export... to this name in c:\temp
+    std::string gisFile;             // empty: Save as MIF, else Export... to this name in c:\temp
+    std::vector<std::string> gisFiles;  // what the export writes for it (GeoJSON: a file per layer)
   };
-  const std::vector<Path> paths = {{"Save as MIF", ""}, {"Export...", "track.geojson"}, {"Export...", "track.kml"}};
+  const std::vector<Path> paths = {
+      {"Save as MIF", "", {}},
+      {"Export...", "track.geojson", {"track_stations.geojson", "track_traverse.geojson"}},
+      {"Export...", "track.kml", {"track.kml"}},
+  };
   const std::vector<std::vector<std::string>> sets = {
       {"SET-1, 12~0~0, 76~0~0, Well,45,500", "SET-2, 12~0~36, 76~0~36, Temple,,"},
       // A traverse: the second station placed by angle and distance from the first.
@@ -116,7 +121,7 @@ TEST_F(GpsPageAlone, SaveAsMifAndExportWriteWhatGpsMifWrites) {
     if (!path.gisFile.empty() && !gisExportsBuiltIn()) continue;
     std::vector<std::string> outputs = {"c/temp/gps1.csv",   "c/temp/gps_ln.mif", "c/temp/gps_pt.mid",
                                         "c/temp/gps_Pt.mif", "c/temp/gps_Pt.csv", "c/temp/err.txt"};
-    if (!path.gisFile.empty()) outputs.push_back("c/temp/" + path.gisFile);
+    for (const std::string& f : path.gisFiles) outputs.push_back("c/temp/" + f);
     const auto produced = [&] {
       std::vector<std::string> contents;
       for (const std::string& f : outputs) contents.push_back(drives.exists(f) ? drives.get(f) : "<missing>");
@@ -127,6 +132,7 @@ TEST_F(GpsPageAlone, SaveAsMifAndExportWriteWhatGpsMifWrites) {
     for (const std::vector<std::string>& set : sets) {
       const std::string what = std::string(path.name) + " " + path.gisFile + " of " + set.front();
       std::vector<std::string> fromPage;
+      std::string pageSaid;
       {
         ProgramState pageState;
         gui::AppContext pageCtx{host, pageState};
@@ -143,9 +149,7 @@ TEST_F(GpsPageAlone, SaveAsMifAndExportWriteWhatGpsMifWrites) {
           gui::exportFileChooser() = {};
         }
         ASSERT_TRUE(host.texts("error").empty()) << host.texts("error").front() << " " << what;
-        if (!path.gisFile.empty()) {
-          EXPECT_EQ(host.texts("information").back().rfind("Exported to " + target, 0), 0u) << what;
-        }
+        if (!path.gisFile.empty()) pageSaid = host.texts("information").back();
         pageState.errLog.close();
         fromPage = produced();
       }
@@ -155,7 +159,11 @@ TEST_F(GpsPageAlone, SaveAsMifAndExportWriteWhatGpsMifWrites) {
       if (!path.gisFile.empty()) args.insert(args.end(), {"--to", target});
       const CliRun run = runCli(args);
       ASSERT_EQ(run.status, 0) << run.err << " " << what;
-      if (!path.gisFile.empty()) EXPECT_NE(run.out.find("Exported to " + target), std::string::npos) << run.out;
+      if (!path.gisFile.empty()) {
+        EXPECT_EQ(pageSaid.rfind("Exported to " + target.substr(0, target.size() - path.gisFile.size()), 0), 0u)
+            << pageSaid;
+        EXPECT_NE(run.out.find(pageSaid + "\n"), std::string::npos) << pageSaid << " in\n" << run.out;
+      }
       std::vector<std::string> fromCommand = produced();
       // The command reads gps1.csv as it stands; the page writes it from the memo first.
       EXPECT_EQ(fromCommand[0], savedSet) << what;
