@@ -30,6 +30,7 @@ TEST(LayOutToolPages, ClientAreaOf1280By946) {
   const ToolLayout layout = layOutToolPages(1280, 946);
   EXPECT_EQ(layout.clientWidth, 1280);
   EXPECT_EQ(layout.clientHeight, 946);
+  // clang-format off
   const std::vector<Expected> expected = {
       {"Boxgps", 0, 320, 0, 851},       {"Memgps", -1, -1, 95, 284},
       {"Boxinp", -1, -1, 378, 284},     {"Boxbut1", -1, -1, 662, 189},
@@ -52,6 +53,7 @@ TEST(LayOutToolPages, ClientAreaOf1280By946) {
       // The instructions in the tenth of H above the memo, and "Detail" above its field.
       {"Label31", 8, 307, 2, 16},         {"LBL4", 16, 301, 74, 16},
       {"Lbldtl", 83, 128, 21, 15},
+  // clang-format on
   };
   for (const auto& e : expected) {
     const ToolPlacement* p = layout.find(e.name);

@@ -44,8 +44,10 @@ TEST(CliSheetAt, EveryLevelThenTheOpenSeriesSheets) {
       // The point's UTM position last (GeoConvert -u -p 1 gives the same), when this build has UTM.
       std::string(utmBuiltIn() ? "UTM 43N 641580.0 1315827.1\n" : "");
   // The same point in decimal degrees and as DMS texts, with and without hemisphere letters.
+  // clang-format off
   for (const auto& [lat, lon] : std::vector<std::pair<std::string, std::string>>{
            {"11.9", "76.3"}, {"11~54", "76/18"}, {"11:54:00N", "E76/18"}, {"11\xc2\xb0" "54'", "76\xb0" "18'E"}}) {
+  // clang-format on
     SCOPED_TRACE(lat + " " + lon);
     const CliRun r = runCli({"sheet-at", lat, lon});
     EXPECT_EQ(r.status, 0) << r.err;
@@ -78,12 +80,14 @@ TEST(CliSheetAt, TextsThatAreNotAngles) {
 // The forms of 28 36 50 N, 77 12 32 E: primes from a web page, the blanks of a GPS
 // screen, "d" for the degree sign; all in 53H/2 and H43X2.
 TEST(CliSheetAt, PointsAsPeoplePasteThem) {
+  // clang-format off
   for (const auto& [lat, lon] : std::vector<std::pair<std::string, std::string>>{
            {"28\xC2\xB0" "36\xE2\x80\xB2" "50\xE2\x80\xB3" "N", "77\xC2\xB0" "12\xE2\x80\xB2" "32\xE2\x80\xB3" "E"},
            {"28 36 50 N", "77 12 32 E"},
            {"28d36'50\"N", "77d12'32\"E"},
            {"28\xC2\xBA" "36'50\"N", "77\xC2\xBA" "12'32\"E"},
            {"N28\xC2\xB0 36\xE2\x80\x99 50\xE2\x80\x9D", "E 77 12 32"}}) {
+  // clang-format on
     SCOPED_TRACE(lat + " " + lon);
     const CliRun r = runCli({"sheet-at", lat, lon});
     EXPECT_EQ(r.status, 0) << r.err;

@@ -27,6 +27,7 @@ inline constexpr double kDelhiLon = 77.0 + 12.0 / 60 + 32.0 / 3600;
 inline constexpr double k12_30_15 = 12.0 + 30.0 / 60 + 15.0 / 3600;
 
 inline const std::vector<AngleText>& angleTexts() {
+  // clang-format off
   static const std::vector<AngleText> rows = {
       // Separators, empty and missing parts.
       {"12~30~36", 12.51}, {"12/30/36", 12.51}, {"12:30:36", 12.51}, {"12.5", 12.5},
@@ -81,6 +82,7 @@ inline const std::vector<AngleText>& angleTexts() {
       {"28,6139", 0.0, kUnreadable}, {"abc", 0.0, kUnreadable}, {"1O/30", 0.5, kUnreadable},
       {"12 x", 0.0, kUnreadable}, {"12?36?50", 0.0, kUnreadable},
   };
+  // clang-format on
   return rows;
 }
 

@@ -15,6 +15,7 @@ struct ColourCase {
 };
 
 TEST(ColourOf, Table) {
+  // clang-format off
   const std::vector<ColourCase> cases = {
       {0, {255, 255, 255}},   {1, {245, 245, 245}},   {9, {165, 165, 165}},   {10, {0, 0, 0}},
       {11, {235, 255, 255}},  {13, {195, 255, 255}},  {19, {75, 255, 255}},   {20, {0, 255, 255}},
@@ -28,6 +29,7 @@ TEST(ColourOf, Table) {
       {INT_MAX, {0, 0, 0}},   {-255, {255, 0, 0}},    {-0x00FF00, {0, 255, 0}},
       {-0x123456, {0x56, 0x34, 0x12}},                {-0xFFFFFF, {255, 255, 255}},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(splitRgb(colourOf(c.code)), c.rgb) << "code " << c.code;
 }
 
