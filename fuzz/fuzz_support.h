@@ -80,6 +80,16 @@ inline std::string readBytes(const std::filesystem::path& path, std::int64_t off
   return bytes;
 }
 
+// The whole file into bytes, whose memory is kept from call to call: a target that reads a large
+// output for every input takes no fresh mapping each time.
+inline void readBytesInto(const std::filesystem::path& path, std::string& bytes) {
+  bytes.clear();
+  if (!files::pathExists(path) || files::isFolder(path)) return;
+  files::NativeFile in(path, files::NativeFile::Mode::Read);
+  bytes.resize(static_cast<std::size_t>(std::max<std::int64_t>(in.size(), 0)));
+  bytes.resize(in.readAt(0, bytes.data(), bytes.size()));
+}
+
 inline bool exists(const std::filesystem::path& path) { return files::pathExists(path); }
 inline std::int64_t fileSize(const std::filesystem::path& path) { return files::fileSizeOf(path); }
 

@@ -56,6 +56,22 @@ PARVELL_FUZZ_CHECKER void checkXml(const std::string& xml) {
   check(!inCdata);
 }
 
+// The markup of an XML file: the text of every CDATA section left out, since a station's name or
+// detail may hold "<Point>" as text.
+PARVELL_FUZZ_CHECKER std::string markupOf(const std::string& xml) {
+  std::string out;
+  out.reserve(xml.size());
+  std::size_t at = 0;
+  for (std::size_t open = xml.find("<![CDATA["); open != std::string::npos; open = xml.find("<![CDATA[", at)) {
+    out.append(xml, at, open - at);
+    const std::size_t close = xml.find("]]>", open);
+    check(close != std::string::npos);
+    at = close + 3;
+  }
+  out.append(xml, at, std::string::npos);
+  return out;
+}
+
 // The features of a Shapefile: its index holds a header of 100 bytes and 8 bytes a shape, its
 // table the record count at bytes 4-7.
 PARVELL_FUZZ_CHECKER std::size_t shapefileFeatures(const std::string& stem) {
@@ -118,16 +134,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 1: {
       const std::string kml = fuzzing::readBytes(fuzzing::tempFile("r.kml"));
       checkXml(kml);
-      check(count(kml, "<Placemark") == placed + lines);
-      check(count(kml, "<Point>") == placed);
+      const std::string markup = markupOf(kml);
+      check(count(markup, "<Placemark") == placed + lines);
+      check(count(markup, "<Point>") == placed);
       break;
     }
     case 2: {
       const std::string gpx = fuzzing::readBytes(fuzzing::tempFile("r.gpx"));
       checkXml(gpx);
-      check(count(gpx, "<wpt ") == placed);
-      check(count(gpx, "<trk>") == lines);
-      check(count(gpx, "<trkpt ") == (lines ? placed : 0));
+      const std::string markup = markupOf(gpx);
+      check(count(markup, "<wpt ") == placed);
+      check(count(markup, "<trk>") == lines);
+      check(count(markup, "<trkpt ") == (lines ? placed : 0));
       break;
     }
     case 3:

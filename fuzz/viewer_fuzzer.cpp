@@ -28,19 +28,19 @@ namespace {
 using namespace parvell;
 using fuzzing::check;
 
-// The lines of text, as views into it (a listing has 10,000 lines: a string each cost more than
-// the tool's own work).
-PARVELL_FUZZ_CHECKER std::vector<std::string_view> splitLines(const std::string& text, const char* end) {
-  std::vector<std::string_view> out;
+// Splits text into its lines, as views into it (a listing has 10,000 lines: a string each cost
+// more than the tool's own work; the vector is kept from input to input, as a fresh one of that
+// size is a mapping and its page faults each time).
+PARVELL_FUZZ_CHECKER void splitLines(const std::string& text, const char* end, std::vector<std::string_view>& lines) {
+  lines.clear();
   const std::string_view sep(end);
   std::size_t start = 0;
   while (start < text.size()) {
     const std::size_t at = text.find(sep, start);
     check(at != std::string::npos);  // every line ended
-    out.push_back(std::string_view(text).substr(start, at - start));
+    lines.push_back(std::string_view(text).substr(start, at - start));
     start = at + sep.size();
   }
-  return out;
 }
 
 // The 100 shown positions of a row, without its number and bars.
@@ -63,7 +63,8 @@ PARVELL_FUZZ_CHECKER std::string rowBytes(std::string_view row) {
 
 // Checks a page against the file from offset: rows numbered from firstRow.
 PARVELL_FUZZ_CHECKER void checkPage(const std::string& page, const std::string& file, std::int64_t offset, std::int64_t firstRow) {
-  const std::vector<std::string_view> lines = splitLines(page, "\n");
+  thread_local std::vector<std::string_view> lines;
+  splitLines(page, "\n", lines);
   std::size_t at = 0;
   std::int64_t row = firstRow;
   std::int64_t pos = offset;
@@ -132,8 +133,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Key Values of the same file.
   writeKeyValues("c:\\temp\\view.bin", "c:\\temp\\Keyval.TXT");
-  const std::string listingText = fuzzing::readBytes(fuzzing::tempFile("Keyval.TXT"));
-  const std::vector<std::string_view> listing = splitLines(listingText, "\r\n");
+  thread_local std::string listingText;
+  thread_local std::vector<std::string_view> listing;
+  fuzzing::readBytesInto(fuzzing::tempFile("Keyval.TXT"), listingText);
+  splitLines(listingText, "\r\n", listing);
   int block = 1;
   int position = 0;
   std::size_t next = 0;

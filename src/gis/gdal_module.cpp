@@ -35,7 +35,12 @@ constexpr GIntBig kSceneCacheBytes = 8 << 20;
 
 void ensureRegistered() {
   static std::once_flag once;
-  std::call_once(once, [] { GDALAllRegister(); });
+  std::call_once(once, [] {
+    GDALAllRegister();
+    // The creation options are this module's own, fixed in the code: checking them against each
+    // driver's list (an XML text parsed again for every layer) only costs time.
+    CPLSetConfigOption("GDAL_VALIDATE_CREATION_OPTIONS", "NO");
+  });
 }
 
 // While alive, GDAL's messages are kept instead of printed: the first failure is what an export

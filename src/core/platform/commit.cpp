@@ -53,13 +53,20 @@ std::string newTag() {
 }
 
 fs::path hiddenBeside(const fs::path& target, const std::string& suffix) {
-  return target.parent_path() / ("." + target.filename().string() + "." + newTag() + suffix);
+  std::string name = ".";
+  name += target.filename().string();
+  name += '.';
+  name += newTag();
+  name += suffix;
+  return target.parent_path() / name;
 }
 
 // Journal lines hold paths, which may hold any byte but NUL: tabs, line ends and '%' are escaped.
 std::string escape(const fs::path& path) {
+  const std::string text = path.string();
   std::string out;
-  for (const char c : path.string()) {
+  out.reserve(text.size() + 16);
+  for (const char c : text) {
     const auto b = static_cast<unsigned char>(c);
     if (b < 0x20 || c == '%') {
       char hex[4];

@@ -157,13 +157,18 @@ fs::path mapName(std::string_view name) {
 // The entry of dir whose name equals part without regard to letter case, if any.
 bool findNoCase(const fs::path& dir, const std::string& part, fs::path& found) {
   std::error_code ec;
-  for (const FolderEntry& entry : listFolder(dir, ec)) {
-    if (equalNoCase(entry.path.filename().string(), part)) {
-      found = entry.path;
-      return true;
-    }
-  }
-  return false;
+  std::string name;
+  forEachEntry(
+      dir,
+      [&](std::string_view entry, bool) {
+        if (!equalNoCase(entry, part)) return true;
+        name.assign(entry);
+        return false;
+      },
+      ec);
+  if (name.empty()) return false;
+  found = dir / fs::path(name);
+  return true;
 }
 
 // A native path as text for messages: UTF-8 on every system.
@@ -261,6 +266,13 @@ fs::path resolve(std::string_view name) {
   if (!memoryFileSystemInUse()) return spelledAsOnDisk(mapped);
 #endif
   if (pathExists(mapped)) return mapped;
+  // Most often a new file in a folder that exists as spelled: only its own name is looked up.
+  const fs::path parent = mapped.parent_path();
+  const fs::path last = mapped.filename();
+  if (!parent.empty() && parent != mapped && !last.empty() && last != "." && last != ".." && isFolder(parent)) {
+    fs::path found;
+    return findNoCase(parent, last.string(), found) ? found : mapped;
+  }
   // Walk the components, taking the spelling on disk wherever the given one does not exist.
   fs::path out = mapped.root_path();
   bool onDisk = true;

@@ -452,6 +452,21 @@ int list(const fs::path& folder, std::vector<Entry>& out) {
   return 0;
 }
 
+int forEachEntry(const fs::path& folder, const EntryVisitor& visit) {
+  std::lock_guard<std::mutex> guard(state().lock);
+  const std::string key = keyOf(folder);
+  const Kind what = kindLocked(key);
+  if (what == Kind::None) return ENOENT;
+  if (what == Kind::File) return ENOTDIR;
+  const std::size_t from = key.back() == '/' ? key.size() : key.size() + 1;
+  bool more = true;
+  forEachInside(key, [&](auto it) {
+    if (!more || it->first.find('/', from) != std::string::npos) return;  // stopped, or deeper down
+    more = visit(std::string_view(it->first).substr(from), !it->second.folder);
+  });
+  return 0;
+}
+
 fs::path workingFolder() {
   std::lock_guard<std::mutex> guard(state().lock);
   return state().working;

@@ -17,6 +17,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/native_file.h"
+
 namespace parvell::files::memfs {
 
 struct Contents;
@@ -57,6 +59,8 @@ struct Entry {
   bool isFile;
 };
 int list(const std::filesystem::path& folder, std::vector<Entry>& out);
+// Each entry of a folder by its name, until visit returns false (see files::forEachEntry).
+int forEachEntry(const std::filesystem::path& folder, const EntryVisitor& visit);
 
 // The folder relative paths start from, and the path made absolute against it.
 std::filesystem::path workingFolder();

@@ -239,6 +239,26 @@ std::vector<FolderEntry> listFolder(const fs::path& folder, std::error_code& ec)
   return out;
 }
 
+void forEachEntry(const fs::path& folder, const EntryVisitor& visit, std::error_code& ec) {
+  ec.clear();
+  if (inMemory()) {
+    if (const int err = memfs::forEachEntry(folder, visit)) ec = std::error_code(err, std::generic_category());
+    return;
+  }
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code typeEc;
+    const bool isFile = it->is_regular_file(typeEc);
+#ifdef _WIN32
+    // Named as path::string() names it, as the memory file system's keys are.
+    if (!visit(it->path().filename().string(), isFile)) return;
+#else
+    const std::string& native = it->path().native();
+    const std::size_t cut = native.find_last_of('/');
+    if (!visit(std::string_view(native).substr(cut == std::string::npos ? 0 : cut + 1), isFile)) return;
+#endif
+  }
+}
+
 void removeAllQuietly(const fs::path& path) {
   if (inMemory()) {
     memfs::removeAll(path);

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 #include <system_error>
+#include <type_traits>
 #include <vector>
 
 namespace parvell::files {
@@ -71,6 +73,24 @@ struct FolderEntry {
   bool isFile;  // a regular file (following a link), not a folder or anything else
 };
 std::vector<FolderEntry> listFolder(const std::filesystem::path& folder, std::error_code& ec);
+// Calls visit(name, isFile) for each entry of a folder, by its name alone, until it returns false:
+// looking a name up makes no path for every entry it passes. The visitor must not call the file
+// layer (the memory file system holds its lock meanwhile).
+class EntryVisitor {
+ public:
+  template <typename F>
+  EntryVisitor(F&& f)  // NOLINT: made from a lambda at the call, lives for that call
+      : context_(const_cast<void*>(static_cast<const void*>(&f))),
+        call_([](void* c, std::string_view name, bool isFile) -> bool {
+          return (*static_cast<std::remove_reference_t<F>*>(c))(name, isFile);
+        }) {}
+  bool operator()(std::string_view name, bool isFile) const { return call_(context_, name, isFile); }
+
+ private:
+  void* context_;
+  bool (*call_)(void*, std::string_view, bool);
+};
+void forEachEntry(const std::filesystem::path& folder, const EntryVisitor& visit, std::error_code& ec);
 // Removes a file or a folder with all it holds; a failure leaves what it could not remove.
 void removeAllQuietly(const std::filesystem::path& path);
 // Cuts a file short or extends it with zeros; raises the I/O code on failure.

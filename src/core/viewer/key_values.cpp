@@ -1,6 +1,7 @@
 #include "viewer/key_values.h"
 
-#include <cstdio>
+#include <charconv>
+#include <string>
 #include <vector>
 
 #include "platform/files.h"
@@ -13,17 +14,33 @@ constexpr int kBlockBytes = 100;
 constexpr int kMaxBlocks = 100;
 }  // namespace
 
+namespace {
+// value right-aligned in width columns, as printf's "%*d" puts it: a listing has up to 10,000
+// lines, and printf costs more than the rest of a line's work.
+void appendPadded(std::string& out, int value, int width) {
+  char digits[16];
+  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+  const auto n = static_cast<int>(end - digits);
+  if (n < width) out.append(static_cast<std::size_t>(width - n), ' ');
+  out.append(digits, end);
+}
+}  // namespace
+
 std::string keyValueHeader(int block) {
-  char text[24];
-  const int n = std::snprintf(text, sizeof text, "Line:%2d", block);
-  return std::string(text, static_cast<std::size_t>(n));
+  std::string text = "Line:";
+  appendPadded(text, block, 2);
+  return text;
 }
 
 std::string keyValueLine(int position, unsigned char byte) {
   const char shown = (byte == 0 || byte == 10 || byte == 13) ? ' ' : static_cast<char>(byte);
-  char text[32];
-  const int n = std::snprintf(text, sizeof text, "  %3d=%c=%3d", position, shown, static_cast<int>(byte));
-  return std::string(text, static_cast<std::size_t>(n));
+  std::string text = "  ";
+  appendPadded(text, position, 3);
+  text += '=';
+  text += shown;
+  text += '=';
+  appendPadded(text, static_cast<int>(byte), 3);
+  return text;
 }
 
 void writeKeyValues(std::string_view input, std::string_view output) {

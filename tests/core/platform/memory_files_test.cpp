@@ -148,6 +148,11 @@ TEST_P(BothFileSystems, NamesAreMatchedWithoutRegardToLetterCase) {
   files::makeFolders(d.root() / "c" / "Survey Data");
   EXPECT_EQ(files::resolve("c:\\TEMP\\dms.txt"), d.temp() / "Dms.TXT");
   EXPECT_EQ(files::resolve("c:\\survey data\\NEW.txt"), d.root() / "c" / "Survey Data" / "NEW.txt");
+  // The folder spelled as on disk: only the file's own name is matched.
+  EXPECT_EQ(files::resolve("c:\\temp\\dMS.tXT"), d.temp() / "Dms.TXT");
+  EXPECT_EQ(files::resolve("c:\\temp\\Dms.TXT"), d.temp() / "Dms.TXT");
+  EXPECT_EQ(files::resolve("c:\\temp\\Dms.TXT.bak"), d.temp() / "Dms.TXT.bak");
+  EXPECT_EQ(files::resolve("c:\\temp\\Dms.TXT\\x"), d.temp() / "Dms.TXT" / "x");
   EXPECT_EQ(files::readAll("C:\\Temp\\DMS.txt"), "old");
   // A replaced file keeps its own spelling.
   files::writeAll("c:\\temp\\DMS.txt", "new");
