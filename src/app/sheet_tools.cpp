@@ -14,7 +14,6 @@
 #include "qt_glue.h"
 #include "shared_names.h"
 #include "sheet_lookup.h"
-#include "sheets/sheet_outlines.h"
 
 namespace parvell::gui {
 
