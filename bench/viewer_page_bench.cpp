@@ -71,12 +71,10 @@ int main(int argc, char** argv) {
     std::printf("in-process, %s: mean %.1f us, worst %.1f us over %d pages\n", what, total / samples, worst, samples);
   };
   viewer.open(file);
-  measureJumps("Go to a row (goToRow)", [&](std::int64_t page) {
-    return viewer.goToRow(page * parvell::kViewerPageRows + 1 + page % 77);
-  });
-  measureJumps("Go to a byte (goToOffset)", [&](std::int64_t page) {
-    return viewer.goToOffset(page * parvell::kViewerPageBytes + page % 9973);
-  });
+  measureJumps("Go to a row (goToRow)",
+               [&](std::int64_t page) { return viewer.goToRow(page * parvell::kViewerPageRows + 1 + page % 77); });
+  measureJumps("Go to a byte (goToOffset)",
+               [&](std::int64_t page) { return viewer.goToOffset(page * parvell::kViewerPageBytes + page % 9973); });
   // PREV again and again from the last page: each a page further back.
   viewer.goToOffset(INT64_MAX);
   measureJumps("PREV on the open file (read + build)", [&](std::int64_t) { return viewer.previous(); });

@@ -122,9 +122,18 @@ void fuzzShapes(const std::uint8_t* data, std::size_t size) {
     const LonLat p{origin.lon + (static_cast<int>(data[i + 1]) - 128) / 32.0 * cell,
                    origin.lat + (static_cast<int>(data[i + 2]) - 128) / 32.0 * cell};
     switch (kind % 8) {
-      case 0: area.points.push_back(p); current = nullptr; break;
-      case 1: area.lines.push_back({p}); current = &area.lines.back(); break;
-      case 2: area.polygons.push_back({{p}}); current = &area.polygons.back().back(); break;
+      case 0:
+        area.points.push_back(p);
+        current = nullptr;
+        break;
+      case 1:
+        area.lines.push_back({p});
+        current = &area.lines.back();
+        break;
+      case 2:
+        area.polygons.push_back({{p}});
+        current = &area.polygons.back().back();
+        break;
       case 3:
         if (!area.polygons.empty()) {
           area.polygons.back().push_back({p});

@@ -32,8 +32,8 @@ bool sameState(const CalcState& a, const CalcState& b) {
          a.entryState == b.entryState && a.nothingEntered == b.nothingEntered && a.display == b.display;
 }
 
-constexpr int kKeyCodes[] = {vk::Return, vk::Multiply, vk::Add, vk::Subtract, vk::Decimal, vk::Divide,
-                             vk::Digit0, vk::Digit0 + 9, vk::Numpad0 + 5, 65, 190, 189};
+constexpr int kKeyCodes[] = {vk::Return, vk::Multiply,   vk::Add,         vk::Subtract, vk::Decimal, vk::Divide,
+                             vk::Digit0, vk::Digit0 + 9, vk::Numpad0 + 5, 65,           190,         189};
 
 bool readsAsNumber(const std::string& display, char separator) {
   try {

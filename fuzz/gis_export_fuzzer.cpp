@@ -111,7 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const RunError&) {
     // Failed cleanly: no GIS file, nothing unfinished.
     state.errLog.close();
-    for (const char* stem : {"r", "r_stations", "r_traverse"}) check(!fuzzing::exists(fuzzing::tempFile(stem + extension)));
+    for (const char* stem : {"r", "r_stations", "r_traverse"})
+      check(!fuzzing::exists(fuzzing::tempFile(stem + extension)));
     check(fuzzing::noPartFiles());
     return 0;
   }

@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -62,7 +62,8 @@ PARVELL_FUZZ_CHECKER std::string rowBytes(std::string_view row) {
 }
 
 // Checks a page against the file from offset: rows numbered from firstRow.
-PARVELL_FUZZ_CHECKER void checkPage(const std::string& page, const std::string& file, std::int64_t offset, std::int64_t firstRow) {
+PARVELL_FUZZ_CHECKER void checkPage(const std::string& page, const std::string& file, std::int64_t offset,
+                                    std::int64_t firstRow) {
   thread_local std::vector<std::string_view> lines;
   splitLines(page, "\n", lines);
   std::size_t at = 0;
@@ -111,7 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A row of any number: its positions are the bytes, padded with blanks.
   const std::string row = viewerRow(rowNumber, piece);
   std::string expected(100, ' ');
-  for (std::size_t i = 0; i < std::min<std::size_t>(piece.size(), 100); ++i) expected[i] = shownByte(static_cast<unsigned char>(piece[i]));
+  for (std::size_t i = 0; i < std::min<std::size_t>(piece.size(), 100); ++i)
+    expected[i] = shownByte(static_cast<unsigned char>(piece[i]));
   check(rowBytes(row) == expected);
 
   BigFileViewer viewer;

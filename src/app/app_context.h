@@ -30,10 +30,10 @@ struct AppContext {
 
   Host& host;
   ProgramState& state;
-  QMainWindow* scr = nullptr;   // the main window "SCR"
-  QMainWindow* scr2 = nullptr;  // the tools window "SCR2"
-  QTabWidget* tnbc = nullptr;   // the main window's notebook
-  QTabWidget* tnb = nullptr;    // the tools window's notebook
+  QMainWindow* scr = nullptr;        // the main window "SCR"
+  QMainWindow* scr2 = nullptr;       // the tools window "SCR2"
+  QTabWidget* tnbc = nullptr;        // the main window's notebook
+  QTabWidget* tnb = nullptr;         // the tools window's notebook
   PictureBox* titleCard = nullptr;   // the main window's title card "IMGTit"
   QPushButton* titleExit = nullptr;  // EXIT on the title card
   // The pages other tools use, once installed: the sheet lookup reads and fills the coordinate
@@ -52,9 +52,9 @@ struct AppContext {
   std::function<void(const QString& section)> showManual;
 
   // Hooks of the program start, set by the tools' install functions; each may be empty.
-  std::function<void()> mainCreate;          // main window creation: calculator start values
-  std::function<void()> drawTitle;           // main window creation: the title screen
-  std::function<void()> mainClose;           // main window close: calculator reset
+  std::function<void()> mainCreate;             // main window creation: calculator start values
+  std::function<void()> drawTitle;              // main window creation: the title screen
+  std::function<void()> mainClose;              // main window close: calculator reset
   std::function<void()> writeStandardPalettes;  // tools window creation, before ErrLog opens
 
   // How many tool bodies are running (a box shown by one may start another).

@@ -47,8 +47,8 @@ CoordsPage::CoordsPage(AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_
                                                             {"deg4", "min4", "Sec4", "dec4"}}};
   for (std::size_t r = 0; r < 4; ++r) {
     const char* colour = r < 2 ? "yellow" : "aqua";
-    rows_.deg[r] =
-        coordField(this, QString::fromLatin1(names[r][0]), QString::fromLatin1(degTexts[r]), 7, tops[r], 40, colour);
+    rows_.deg[r] = coordField(this, QString::fromLatin1(names[r][0]), QString::fromLatin1(degTexts[r]), 7, tops[r], 40,
+                              colour);
     rows_.min[r] = coordField(this, QString::fromLatin1(names[r][1]), QString(), 50, tops[r], 72, colour);
     rows_.sec[r] = coordField(this, QString::fromLatin1(names[r][2]), QString(), 125, tops[r], 44, "white");
     rows_.dec[r] = coordField(this, QString::fromLatin1(names[r][3]), QString(), 172, tops[r], 130, colour);

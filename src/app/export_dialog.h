@@ -19,9 +19,9 @@ namespace parvell::gui {
 // What the dialog asks.
 struct ExportFileQuestion {
   QString title;
-  std::string folder;    // where it opens, a native path in UTF-8
-  std::string fileName;  // the name it proposes, in that folder
-  std::vector<GisFormatInfo> formats;  // one name filter each, in this order
+  std::string folder;                      // where it opens, a native path in UTF-8
+  std::string fileName;                    // the name it proposes, in that folder
+  std::vector<GisFormatInfo> formats;      // one name filter each, in this order
   GisOutput output = GisOutput::Traverse;  // what is exported: which files a name stands for
 };
 

@@ -99,8 +99,8 @@ class GpsPage : public QGroupBox {
   QLineEdit *eastDeg_ = nullptr, *eastMin_ = nullptr, *eastSec_ = nullptr;
   QLineEdit *angle_ = nullptr, *distance_ = nullptr;
   QPushButton *add_ = nullptr, *newSet_ = nullptr, *saveCsv_ = nullptr, *openFile_ = nullptr, *saveXy_ = nullptr,
-              *loadCsv_ = nullptr, *saveMif_ = nullptr, *loadFile_ = nullptr, *saveAsMif_ = nullptr,
-              *export_ = nullptr, *import_ = nullptr, *help_ = nullptr, *close_ = nullptr;
+              *loadCsv_ = nullptr, *saveMif_ = nullptr, *loadFile_ = nullptr, *saveAsMif_ = nullptr, *export_ = nullptr,
+              *import_ = nullptr, *help_ = nullptr, *close_ = nullptr;
 };
 
 }  // namespace parvell::gui

@@ -126,9 +126,9 @@ void enableEntry(AppContext& ctx, QLatin1StringView name) { requireChild<QAction
 void installImageryPage(AppContext& ctx) {
   QWidget* page4 = requirePage(ctx.tnb, kPage4);
   const ImageryBox irs2 = makeImportBox(page4, {kBoxirs2, 56, "edirs2a", "edirs2b", "Gaugeirs2", "Lblirs2prog",
-                                                 "Butirs2", kLissTwoImagery, kLissTwoLeader});
+                                                "Butirs2", kLissTwoImagery, kLissTwoLeader});
   const ImageryBox irs3 = makeImportBox(page4, {kBoxirs3, 272, "edirs3a", "edirs3b", "Gaugeirs3", "Label33", "Butirs3",
-                                                 kLissThreeImagery, kLissThreeLeader});
+                                                kLissThreeImagery, kLissThreeLeader});
 
   const auto Butirs2Click = [&ctx, irs2] {
     ctx.run([&] {

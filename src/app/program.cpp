@@ -16,15 +16,14 @@
 
 #include "app_context.h"
 #include "gps_page.h"
-#include "platform/files.h"
 #include "picture_box.h"
+#include "platform/files.h"
 #include "qt_glue.h"
 #include "shared_names.h"
+#include "sheets_area_dialog.h"
 #include "shell/program_state.h"
 #include "shell/start_folders.h"
 #include "shell/title.h"
-#include "sheets_area_dialog.h"
-#include "platform/files.h"
 #include "tool_page_layout.h"
 
 namespace parvell::gui {

@@ -49,7 +49,8 @@ SheetsAreaDialog::SheetsAreaDialog(AppContext& ctx, QWidget* parent) : QDialog(p
   file_->setPlaceholderText(QStringLiteral("GeoPackage, Shapefile, KML, GeoJSON, GPX..."));
   browse_ = makeButton(this, QStringLiteral("Butareabrowse"), QStringLiteral("B&rowse..."));
   level_ = named(new QComboBox(this), "cbAreaLevel");
-  for (SheetLevel l : {SheetLevel::Degree1, SheetLevel::Min15, SheetLevel::Min5, SheetLevel::Min7_5, SheetLevel::Min2_5}) {
+  for (SheetLevel l :
+       {SheetLevel::Degree1, SheetLevel::Min15, SheetLevel::Min5, SheetLevel::Min7_5, SheetLevel::Min2_5}) {
     level_->addItem(QString::fromLatin1(sheetLevelName(l)), static_cast<int>(l));
   }
   level_->setCurrentIndex(1);  // 15 minutes, the sheets people buy

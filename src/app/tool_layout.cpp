@@ -4,8 +4,7 @@
 
 namespace parvell {
 
-PixelRect placeControl(std::int32_t w, std::int32_t h, double leftF, double widthF, double topF,
-                       double heightF) {
+PixelRect placeControl(std::int32_t w, std::int32_t h, double leftF, double widthF, double topF, double heightF) {
   PixelRect p;
   p.left = scaleRounded(w, leftF);
   p.width = scaleRounded(w, widthF);

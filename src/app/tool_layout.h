@@ -28,8 +28,7 @@ struct LabelPlace {
 // Left = W x leftF, width = W x widthF, top = H x topF, height = H x heightF, each rounded as
 // scaleRounded (draw/pixels.h) does and computed in that order. Edit fields, rich-text boxes,
 // buttons, group boxes, images and memos are all placed by it.
-PixelRect placeControl(std::int32_t w, std::int32_t h, double leftF, double widthF, double topF,
-                       double heightF);
+PixelRect placeControl(std::int32_t w, std::int32_t h, double leftF, double widthF, double topF, double heightF);
 // Labels keep the size of their caption: only left and top are set.
 LabelPlace placeLabel(std::int32_t w, std::int32_t h, double leftF, double topF);
 

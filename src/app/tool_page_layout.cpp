@@ -4,10 +4,10 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
-#include <QPushButton>
-#include <QStyle>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QWindow>
 
 #include "app_context.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "commands.h"
+#include "parvell/version.h"
 #include "platform/console_host.h"
 #include "platform/files.h"
-#include "parvell/version.h"
 
 namespace parvell::cli {
 
@@ -89,7 +89,8 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     return 2;
   }
   ConsoleHost host(out, err);
-  CommandContext ctx{host, out, err, std::vector<std::string>(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end())};
+  CommandContext ctx{host, out, err,
+                     std::vector<std::string>(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end())};
   if (std::find(ctx.args.begin(), ctx.args.end(), "--help") != ctx.args.end()) {
     out << "usage: parvell-cli [--drives DIR] " << it->usage << "\n  " << it->summary << '\n';
     return 0;

@@ -14,8 +14,7 @@ void addCoordCommands(CommandTable& table) {
                      warnUnreadable(ctx.err, kDmsInputName, unreadable);
                      return 0;
                    }});
-  table.push_back({"cellsize", "cellsize DEG CELLS",
-                   "the size in degrees of one of CELLS cells across DEG degrees",
+  table.push_back({"cellsize", "cellsize DEG CELLS", "the size in degrees of one of CELLS cells across DEG degrees",
                    [](CommandContext& ctx) {
                      if (ctx.args.size() != 2) throw UsageError("needs DEG and CELLS");
                      // The field starts out as "0": that is what stays when only one of the

@@ -69,7 +69,9 @@ void addGpsCommands(CommandTable& table) {
          if (!o.words.empty() && o.words[0] == "import") return importIntoSet(ctx, o, flags);
          if (o.words.size() != 1) throw UsageError("needs one of: xy, mif, import");
          if (!flags.empty() || lastValue(o, "--layer") || lastValue(o, "--set")) {
-           throw UsageError(std::string(!flags.empty() ? flags[0] : lastValue(o, "--layer") ? "--layer" : "--set") +
+           throw UsageError(std::string(!flags.empty()            ? flags[0]
+                                        : lastValue(o, "--layer") ? "--layer"
+                                                                  : "--set") +
                             " goes with gps import");
          }
          const std::string& what = o.words[0];
@@ -93,8 +95,8 @@ void addGpsCommands(CommandTable& table) {
            GpsPreview noPreview;
            UnreadableLines unreadable;
            GisWarnings warnings;
-           const bool exported =
-               saveAsMif(ctx.host, state, gps, noPreview, {.memoLines = std::nullopt, .gisFile = to}, &unreadable, &warnings);
+           const bool exported = saveAsMif(ctx.host, state, gps, noPreview, {.memoLines = std::nullopt, .gisFile = to},
+                                           &unreadable, &warnings);
            warnUnreadable(ctx.err, kPointSetName, unreadable);
            warnEach(ctx.err, warnings);
            // A set too long to export has written nothing: that is no success.

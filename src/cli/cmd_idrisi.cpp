@@ -12,8 +12,7 @@ namespace {
 // written in.
 std::string withClosingSeparator(std::string folder) {
   if (folder.empty() || folder.back() == '\\' || folder.back() == '/') return folder;
-  const bool windowsStyle = folder.find('\\') != std::string::npos ||
-                            (folder.size() >= 2 && folder[1] == ':');
+  const bool windowsStyle = folder.find('\\') != std::string::npos || (folder.size() >= 2 && folder[1] == ':');
   folder.push_back(windowsStyle ? '\\' : '/');
   return folder;
 }
@@ -29,8 +28,7 @@ void addIdrisiCommands(CommandTable& table) {
                      return 0;
                    }});
   table.push_back({"palettes", "palettes [FOLDER]",
-                   "the six standard Idrisi palettes (.smp) in FOLDER (default c:\\temp\\)",
-                   [](CommandContext& ctx) {
+                   "the six standard Idrisi palettes (.smp) in FOLDER (default c:\\temp\\)", [](CommandContext& ctx) {
                      if (ctx.args.size() > 1) throw UsageError("too many arguments");
                      if (!ctx.args.empty() && ctx.args[0].empty()) throw UsageError("empty folder name");
                      writeStandardPalettes(ctx.args.empty() ? std::string(kWorkFolder)

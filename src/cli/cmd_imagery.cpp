@@ -9,8 +9,8 @@
 #include "gis_export.h"
 #include "imagery/liss_three.h"
 #include "imagery/liss_two.h"
-#include "shell/program_state.h"
 #include "options.h"
+#include "shell/program_state.h"
 #include "terminal_gauge.h"
 
 namespace parvell::cli {

@@ -24,9 +24,7 @@ void printExtent(std::ostream& out, const SheetExtent& e) {
 }
 
 // A code as typed, in double quotes so that blanks around it show; control characters as "?".
-std::string quotedCode(std::string_view code) {
-  return '"' + withControlsShown(str255(code)) + '"';
-}
+std::string quotedCode(std::string_view code) { return '"' + withControlsShown(str255(code)) + '"'; }
 
 }  // namespace
 
@@ -62,7 +60,8 @@ void addSheetCommands(CommandTable& table) {
                      if (const std::optional<LonLat> utm = utmPointOf(all)) {
                        point = *utm;
                      } else {
-                       if (ctx.args.size() != 2) throw UsageError("needs a latitude and a longitude, or a UTM position");
+                       if (ctx.args.size() != 2)
+                         throw UsageError("needs a latitude and a longitude, or a UTM position");
                        // A text that is not an angle is said, not read as some other place.
                        bool latitudeRead, longitudeRead;
                        point.lat = dmsToDecimal(ctx.args[0], latitudeRead);

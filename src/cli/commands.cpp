@@ -1,7 +1,7 @@
 #include "commands.h"
 
-#include <exception>
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <utility>
 

@@ -21,7 +21,7 @@ class UsageError : public std::runtime_error {
 };
 
 struct CommandContext {
-  Host& host;           // boxes become lines on out
+  Host& host;  // boxes become lines on out
   std::ostream& out;
   std::ostream& err;
   std::vector<std::string> args;  // the words after the command name
@@ -29,8 +29,8 @@ struct CommandContext {
 
 struct Command {
   std::string name;
-  std::string usage;    // e.g. "sheet CODE..."
-  std::string summary;  // one line for --help
+  std::string usage;                        // e.g. "sheet CODE..."
+  std::string summary;                      // one line for --help
   std::function<int(CommandContext&)> run;  // the exit status
 };
 

@@ -12,8 +12,8 @@
 namespace parvell::cli {
 
 struct Options {
-  std::vector<std::string> words;                             // the plain words, in order
-  std::vector<std::pair<std::string, std::string>> named;     // (option, value), in order
+  std::vector<std::string> words;                          // the plain words, in order
+  std::vector<std::pair<std::string, std::string>> named;  // (option, value), in order
 };
 
 // Splits args into plain words and the options named in known. A word of "--" and at least one

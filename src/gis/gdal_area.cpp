@@ -128,8 +128,8 @@ void readArea(const std::string& path, AreaData& area) {
   static std::once_flag registered;
   std::call_once(registered, [] { GDALAllRegister(); });
   QuietErrors quiet;
-  std::unique_ptr<GDALDataset, DatasetCloser> ds(
-      GDALDataset::FromHandle(GDALOpenEx(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR, nullptr, nullptr, nullptr)));
+  std::unique_ptr<GDALDataset, DatasetCloser> ds(GDALDataset::FromHandle(
+      GDALOpenEx(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR, nullptr, nullptr, nullptr)));
   if (!ds) QuietErrors::fail("not a vector file GDAL can read");
   for (OGRLayer* layer : ds->GetLayers()) readLayer(*layer, area);
 }

@@ -252,7 +252,7 @@ class VectorFile {
   }
 
  private:
-  ErrorTrap trap_;  // first in, last out: it sees the dataset close
+  ErrorTrap trap_;       // first in, last out: it sees the dataset close
   MemoryFolder folder_;  // outlives the dataset, which writes into it as it closes
   int format_;
   std::string path_;
@@ -442,8 +442,8 @@ class GeoTiff {
     // One call for the four bands, straight from the import's buffer: GDAL steps through it by
     // the strides given, so nothing is copied into a layout of ours first.
     const CPLErr e = ds_->RasterIO(GF_Write, 0, static_cast<int>(first), pixels_, static_cast<int>(count),
-                                   const_cast<unsigned char*>(data), pixels_, static_cast<int>(count), GDT_Byte,
-                                   4, nullptr, 1, lineStride, bandStride, nullptr);
+                                   const_cast<unsigned char*>(data), pixels_, static_cast<int>(count), GDT_Byte, 4,
+                                   nullptr, 1, lineStride, bandStride, nullptr);
     if (e != CE_None) trap_.fail("cannot write the image");
   }
 
@@ -493,9 +493,8 @@ void readArea(const std::string& path, AreaData& area);
 
 namespace {
 
-constexpr Writers kWriters{writeSheets,   writeTraverse,  createGeoTiff, writeGeoTiffLines,
-                           finishGeoTiff, discardGeoTiff, readPoints,    readArea,
-                           writeSheetIndex};
+constexpr Writers kWriters{writeSheets,    writeTraverse, createGeoTiff, writeGeoTiffLines, finishGeoTiff,
+                           discardGeoTiff, readPoints,    readArea,      writeSheetIndex};
 
 }  // namespace
 

@@ -83,8 +83,9 @@ void readLayer(OGRLayer& layer, const std::vector<std::string>& nameFields, std:
     } else if (type == wkbMultiPoint) {
       for (const OGRPoint* p : *geometry->toMultiPoint()) points.push_back(p);
     }
-    const std::string name =
-        nameField >= 0 && feature->IsFieldSetAndNotNull(nameField) ? feature->GetFieldAsString(nameField) : "";
+    const std::string name = nameField >= 0 && feature->IsFieldSetAndNotNull(nameField)
+                                 ? feature->GetFieldAsString(nameField)
+                                 : "";
     for (const OGRPoint* p : points) {
       if (p->IsEmpty()) continue;
       double x = p->getX(), y = p->getY();
@@ -103,8 +104,8 @@ std::vector<PointRow> readPoints(const std::string& path, int gpxPoints, const s
   static std::once_flag registered;
   std::call_once(registered, [] { GDALAllRegister(); });
   const QuietErrors errors;
-  std::unique_ptr<GDALDataset, DatasetCloser> ds(
-      GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR, nullptr, nullptr, nullptr));
+  std::unique_ptr<GDALDataset, DatasetCloser> ds(GDALDataset::Open(
+      path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR, nullptr, nullptr, nullptr));
   if (!ds) errors.fail("GDAL cannot open it as a vector file");
   // What the drivers that did not take the file said while GDAL asked each of them is no fault.
   CPLErrorReset();

@@ -267,7 +267,7 @@ std::string importReport(const PointImport& import, std::string_view fileName, G
 // their serials continuing from the last serial of the set; the file is replaced whole, once
 // complete, and only when a point was imported. Reports importReport through the host. False
 // when nothing was added.
-bool importPointsIntoSetFile(Host& host, std::string_view fileName, const PointSource& source,
-                             std::string_view set, GisWarnings* leftOut = nullptr);
+bool importPointsIntoSetFile(Host& host, std::string_view fileName, const PointSource& source, std::string_view set,
+                             GisWarnings* leftOut = nullptr);
 
 }  // namespace parvell

@@ -40,8 +40,8 @@ class GeoTiffSink final : public SceneSink {
 
   void complete(const RdcInfo& info, std::string_view title) override {
     if (!tiff_) failGisWrite(shown_, "no image was written");
-    const double transform[6] = {info.minX, (info.maxX - info.minX) / info.columns, 0,
-                                 info.maxY, 0, -(info.maxY - info.minY) / info.rows};
+    const double transform[6] = {info.minX, (info.maxX - info.minX) / info.columns, 0, info.maxY,
+                                 0,         -(info.maxY - info.minY) / info.rows};
     void* tiff = tiff_;
     tiff_ = nullptr;  // finished or failed, the module has let go of it
     callGdal(shown_, [&] { gdal_.finishGeoTiff(tiff, transform, utf8Text(title)); });

@@ -15,7 +15,8 @@ GisLayerFile::GisLayerFile(GisOutput output, std::string_view fileName, GisWarni
     : output_(output), fileName_(fileName), warnings_(warnings) {}
 GisLayerFile::~GisLayerFile() = default;
 void GisLayerFile::commit() {}
-void GisLayerFile::stage(const std::string&, const std::function<void(const gdalw::Writers&, const StagingSink&, int)>&) {
+void GisLayerFile::stage(const std::string&,
+                         const std::function<void(const gdalw::Writers&, const StagingSink&, int)>&) {
   gisFormatOf(output_, fileName_);
 }
 void GisSheetFile::complete(const std::vector<SheetOutline>&) { gisFormatOf(GisOutput::SheetOutlines, fileName()); }

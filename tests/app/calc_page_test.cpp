@@ -122,10 +122,24 @@ TEST_F(CalcPageTest, KeyboardKeysReachTheCalculatorThroughEdit1) {
     const char* shown;
   };
   const std::vector<Case> cases = {
-      {"7.5", "7.5"},        {"7,5", "7.5"},         {"12+3\r", "15"},      {"12-3*2\r", "18"},
-      {"9/4\r", "2.25"},     {"12+", "12"},          {"12++", "24"},        {"2*.5\r", "1"},
-      {"123\b", "12"},       {"12+5\x1b", "0"},      {"12+5\x1b" "3\r", "3"}, {"12+5\x7f", "0"},
-      {"12+5\x7f" "3\r", "3"}, {"7abcxE", "7"},
+      {"7.5", "7.5"},
+      {"7,5", "7.5"},
+      {"12+3\r", "15"},
+      {"12-3*2\r", "18"},
+      {"9/4\r", "2.25"},
+      {"12+", "12"},
+      {"12++", "24"},
+      {"2*.5\r", "1"},
+      {"123\b", "12"},
+      {"12+5\x1b", "0"},
+      {"12+5\x1b"
+       "3\r",
+       "3"},
+      {"12+5\x7f", "0"},
+      {"12+5\x7f"
+       "3\r",
+       "3"},
+      {"7abcxE", "7"},
   };
   for (const auto& c : cases) {
     click({"ClearAllButton"});
@@ -172,9 +186,10 @@ TEST_F(CalcPageTest, KeypadLayout) {
     const char* caption;
     QRect geometry;
   };
-  for (const auto& e : {Expect{"ClearAllButton", "C", {22, 8, 71, 25}}, Expect{"MemClearBtn", "MC", {23, 48, 33, 25}},
-                        Expect{"MinusButton", "--", {180, 112, 33, 25}}, Expect{"CommaButton", ",", {140, 144, 33, 25}},
-                        Expect{"EqualButton", "=", {220, 144, 33, 25}}, Expect{"SpeedButton22", "MS", {23, 112, 33, 25}}}) {
+  for (const auto& e :
+       {Expect{"ClearAllButton", "C", {22, 8, 71, 25}}, Expect{"MemClearBtn", "MC", {23, 48, 33, 25}},
+        Expect{"MinusButton", "--", {180, 112, 33, 25}}, Expect{"CommaButton", ",", {140, 144, 33, 25}},
+        Expect{"EqualButton", "=", {220, 144, 33, 25}}, Expect{"SpeedButton22", "MS", {23, 112, 33, 25}}}) {
     auto* b = need<QPushButton>(QString::fromLatin1(e.name));
     ASSERT_NE(b, nullptr) << e.name;
     EXPECT_EQ(b->text(), QString::fromLatin1(e.caption)) << e.name;

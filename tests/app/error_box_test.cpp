@@ -30,8 +30,7 @@ TEST_F(ErrorBoxes, NameTheFileAndTheLine) {
       {"File DMS", [] {}, [&] { click("Button5"); },
        "File not found\n\nc:\\temp\\dms.txt (" + native("c/temp/dms.txt") + ")"},
       {"Lis2 Idri32 Convert", [&] { program->context().showTool(QStringLiteral("Page4"), need("Boxirs2")); },
-       [&] { click("Butirs2"); },
-       "File not found\n\nc:\\temp\\Leader.l2a (" + native("c/temp/Leader.l2a") + ")"},
+       [&] { click("Butirs2"); }, "File not found\n\nc:\\temp\\Leader.l2a (" + native("c/temp/Leader.l2a") + ")"},
   };
   for (const Case& c : cases) {
     host.clear();

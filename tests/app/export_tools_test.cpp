@@ -212,7 +212,8 @@ TEST_F(GpsExport, ExportsAfterSaveAsMifGoOnFromItsTraverse) {
   EXPECT_EQ(host.texts("warningYes"), Lines{"=x-x,y-y=     76.0000     76.0100     12.0000     12.0100"});
   EXPECT_EQ(host.texts("information"), Lines({"Waiting...", "Exported to " + inTemp("track.kml") + "..."}));
   EXPECT_EQ(need<QLabel>("Lblcount")->text(), "SET-5\",\"Temple\"");
-  EXPECT_EQ(drives.get("c/temp/gps_pt.mid"), "\"SET-3\",\"East\"\r\n\"SET-4\",\"Well\"\r\n\"SET-5\",\"Temple\"\r\n\"\",\"\"\r\n");
+  EXPECT_EQ(drives.get("c/temp/gps_pt.mid"),
+            "\"SET-3\",\"East\"\r\n\"SET-4\",\"Well\"\r\n\"SET-5\",\"Temple\"\r\n\"\",\"\"\r\n");
   EXPECT_NE(drives.get("c/temp/gps_ln.mif").find("Pline 4\r\n76.01100000 12.01000000\r\n"), std::string::npos);
   const std::string kml = drives.get("c/temp/track.kml");
   for (const char* part : {"<name>SET-3</name>", "<name>SET-5</name>", "Temple"}) {
@@ -268,8 +269,8 @@ TEST_F(ExportTools, TheReplaceQuestionNamesEveryFileReplaced) {
 // extension takes the one of the filter chosen last.
 TEST(ExportDialog, TypedNameTakesTheChosenFiltersExtension) {
   TempDrives drives;
-  const gui::ExportFileQuestion question =
-      gui::exportQuestion(QStringLiteral("Export"), "c:\\temp\\", "gps.gpkg", GisOutput::Traverse);
+  const gui::ExportFileQuestion question = gui::exportQuestion(QStringLiteral("Export"), "c:\\temp\\", "gps.gpkg",
+                                                               GisOutput::Traverse);
   QFileDialog dialog;
   // The widgets of Qt's own dialog, whatever the platform offers.
   dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -279,8 +280,7 @@ TEST(ExportDialog, TypedNameTakesTheChosenFiltersExtension) {
   EXPECT_EQ(dialog.nameFilters(), gui::exportNameFilters(question.formats));
   EXPECT_EQ(dialog.selectedNameFilter(), "GeoPackage (*.gpkg)");
   EXPECT_EQ(dialog.defaultSuffix(), "gpkg");
-  EXPECT_EQ(QDir(dialog.directory()).canonicalPath(),
-            QDir(gui::fileNameToQt(drives.temp().string())).canonicalPath());
+  EXPECT_EQ(QDir(dialog.directory()).canonicalPath(), QDir(gui::fileNameToQt(drives.temp().string())).canonicalPath());
 
   dialog.open();
   auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
@@ -305,7 +305,8 @@ TEST(ExportDialog, TypedNameTakesTheChosenFiltersExtension) {
     for (int i = 0; i < c.downs; ++i) QTest::keyClick(types, Qt::Key_Down);
     EXPECT_EQ(dialog.selectedNameFilter(), c.filter);
     name->setText(QString::fromLatin1(c.typed));
-    EXPECT_EQ(dialog.selectedFiles().join('|').toStdString(), (temp + '/' + QString::fromLatin1(c.chosen)).toStdString())
+    EXPECT_EQ(dialog.selectedFiles().join('|').toStdString(),
+              (temp + '/' + QString::fromLatin1(c.chosen)).toStdString())
         << c.typed;
   }
   dialog.reject();

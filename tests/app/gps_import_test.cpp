@@ -68,9 +68,10 @@ TEST_F(GpsImportPage, ImportAppendsToTheMemoAndAdvancesTheSerial) {
             Lines{"Imported 2 points from " + inTemp("day.csv") +
                   "\nLeft out point 2 (Greenwich west): its longitude -0.100000 is 0 or less, which a record "
                   "cannot hold as a fix"});
-  EXPECT_EQ(memo(), "SET-1, 12~~, 76~~, Base,,\n"
-                    "SET-2, 12~0~36.000, 76~1~12.000, Well,,\n"
-                    "SET-3, 12~1~12.000, 76~0~36.000, Gate  old,,");
+  EXPECT_EQ(memo(),
+            "SET-1, 12~~, 76~~, Base,,\n"
+            "SET-2, 12~0~36.000, 76~1~12.000, Well,,\n"
+            "SET-3, 12~1~12.000, 76~0~36.000, Gate  old,,");
   EXPECT_EQ(serial(), "   4");
   EXPECT_FALSE(drives.exists("c/temp/gps1.csv"));  // the memo is the working copy; Save CSV writes it
   shot(QStringLiteral("gps-import-csv"), scr2());
@@ -80,8 +81,8 @@ TEST_F(GpsImportPage, ImportAppendsToTheMemoAndAdvancesTheSerial) {
   click("Butmifline");
   EXPECT_TRUE(host.texts("error").empty()) << host.texts("error").front();
   const std::string points = drives.get("c/temp/gps_Pt.mif");
-  for (const char* p : {"Point 76.00000000 12.00000000", "Point 76.02000000 12.01000000",
-                        "Point 76.01000000 12.02000000"}) {
+  for (const char* p :
+       {"Point 76.00000000 12.00000000", "Point 76.02000000 12.01000000", "Point 76.01000000 12.02000000"}) {
     EXPECT_NE(points.find(p), std::string::npos) << p;
   }
   const QImage preview = need<gui::PictureBox>("IMG")->image();
@@ -136,8 +137,8 @@ TEST_F(GpsImportPage, GpxTrackFromTheMenuEntry) {
   }
   EXPECT_EQ(gui::importNameFilters(),
             QStringList({"GPX waypoints (*.gpx)", "GPX track points (*.gpx)", "GPX route points (*.gpx)",
-                         "KML (*.kml *.kmz)", "GeoJSON (*.geojson *.json)", "GeoPackage (*.gpkg)",
-                         "Shapefile (*.shp)", "CSV with latitude and longitude (*.csv *.txt)", "All files (*)"}));
+                         "KML (*.kml *.kmz)", "GeoJSON (*.geojson *.json)", "GeoPackage (*.gpkg)", "Shapefile (*.shp)",
+                         "CSV with latitude and longitude (*.csv *.txt)", "All files (*)"}));
   EXPECT_EQ(gui::importSourceOf(QStringLiteral("GPX track points (*.gpx)")).gpx, GpxPointKind::Tracks);
   EXPECT_EQ(gui::importSourceOf(QStringLiteral("GPX route points (*.gpx)")).gpx, GpxPointKind::Routes);
   EXPECT_EQ(gui::importSourceOf(QStringLiteral("KML (*.kml *.kmz)")).gpx, GpxPointKind::Waypoints);
@@ -160,9 +161,10 @@ TEST_F(GpsImportPage, GpxTrackFromTheMenuEntry) {
   EXPECT_EQ(page("TNB"), "Page6");
   EXPECT_TRUE(host.texts("error").empty()) << host.texts("error").front();
   EXPECT_EQ(host.texts("information"), Lines{"Imported 3 points from " + inTemp("walk.gpx")});
-  EXPECT_EQ(memo(), "WALK-1, 12~30~0.000, 76~30~0.000, ,,\n"
-                    "WALK-2, 12~30~36.000, 76~31~12.000, ,,\n"
-                    "WALK-3, 12~31~48.000, 76~31~48.000, ,,");
+  EXPECT_EQ(memo(),
+            "WALK-1, 12~30~0.000, 76~30~0.000, ,,\n"
+            "WALK-2, 12~30~36.000, 76~31~12.000, ,,\n"
+            "WALK-3, 12~31~48.000, 76~31~48.000, ,,");
   EXPECT_EQ(serial(), "   4");
   host.clear();
   click("Butmifline");

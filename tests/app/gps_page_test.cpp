@@ -1,20 +1,20 @@
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QAbstractButton>
-#include <QApplication>
-#include <QFontMetrics>
 #include <QTest>
 #include <QTextBrowser>
 #include <cmath>
 
-#include "tool_layout.h"
 #include "gui_harness.h"
 #include "picture_box.h"
+#include "tool_layout.h"
 #include "tool_page_layout.h"
 
 namespace parvell::testing {
@@ -57,10 +57,10 @@ TEST_F(GpsPage, ControlsAndTheirPlaces) {
   EXPECT_TRUE(need("Boxgps")->isVisible());
 
   const std::vector<std::tuple<const char*, const char*, bool>> buttons = {
-      {"Butgpsadd", "ADD", true},        {"Butnews", "New Set", false},    {"butsavecsv", "Save CSV", true},
-      {"Butopenfile", "Open file", false}, {"Butsavexy", "Save XY", true},  {"Butloadcsv", "Load CSV", true},
-      {"Butsavemif", "Save MIF", false}, {"Butloadfile", "Load file", false}, {"Butmifline", "Save as MIF", true},
-      {"Butexport", "Export...", true},  {"Buthelp1", "HELP", true},       {"Butgpsclose", "CLOSE", true}};
+      {"Butgpsadd", "ADD", true},          {"Butnews", "New Set", false},       {"butsavecsv", "Save CSV", true},
+      {"Butopenfile", "Open file", false}, {"Butsavexy", "Save XY", true},      {"Butloadcsv", "Load CSV", true},
+      {"Butsavemif", "Save MIF", false},   {"Butloadfile", "Load file", false}, {"Butmifline", "Save as MIF", true},
+      {"Butexport", "Export...", true},    {"Buthelp1", "HELP", true},          {"Butgpsclose", "CLOSE", true}};
   for (const auto& [name, caption, enabled] : buttons) {
     auto* b = need<QPushButton>(QString::fromLatin1(name));
     ASSERT_TRUE(b) << name;
@@ -69,9 +69,10 @@ TEST_F(GpsPage, ControlsAndTheirPlaces) {
     EXPECT_EQ(b->parentWidget()->objectName(), name == std::string("Butgpsadd") ? "Boxinp" : "Boxbut1") << name;
   }
   const std::vector<std::tuple<const char*, const char*, int>> fields = {
-      {"Edset", "SET-", 6}, {"Edsl", "   1", 6}, {"edgpsloc", "Point name", 32767}, {"EDYD", "", 6},
-      {"EDYM", "", 6},      {"edys", "", 6},      {"EDXD", "", 6},                  {"EDXM", "", 6},
-      {"EDXs", "", 6},      {"edang", "", 6},     {"eddist", "", 6}};
+      {"Edset", "SET-", 6}, {"Edsl", "   1", 6}, {"edgpsloc", "Point name", 32767},
+      {"EDYD", "", 6},      {"EDYM", "", 6},     {"edys", "", 6},
+      {"EDXD", "", 6},      {"EDXM", "", 6},     {"EDXs", "", 6},
+      {"edang", "", 6},     {"eddist", "", 6}};
   for (const auto& [name, text, limit] : fields) {
     auto* e = need<QLineEdit>(QString::fromLatin1(name));
     ASSERT_TRUE(e) << name;
@@ -121,7 +122,8 @@ TEST_F(GpsPage, AddSaveAndSaveAsMif) {
   EXPECT_EQ(memo(), "SET-1, 12~0~0, 76~0~0, Well,45,500\nSET-2, 12~0~36, 76~0~36, Temple,,");
 
   click("butsavecsv");
-  EXPECT_EQ(drives.get("c/temp/gps1.csv"), "SET-1, 12~0~0, 76~0~0, Well,45,500\r\nSET-2, 12~0~36, 76~0~36, Temple,,\r\n");
+  EXPECT_EQ(drives.get("c/temp/gps1.csv"),
+            "SET-1, 12~0~0, 76~0~0, Well,45,500\r\nSET-2, 12~0~36, 76~0~36, Temple,,\r\n");
   EXPECT_EQ(host.texts("information"), Lines{"Contents saved to file c:\\temp\\gps1.csv..."});
 
   host.clear();
@@ -133,7 +135,8 @@ TEST_F(GpsPage, AddSaveAndSaveAsMif) {
   EXPECT_EQ(program->state().currentFile, "c:\\temp\\gps1.csv");
   EXPECT_EQ(need<QLabel>("Lblcount")->text(), "SET-2\",\"Temple\"");
   EXPECT_EQ(drives.get("c/temp/gps_pt.mid"), "\"SET-1\",\"Well\"\r\n\"SET-2\",\"Temple\"\r\n\"\",\"\"\r\n");
-  for (const char* name : {"gps_ln.mif", "gps_Pt.mif", "gps_Pt.csv"}) EXPECT_TRUE(drives.exists(std::string("c/temp/") + name));
+  for (const char* name : {"gps_ln.mif", "gps_Pt.mif", "gps_Pt.csv"})
+    EXPECT_TRUE(drives.exists(std::string("c/temp/") + name));
   EXPECT_EQ(drives.get("c/temp/err.txt").size(), 3 * 70u);
 
   // The preview, east-west mirrored: the first fix (magenta) at the bottom right, the end of its
@@ -171,8 +174,7 @@ TEST_F(GpsPage, ExportButtonFitsTheButtonBoxAtEverySize) {
     EXPECT_TRUE(QRect(QPoint(0, 0), box->size()).contains(at)) << w << "x" << h;
     for (QWidget* other : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
       if (other == exportButton) continue;
-      EXPECT_FALSE(other->geometry().intersects(at))
-          << other->objectName().toStdString() << " at " << w << "x" << h;
+      EXPECT_FALSE(other->geometry().intersects(at)) << other->objectName().toStdString() << " at " << w << "x" << h;
     }
   }
 }
@@ -188,8 +190,9 @@ TEST_F(GpsPage, SerialPastSixDigitsShownInFull) {
   add("12 0 1", "76 0 1", "B", "", "");
   EXPECT_EQ(edsl->text(), "1000001");
   add("12 0 2", "76 0 2", "C", "", "");
-  EXPECT_EQ(memo(), "SET-999999, 12~0~0, 76~0~0, A,,\nSET-1000000, 12~0~1, 76~0~1, B,,\n"
-                    "SET-1000001, 12~0~2, 76~0~2, C,,");
+  EXPECT_EQ(memo(),
+            "SET-999999, 12~0~0, 76~0~0, A,,\nSET-1000000, 12~0~1, 76~0~1, B,,\n"
+            "SET-1000001, 12~0~2, 76~0~2, C,,");
 
   // Back to a short serial, typing is limited to six characters again.
   type("Edsl", "   5");
@@ -300,7 +303,7 @@ TEST_F(GpsPage, NothingOverlapsAtAnySize) {
   EXPECT_EQ(need<QLabel>("Lblcount")->text(), "SET-3\",\"Tank with a long name\"");
 
   auto* boxgps = need("Boxgps");
-  const std::vector<QSize> sizes = {{1024, 700}, {1280, 720}, {1366, 768}, {1440, 900},
+  const std::vector<QSize> sizes = {{1024, 700}, {1280, 720},  {1366, 768},  {1440, 900},
                                     {1600, 900}, {1920, 1080}, {2560, 1440}, {3840, 2160}};
   for (const QSize size : sizes) {
     scr2()->showNormal();

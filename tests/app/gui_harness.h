@@ -16,9 +16,9 @@
 #include <string>
 
 #include "app_context.h"
-#include "scripted_host.h"
 #include "program.h"
 #include "qt_glue.h"
+#include "scripted_host.h"
 #include "temp_drives.h"
 
 namespace parvell::testing {
@@ -62,7 +62,9 @@ class GuiTest : public ::testing::Test {
     ASSERT_TRUE(a->isEnabled()) << name.toStdString();
     a->trigger();
   }
-  QString page(const char* notebook) const { return gui::currentPageCaption(need<QTabWidget>(QString::fromLatin1(notebook))); }
+  QString page(const char* notebook) const {
+    return gui::currentPageCaption(need<QTabWidget>(QString::fromLatin1(notebook)));
+  }
   void shot(const QString& name, QWidget* window = nullptr) const {
     saveScreenshot(window ? window : program->mainWindow(), name);
   }

@@ -75,7 +75,8 @@ TEST(TitleCard, FitsAnySize) {
     EXPECT_EQ(image.pixelColor(1, roundPixel(0.8 * size.height())), QColor(255, 255, 0)) << size.width();
     const QByteArray dir = qgetenv("PARVELL_SCREENSHOTS");
     if (!dir.isEmpty()) {
-      image.save(QString::fromLocal8Bit(dir) + QStringLiteral("/title-card-%1x%2.png").arg(size.width()).arg(size.height()));
+      image.save(QString::fromLocal8Bit(dir) +
+                 QStringLiteral("/title-card-%1x%2.png").arg(size.width()).arg(size.height()));
     }
   }
 }

@@ -109,8 +109,8 @@ TEST_F(ImageryPage, LissThreeConvertMovesTheGaugeAndFillsTheGpsImage) {
   const QImage& image = img->image();
   ASSERT_FALSE(image.isNull());
   const QColor aqua = gui::qtColour(colourOf(20));
-  for (const QPoint p : {QPoint(0, 0), QPoint(image.width() / 2, image.height() / 2),
-                         QPoint(image.width() - 1, image.height() - 1)}) {
+  for (const QPoint p :
+       {QPoint(0, 0), QPoint(image.width() / 2, image.height() / 2), QPoint(image.width() - 1, image.height() - 1)}) {
     EXPECT_EQ(image.pixelColor(p), aqua) << p.x() << "," << p.y();
   }
   program->context().switchPage(program->context().tnb, "Page6");
@@ -166,8 +166,8 @@ TEST_F(ImageryPage, LissTwoConvertReportsHidesTheBoxAndLeavesTheGaugeAt99) {
   std::vector<int> values;
   for (const auto& args : moves) values.push_back(args.at(0).toInt());
   // The first value, 0, is what the gauge already shows.
-  EXPECT_EQ(values, (std::vector<int>{4, 8, 12, 16, 21, 25, 29, 33, 37, 41, 45, 49, 53, 58, 62, 66, 70, 74, 78, 82,
-                                      86, 90, 94, 99}));
+  EXPECT_EQ(values, (std::vector<int>{4,  8,  12, 16, 21, 25, 29, 33, 37, 41, 45, 49,
+                                      53, 58, 62, 66, 70, 74, 78, 82, 86, 90, 94, 99}));
   EXPECT_GE(host.repaints, 25);
   EXPECT_EQ(drives.get("irs1b.inf"), "IRS1B - LIS2 INFO FILE\r\n");
   EXPECT_EQ(drives.get("c/temp/B4.rdc"), expectedRdc(2520, 2436, lissTwoTitle({})));

@@ -62,12 +62,19 @@ TEST_F(GpsPageAlone, EntryAddSaveLoadHelpAndClose) {
   EXPECT_EQ(page.panel()->objectName(), "Boxgps");
   EXPECT_EQ(page.image()->objectName(), "IMG");
   // The local names follow the captions.
-  const std::vector<std::pair<QPushButton*, const char*>> captions = {
-      {page.addButton(), "ADD"},           {page.newSetButton(), "New Set"},   {page.saveCsvButton(), "Save CSV"},
-      {page.openFileButton(), "Open file"}, {page.saveXyButton(), "Save XY"},  {page.loadCsvButton(), "Load CSV"},
-      {page.saveMifButton(), "Save MIF"},   {page.loadFileButton(), "Load file"},
-      {page.saveAsMifButton(), "Save as MIF"}, {page.exportButton(), "Export..."},
-      {page.importButton(), "Import..."},   {page.helpButton(), "HELP"},       {page.closeButton(), "CLOSE"}};
+  const std::vector<std::pair<QPushButton*, const char*>> captions = {{page.addButton(), "ADD"},
+                                                                      {page.newSetButton(), "New Set"},
+                                                                      {page.saveCsvButton(), "Save CSV"},
+                                                                      {page.openFileButton(), "Open file"},
+                                                                      {page.saveXyButton(), "Save XY"},
+                                                                      {page.loadCsvButton(), "Load CSV"},
+                                                                      {page.saveMifButton(), "Save MIF"},
+                                                                      {page.loadFileButton(), "Load file"},
+                                                                      {page.saveAsMifButton(), "Save as MIF"},
+                                                                      {page.exportButton(), "Export..."},
+                                                                      {page.importButton(), "Import..."},
+                                                                      {page.helpButton(), "HELP"},
+                                                                      {page.closeButton(), "CLOSE"}};
   for (const auto& [button, caption] : captions) EXPECT_EQ(button->text(), caption);
 
   page.northDegField()->setText("12");
@@ -103,7 +110,7 @@ TEST_F(GpsPageAlone, EntryAddSaveLoadHelpAndClose) {
 TEST_F(GpsPageAlone, SaveAsMifAndExportWriteWhatGpsMifWrites) {
   struct Path {
     const char* name;
-    std::string gisFile;             // empty: Save as MIF, else Export... to this name in c:\temp
+    std::string gisFile;                // empty: Save as MIF, else Export... to this name in c:\temp
     std::vector<std::string> gisFiles;  // what the export writes for it (GeoJSON: a file per layer)
   };
   const std::vector<Path> paths = {

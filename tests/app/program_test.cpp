@@ -45,13 +45,12 @@ TEST_F(ProgramStart, PagesAndMenusCarryTheirNamesAndCaptions) {
     for (int i = 0; i < t->count(); ++i) out << t->tabText(i);
     return out;
   };
-  EXPECT_EQ(captions(need<QTabWidget>("TNBC")),
-            QStringList({"_________", "____Calculator____", "Coords", "Numerics"}));
-  EXPECT_EQ(captions(need<QTabWidget>("TNB")), QStringList({"Default", "Page1", "Page2", "Page3", "Page4", "Page5",
-                                                            "Page6", "Page7", "Page8", "Page0"}));
+  EXPECT_EQ(captions(need<QTabWidget>("TNBC")), QStringList({"_________", "____Calculator____", "Coords", "Numerics"}));
+  EXPECT_EQ(captions(need<QTabWidget>("TNB")),
+            QStringList({"Default", "Page1", "Page2", "Page3", "Page4", "Page5", "Page6", "Page7", "Page8", "Page0"}));
   const std::vector<std::pair<const char*, const char*>> buttons = {
-      {"Button1", "CALC"},   {"Button2", "CO-ORD"}, {"Button3", "NUMERIC"},     {"Button4", "EXIT"},
-      {"Button5", "File DMS"}, {"Button6", "..."},  {"Buttc", "Close"},         {"Butbigfclose", "Close"},
+      {"Button1", "CALC"},      {"Button2", "CO-ORD"}, {"Button3", "NUMERIC"},    {"Button4", "EXIT"},
+      {"Button5", "File DMS"},  {"Button6", "..."},    {"Buttc", "Close"},        {"Butbigfclose", "Close"},
       {"Butgpsclose", "CLOSE"}, {"Button12", "Close"}, {"Buthelpclose", "CLOSE"}, {"convert", "CONVERT"},
   };
   for (const auto& [name, caption] : buttons) {
@@ -69,9 +68,15 @@ TEST_F(ProgramStart, PagesAndMenusCarryTheirNamesAndCaptions) {
   }
   // Every menu entry has its name; the File menu's entries come in the designed order.
   const std::vector<std::pair<const char*, const char*>> entries = {
-      {"Calculator1", "Calculator"}, {"Test1", "File Viewer"},  {"Exi1", "Exit"},
-      {"Lis2Idri321", "Lis2 Idri32"}, {"Lis3idri321", "Lis3 idri32"}, {"Gpstocsv1", "Gps to CSV MIF"},
-      {"SOItoMIF1", "SOI to MIF"},   {"SOItoAny1", "SOI to GIS file..."}, {"TabtoWld1", "Tab to Wld"},
+      {"Calculator1", "Calculator"},
+      {"Test1", "File Viewer"},
+      {"Exi1", "Exit"},
+      {"Lis2Idri321", "Lis2 Idri32"},
+      {"Lis3idri321", "Lis3 idri32"},
+      {"Gpstocsv1", "Gps to CSV MIF"},
+      {"SOItoMIF1", "SOI to MIF"},
+      {"SOItoAny1", "SOI to GIS file..."},
+      {"TabtoWld1", "Tab to Wld"},
       {"CORforRDC1", "COR for RDC"},
   };
   for (const auto& [name, caption] : entries) {
@@ -200,9 +205,10 @@ TEST_F(StartWithoutTemp, OneBoxNamesTheFolderThenTheStartCompletes) {
   const std::vector<std::string> errors = host.texts("error");
   ASSERT_EQ(errors.size(), 1u);
   const std::string native = (drives.root() / "c" / "temp").string();
-  EXPECT_EQ(errors[0], "The folder c:\\temp is missing.\n\nThe tools read and write their files in c:\\temp, "
-                       "which is the folder\n" + native + "\non this computer. Make that folder (mkdir -p '" + native +
-                       "'), then start Parvell again.");
+  EXPECT_EQ(errors[0],
+            "The folder c:\\temp is missing.\n\nThe tools read and write their files in c:\\temp, "
+            "which is the folder\n" +
+                native + "\non this computer. Make that folder (mkdir -p '" + native + "'), then start Parvell again.");
   EXPECT_FALSE(program->state().errLog.isOpen());
   EXPECT_FALSE(drives.exists("c/temp"));  // a chosen folder is the user's: the program makes nothing
   EXPECT_TRUE(scr()->isVisible());
@@ -273,7 +279,8 @@ TEST_F(FirstStart, MakesTheDefaultDrivesFolder) {
   EXPECT_TRUE(scr()->isVisible());
   EXPECT_TRUE(scr2()->isMinimized());
   EXPECT_GT(program->state().toolsClientWidth, 0);
-  for (const char* name : {"Boxgps", "BoxBIGF", "Boxirs2", "Boxirs3", "Memhelp", "IMG"}) need(QString::fromLatin1(name));
+  for (const char* name : {"Boxgps", "BoxBIGF", "Boxirs2", "Boxirs3", "Memhelp", "IMG"})
+    need(QString::fromLatin1(name));
 }
 
 TEST_F(FirstStart, LeavesAnExistingDefaultFolderAsItIs) {
@@ -373,9 +380,9 @@ TEST_F(ProgramStart, F1OpensTheManualAtThePageInFront) {
   ASSERT_TRUE(about);
   EXPECT_TRUE(about->window()->isVisible());
   const QString text = about->text();
-  for (const QString& part : {QStringLiteral("Parvell ") + QString::fromLatin1(kVersion), QStringLiteral("Licence: MIT"),
-                              QStringLiteral("Qt ") + QString::fromLatin1(qVersion()), QStringLiteral("GDAL"),
-                              QStringLiteral("GeographicLib: not used in this build")}) {
+  for (const QString& part : {QStringLiteral("Parvell ") + QString::fromLatin1(kVersion),
+                              QStringLiteral("Licence: MIT"), QStringLiteral("Qt ") + QString::fromLatin1(qVersion()),
+                              QStringLiteral("GDAL"), QStringLiteral("GeographicLib: not used in this build")}) {
     EXPECT_TRUE(text.contains(part)) << part.toStdString() << " in " << text.toStdString();
   }
   shot("about", about->window());

@@ -2,10 +2,10 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QMainWindow>
-#include <QMessageBox>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QMainWindow>
+#include <QMessageBox>
 #include <QTimer>
 
 #include "qt_host.h"

@@ -53,7 +53,7 @@ TEST(LayOutToolPages, ClientAreaOf1280By946) {
       // The instructions in the tenth of H above the memo, and "Detail" above its field.
       {"Label31", 8, 307, 2, 16},         {"LBL4", 16, 301, 74, 16},
       {"Lbldtl", 83, 128, 21, 15},
-  // clang-format on
+      // clang-format on
   };
   for (const auto& e : expected) {
     const ToolPlacement* p = layout.find(e.name);
@@ -87,14 +87,14 @@ TEST(LayOutToolPages, OrderPagesLabelsAndTexts) {
   std::vector<std::string> names;
   for (const auto& p : layout.placements) names.emplace_back(p.name);
   const std::vector<std::string> order = {
-      "rebigf", "Butbigfclose", "Butbigfnext", "Butbigftop", "Butbigfload", "Butbigfhelp",
-      "Butfileout", "ButKV", "EDGOTO", "BUTGOTO", "BUTPREV", "Lblbigfwhere", "Boxgps", "Label31", "LBL1",
-      "LBL2", "LBL3", "LBL4", "Memgps", "Boxinp",
-      "Boxbut1", "IMG", "Edset", "Edsl",
-      "edgpsloc", "Lbldtl", "EDYD", "EDYM", "edys", "EDXD", "EDXM", "EDXs", "LblNN", "LblEE",
-      "edang", "eddist", "Butgpsadd", "lblangle", "Lbldist", "Butnews", "butsavecsv",
-      "Butopenfile", "Butsavexy", "Butloadcsv", "Butsavemif", "Butloadfile", "Butmifline",
-      "Butexport", "Butimport", "Buthelp1", "Butgpsclose", "CBLabel", "Lblcount"};
+      "rebigf",    "Butbigfclose", "Butbigfnext", "Butbigftop",  "Butbigfload",  "Butbigfhelp", "Butfileout",
+      "ButKV",     "EDGOTO",       "BUTGOTO",     "BUTPREV",     "Lblbigfwhere", "Boxgps",      "Label31",
+      "LBL1",      "LBL2",         "LBL3",        "LBL4",        "Memgps",       "Boxinp",      "Boxbut1",
+      "IMG",       "Edset",        "Edsl",        "edgpsloc",    "Lbldtl",       "EDYD",        "EDYM",
+      "edys",      "EDXD",         "EDXM",        "EDXs",        "LblNN",        "LblEE",       "edang",
+      "eddist",    "Butgpsadd",    "lblangle",    "Lbldist",     "Butnews",      "butsavecsv",  "Butopenfile",
+      "Butsavexy", "Butloadcsv",   "Butsavemif",  "Butloadfile", "Butmifline",   "Butexport",   "Butimport",
+      "Buthelp1",  "Butgpsclose",  "CBLabel",     "Lblcount"};
   EXPECT_EQ(names, order);
   // The instruction texts are written between the GPS containers and the entry box's controls.
   ASSERT_LT(layout.textsAfter, layout.placements.size());
@@ -117,11 +117,10 @@ TEST(LayOutToolPages, OrderPagesLabelsAndTexts) {
   }
 
   ASSERT_EQ(layout.labelTexts.size(), 4u);
-  const std::vector<std::pair<std::string, std::string>> texts = {
-      {"LBL1", "SET1, Y, X, Detail, Ang, Dist."},
-      {"LBL2", "Can load CSV files of same structure "},
-      {"LBL3", " "},
-      {"LBL4", " "}};
+  const std::vector<std::pair<std::string, std::string>> texts = {{"LBL1", "SET1, Y, X, Detail, Ang, Dist."},
+                                                                  {"LBL2", "Can load CSV files of same structure "},
+                                                                  {"LBL3", " "},
+                                                                  {"LBL4", " "}};
   for (std::size_t i = 0; i < texts.size(); ++i) {
     EXPECT_EQ(layout.labelTexts[i].name, texts[i].first);
     EXPECT_EQ(layout.labelTexts[i].text, texts[i].second);
@@ -145,8 +144,8 @@ TEST(LayOutToolPages, ViewerControlsDoNotOverlap) {
       EXPECT_LE(a.top + a.height, h) << viewer[i]->name;
       for (std::size_t j = i + 1; j < viewer.size(); ++j) {
         const PixelRect& b = viewer[j]->place;
-        const bool apart = a.left + a.width <= b.left || b.left + b.width <= a.left ||
-                           a.top + a.height <= b.top || b.top + b.height <= a.top;
+        const bool apart = a.left + a.width <= b.left || b.left + b.width <= a.left || a.top + a.height <= b.top ||
+                           b.top + b.height <= a.top;
         EXPECT_TRUE(apart) << viewer[i]->name << " and " << viewer[j]->name << " at " << w << "x" << h;
       }
     }

@@ -86,12 +86,18 @@ TEST_F(TypedAngles, LettersAndMarksInTheFields) {
       {"12", "30S", "", "-12.50000000"},
       {"12S", "30", "", "-12.50000000"},
       {"12", "30", "S", "-12.50000000"},
-      {utf8("28\xC2\xB0" "36'50\"S"), "", "", "-28.61388889"},
-      {utf8("28\xC2\xBA" "36'50\"N"), "", "", " 28.61388889"},
+      {utf8("28\xC2\xB0"
+            "36'50\"S"),
+       "", "", "-28.61388889"},
+      {utf8("28\xC2\xBA"
+            "36'50\"N"),
+       "", "", " 28.61388889"},
       {utf8("28\xC2\xB0"), utf8("36\xE2\x80\xB2"), utf8("50\xE2\x80\xB3"), " 28.61388889"},
       {utf8("28\xC2\xB0"), utf8("36\xE2\x80\x99"), utf8("50\xE2\x80\x9DN"), " 28.61388889"},
       {"28 36 50 N", "", "", " 28.61388889"},
-      {utf8("\xE2\x88\x92" "12"), "30", "", "-12.50000000"},
+      {utf8("\xE2\x88\x92"
+            "12"),
+       "30", "", "-12.50000000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE((c.deg + '|' + c.min + '|' + c.sec).toStdString());
@@ -106,8 +112,13 @@ TEST_F(TypedAngles, LettersAndMarksInTheFields) {
 
   // Pasted from a web page with primes: 28 36 50 N, 77 12 32 E lies in 53H/2 and H43X2.
   host.clear();
-  setRow(1, utf8("77\xC2\xB0" "12\xE2\x80\xB2" "32\xE2\x80\xB3" "E"));
-  setRow(3, utf8("28\xC2\xB0" "36\xE2\x80\xB2" "50\xE2\x80\xB3N"));
+  setRow(1, utf8("77\xC2\xB0"
+                 "12\xE2\x80\xB2"
+                 "32\xE2\x80\xB3"
+                 "E"));
+  setRow(3, utf8("28\xC2\xB0"
+                 "36\xE2\x80\xB2"
+                 "50\xE2\x80\xB3N"));
   click("Butfindsheet");
   EXPECT_TRUE(host.texts("error").empty());
   auto* cb = need<QComboBox>("CBImg");
@@ -157,12 +168,20 @@ TEST_F(TypedMemo, CodePage1252LettersSurviveTheFile) {
 
 // A GPS record pasted with primes reads as the same place as one typed with plain marks.
 TEST_F(TypedMemo, PrimesInARecordReadAsMarks) {
-  memo()->setPlainText(utf8("SET-1, 28\xC2\xB0" "36\xE2\x80\xB2" "50\xE2\x80\xB3N, "
-                            "77\xC2\xB0" "12\xE2\x80\xB2" "32\xE2\x80\xB3" "E, Well,45,100\n"
-                            "SET-1, 28 36 50 N, 77 12 32 E, Pump,,"));
+  memo()->setPlainText(
+      utf8("SET-1, 28\xC2\xB0"
+           "36\xE2\x80\xB2"
+           "50\xE2\x80\xB3N, "
+           "77\xC2\xB0"
+           "12\xE2\x80\xB2"
+           "32\xE2\x80\xB3"
+           "E, Well,45,100\n"
+           "SET-1, 28 36 50 N, 77 12 32 E, Pump,,"));
   click("butsavecsv");
   EXPECT_EQ(drives.get("c/temp/gps1.csv"),
-            "SET-1, 28\xB0" "36'50\"N, 77\xB0" "12'32\"E, Well,45,100\r\n"
+            "SET-1, 28\xB0"
+            "36'50\"N, 77\xB0"
+            "12'32\"E, Well,45,100\r\n"
             "SET-1, 28 36 50 N, 77 12 32 E, Pump,,\r\n");
   click("Butsavexy");
   EXPECT_EQ(drives.get("c/temp/gpsdxy.txt"),

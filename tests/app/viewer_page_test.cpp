@@ -7,18 +7,18 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QTextBrowser>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <deque>
 #include <utility>
 
-#include "tool_layout.h"
 #include "gui_harness.h"
 #include "picture_box.h"
 #include "platform/files.h"
-#include "viewer/big_file_viewer.h"
+#include "tool_layout.h"
 #include "tool_page_layout.h"
+#include "viewer/big_file_viewer.h"
 #include "viewer_page.h"
 
 namespace parvell::testing {
@@ -55,9 +55,9 @@ TEST_F(ViewerPage, ControlsMenuEntriesAndStartLayout) {
     EXPECT_TRUE(a->isEnabled()) << entry;
   }
   const std::vector<std::pair<const char*, const char*>> buttons = {
-      {"Butbigfhelp", "Help"}, {"Butfileout", "File out"}, {"ButKV", "Key Values"}, {"Butbigfload", "LOAD"},
-      {"Butbigftop", "TOP"},   {"Butbigfnext", "NEXT"},    {"Butbigfclose", "Close"}, {"Button11", "Run"},
-      {"Button12", "Close"}};
+      {"Butbigfhelp", "Help"},   {"Butfileout", "File out"}, {"ButKV", "Key Values"},
+      {"Butbigfload", "LOAD"},   {"Butbigftop", "TOP"},      {"Butbigfnext", "NEXT"},
+      {"Butbigfclose", "Close"}, {"Button11", "Run"},        {"Button12", "Close"}};
   for (const auto& [name, caption] : buttons) {
     auto* b = need<QPushButton>(QString::fromLatin1(name));
     if (b) {
@@ -101,8 +101,8 @@ TEST_F(ViewerPage, ControlsMenuEntriesAndStartLayout) {
   }
   // The buttons stand in one row below the display, Help at the left and Close at the right.
   int previous = -1;
-  for (const char* name : {"Butbigfhelp", "Butfileout", "ButKV", "Butbigfload", "Butbigftop", "Butbigfnext",
-                           "Butbigfclose"}) {
+  for (const char* name :
+       {"Butbigfhelp", "Butfileout", "ButKV", "Butbigfload", "Butbigftop", "Butbigfnext", "Butbigfclose"}) {
     const QRect g = need(QString::fromLatin1(name))->geometry();
     EXPECT_GT(g.left(), previous) << name;
     EXPECT_GE(g.top(), rebigf->geometry().bottom()) << name;
@@ -181,15 +181,16 @@ TEST_F(ViewerPage, ShrunkToolsWindowKeepsEveryControlInside) {
       // The preview's width is three quarters of the whole client area and it starts a quarter
       // in, so it overhangs by the notebook's frame on the left.
       if (w->objectName() == "IMG") area.setRight(area.right() + inWindow.left() - inPage.left());
-      EXPECT_TRUE(area.contains(place)) << caption << " " << w->objectName().toStdString() << " at " << place.x()
-                                        << "," << place.y() << " " << place.width() << "x" << place.height()
-                                        << " in " << area.width() << "x" << area.height();
+      EXPECT_TRUE(area.contains(place)) << caption << " " << w->objectName().toStdString() << " at " << place.x() << ","
+                                        << place.y() << " " << place.width() << "x" << place.height() << " in "
+                                        << area.width() << "x" << area.height();
       ++checked;
     }
     EXPECT_GT(checked, 10) << caption;
   };
   everyControlInside("Page6");
-  for (const char* name : {"Butgpsadd", "butsavecsv", "Butmifline", "Butgpsclose"}) EXPECT_TRUE(need(name)->isVisible()) << name;
+  for (const char* name : {"Butgpsadd", "butsavecsv", "Butmifline", "Butgpsclose"})
+    EXPECT_TRUE(need(name)->isVisible()) << name;
   shot("tools-gps-1270x700", scr2());
 
   // The preview was stretched to its new size, not erased.
@@ -211,7 +212,8 @@ TEST_F(ViewerPage, ShrunkToolsWindowKeepsEveryControlInside) {
   trigger("Test1");
   click("Butfileout");
   everyControlInside("Page7");
-  for (const char* name : {"Butbigfload", "Butbigfnext", "Butbigfclose", "Button12"}) EXPECT_TRUE(need(name)->isVisible()) << name;
+  for (const char* name : {"Butbigfload", "Butbigfnext", "Butbigfclose", "Button12"})
+    EXPECT_TRUE(need(name)->isVisible()) << name;
   shot("tools-viewer-1270x700", scr2());
 }
 

@@ -85,8 +85,8 @@ TEST(CliCommand, EveryFailureEndsWithAMessageAndAStatus) {
 TEST(CliOptions, NamedOptionsAndPlainWords) {
   const Options o = parseOptions({"a", "--lines", "5", "--header=-2", "b", "--", "--lines="}, {"--lines", "--header"});
   EXPECT_EQ(o.words, (std::vector<std::string>{"a", "b", "--"}));
-  EXPECT_EQ(o.named, (std::vector<std::pair<std::string, std::string>>{
-                         {"--lines", "5"}, {"--header", "-2"}, {"--lines", ""}}));
+  EXPECT_EQ(o.named,
+            (std::vector<std::pair<std::string, std::string>>{{"--lines", "5"}, {"--header", "-2"}, {"--lines", ""}}));
 
   const std::vector<std::vector<std::string>> refused = {{"--page"}, {"--pages", "2"}, {"x", "--lines"}, {"--x=1"}};
   for (const auto& args : refused) {
@@ -99,7 +99,7 @@ TEST(CliOptions, WholeNumbersWithinTheirRange) {
   struct Case {
     std::string text;
     std::int64_t lo, hi;
-    std::int64_t value;  // when accepted
+    std::int64_t value;   // when accepted
     std::string refusal;  // empty: accepted
   };
   const std::vector<Case> cases = {
@@ -138,16 +138,15 @@ TEST(TerminalBar, RedrawsInPlaceAndEndsItsLineBeforeABox) {
     TerminalBar bar(err, "lis3");
     BarHost host(boxes, &bar);
     bar.setProgress(0);
-    bar.setProgress(0);    // the same value draws nothing
+    bar.setProgress(0);  // the same value draws nothing
     bar.setProgress(45);
-    host.beep();           // a beep is no line of text: the bar stays open
+    host.beep();  // a beep is no line of text: the bar stays open
     host.information("Half way");
     bar.setProgress(150);  // held at 100, on a line of its own
   }                        // the bar's line is ended when it goes
   const std::string empty(40, ' ');
-  EXPECT_EQ(err.str(), "\rlis3 [" + empty + "]   0%" +
-                           "\rlis3 [" + std::string(18, '#') + std::string(22, ' ') + "]  45%" + "\n" +
-                           "\rlis3 [" + std::string(40, '#') + "] 100%" + "\n");
+  EXPECT_EQ(err.str(), "\rlis3 [" + empty + "]   0%" + "\rlis3 [" + std::string(18, '#') + std::string(22, ' ') +
+                           "]  45%" + "\n" + "\rlis3 [" + std::string(40, '#') + "] 100%" + "\n");
   EXPECT_EQ(boxes.events, (std::vector<ScriptedHost::Event>{{"beep", ""}, {"information", "Half way"}}));
 }
 

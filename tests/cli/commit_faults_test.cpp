@@ -75,8 +75,9 @@ void putLissThree(const TempDrives& d) {
   for (const char* o : kScene) d.put(o, earlier(o));
 }
 
-const char* const kGpsSet = "SET-1, 12~30~15, 76~45~10, Well,45,100\r\nSET-2, , , Turn,90,250\r\n"
-                            "SET-3, 12~31~00, 76~46~00, Fix,0,0\r\n";
+const char* const kGpsSet =
+    "SET-1, 12~30~15, 76~45~10, Well,45,100\r\nSET-2, , , Turn,90,250\r\n"
+    "SET-3, 12~31~00, 76~46~00, Fix,0,0\r\n";
 
 struct Tool {
   const char* name;
@@ -97,8 +98,8 @@ std::vector<Tool> tools() {
                [](const TempDrives& d) {
                  d.put("c/temp/Leader.l2a", testing::lissTwoLeader({}));
                  const fs::path imagery = d.put("c/temp/Imagery.L2a", "");
-                 fs::resize_file(imagery, testing::kLissTwoHeader + std::uintmax_t{testing::kLissTwoLines} * 4 *
-                                                                        testing::kLissTwoPixels);
+                 fs::resize_file(imagery, testing::kLissTwoHeader +
+                                              std::uintmax_t{testing::kLissTwoLines} * 4 * testing::kLissTwoPixels);
                  for (const char* o : {"c/temp/B1.Rst", "c/temp/B2.Rst", "c/temp/B3.Rst", "c/temp/B4.Rst",
                                        "c/temp/B1.rdc", "c/temp/B2.rdc", "c/temp/B3.rdc", "c/temp/B4.rdc"}) {
                    d.put(o, earlier(o));

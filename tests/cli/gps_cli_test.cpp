@@ -97,8 +97,8 @@ TEST(CliGps, MifWithAReadOnlyPointFileChangesNoFile) {
   d.put("c/temp/gps1.csv", testing::field::kGpsInput);
   const CliRun r = gps(d, {"mif"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, testing::fileAtFault(d.root(), "c:\\temp\\gps_Pt.mif", "c/temp/gps_Pt.mif") +
-                       ": File access denied\n");
+  EXPECT_EQ(r.err,
+            testing::fileAtFault(d.root(), "c:\\temp\\gps_Pt.mif", "c/temp/gps_Pt.mif") + ": File access denied\n");
   for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(d.get("c/temp/" + names[i]), before[i]) << names[i];
 }
 
@@ -112,7 +112,8 @@ TEST(CliGps, WarnsOfFieldsThatAreNotNumbers) {
         "SET-3, 12~3O, 76~45, Bad,0,0\r\n");
   const CliRun xy = gps(d, {"xy"});
   EXPECT_EQ(xy.status, 0);
-  EXPECT_EQ(xy.err, "parvell-cli: warning: c:\\temp\\gps1.csv line 3: not a number in Y: SET-3, 12~3O, 76~45, Bad,0,0\n");
+  EXPECT_EQ(xy.err,
+            "parvell-cli: warning: c:\\temp\\gps1.csv line 3: not a number in Y: SET-3, 12~3O, 76~45, Bad,0,0\n");
   const std::string dxy = d.get("c/temp/gpsdxy.txt");
   EXPECT_EQ(std::count(dxy.begin(), dxy.end(), '\n'), 3);  // every line written, as before
 
@@ -138,8 +139,8 @@ TEST(CliGps, TooLongMissingAndUsage) {
   for (const char* what : {"xy", "mif"}) {
     const CliRun missing = gps(empty, {what});
     EXPECT_EQ(missing.status, 1) << what;
-    EXPECT_EQ(missing.err, testing::fileAtFault(empty.root(), "c:\\temp\\gps1.csv", "c/temp/gps1.csv") +
-                               ": File not found\n")
+    EXPECT_EQ(missing.err,
+              testing::fileAtFault(empty.root(), "c:\\temp\\gps1.csv", "c/temp/gps1.csv") + ": File not found\n")
         << what;
   }
 

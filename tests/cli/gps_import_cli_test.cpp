@@ -36,12 +36,18 @@ TEST(CliGpsImport, AppendsTheRecordsNumberedOnFromTheSet) {
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {"after the set", kSet, {},
+      {"after the set",
+       kSet,
+       {},
        std::string(kSet) + "SET-3, 12~30~0.000, 76~45~0.000, Well,,\r\nSET-4, 28~36~50.040, 77~12~32.400, Gate  "
                            "old,,\r\n"},
-      {"no set yet", nullptr, {},
+      {"no set yet",
+       nullptr,
+       {},
        "SET-1, 12~30~0.000, 76~45~0.000, Well,,\r\nSET-2, 28~36~50.040, 77~12~32.400, Gate  old,,\r\n"},
-      {"a set name of its own", kSet, {"--set", "WP-"},
+      {"a set name of its own",
+       kSet,
+       {"--set", "WP-"},
        std::string(kSet) + "WP-3, 12~30~0.000, 76~45~0.000, Well,,\r\nWP-4, 28~36~50.040, 77~12~32.400, Gate  "
                            "old,,\r\n"},
   };
@@ -123,9 +129,9 @@ TEST(CliGpsImport, NothingImportedWritesNothing) {
       {"no points", "lat,lon,name\n", "No points found in c:\\temp\\p.csv\n", ""},
       {"every point west", "lat,lon\n51,-1\n", "Imported 0 points from c:\\temp\\p.csv\n",
        "parvell-cli: warning: Left out point 1: its longitude"},
-      {"no columns", "northing,easting\n1,2\n", "",
-       "Cannot read c:\\temp\\p.csv: no latitude and longitude columns"},
-      {"1,200 points", [] {
+      {"no columns", "northing,easting\n1,2\n", "", "Cannot read c:\\temp\\p.csv: no latitude and longitude columns"},
+      {"1,200 points",
+       [] {
          std::string text = "lat,lon\n";
          for (int i = 0; i < 1200; ++i) text += "12," + std::to_string(76 + i / 1000.0) + "\n";
          return text;
@@ -157,7 +163,8 @@ TEST(CliGpsImport, RefusedFilesAndOptions) {
   };
   const std::vector<Case> cases = {
       {{"import", "c:\\temp\\missing.csv"}, 1, "parvell-cli: c:\\temp\\missing.csv ("},
-      {{"import", "c:\\temp\\missing.gpx"}, 1,
+      {{"import", "c:\\temp\\missing.gpx"},
+       1,
        gisExportsBuiltIn() ? "parvell-cli: c:\\temp\\missing.gpx (" : std::string(kNoGdalImports)},
       {{"import"}, 2, "parvell-cli gps: gps import needs one FILE"},
       {{"import", "a.csv", "b.csv"}, 2, "parvell-cli gps: gps import needs one FILE"},

@@ -55,8 +55,7 @@ TEST(CliCor, MissingRdcIsARunTimeErrorAndUsageIsChecked) {
   TempDrives drives;
   CliRun r = run(drives, {"cor"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, testing::fileAtFault(drives.root(), "c:\\temp\\Ker5.rdc", "c/temp/Ker5.rdc") +
-                       ": File not found\n");
+  EXPECT_EQ(r.err, testing::fileAtFault(drives.root(), "c:\\temp\\Ker5.rdc", "c/temp/Ker5.rdc") + ": File not found\n");
   EXPECT_EQ(r.out, "");
   EXPECT_FALSE(drives.exists("c/temp/bb.cor"));
 

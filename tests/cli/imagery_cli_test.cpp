@@ -50,8 +50,8 @@ TEST(ImageryCli, Lis3TakesTheNamesItIsGiven) {
   // The imagery alone: the leader keeps its default name, which is missing here.
   const CliRun one = testing::runCli({"lis3", "d:\\scenes\\s.img"});
   EXPECT_EQ(one.status, 1);
-  EXPECT_EQ(one.err, testing::fileAtFault(drives.root(), "c:\\temp\\Leader.L-3", "c/temp/Leader.L-3") +
-                         ": File not found\n");
+  EXPECT_EQ(one.err,
+            testing::fileAtFault(drives.root(), "c:\\temp\\Leader.L-3", "c/temp/Leader.L-3") + ": File not found\n");
 }
 
 TEST(ImageryCli, RunTimeAndUsageErrors) {

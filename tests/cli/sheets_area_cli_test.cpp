@@ -25,7 +25,9 @@ using testing::TempDrives;
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-std::size_t lineCount(const std::string& out) { return static_cast<std::size_t>(std::count(out.begin(), out.end(), '\n')); }
+std::size_t lineCount(const std::string& out) {
+  return static_cast<std::size_t>(std::count(out.begin(), out.end(), '\n'));
+}
 
 TEST(CliSheetsIn, BoxesAtEachLevel) {
   struct Case {
@@ -38,8 +40,7 @@ TEST(CliSheetsIn, BoxesAtEachLevel) {
       {{"76", "11.75", "76.3", "11.9", "--level", "15min"},
        "58A/1 C43E1 76 12 76.25 11.75\n58A/5 C43E5 76.25 12 76.5 11.75\n"},
       {{"75.9", "11.9", "76.1", "11.95", "--level", "1deg"}, "49M C43D 75 12 76 11\n58A C43E 76 12 77 11\n"},
-      {{"76.01", "11.99", "76.02", "11.995", "--level", "2.5min"},
-       "58A/1/NW1 76 12 76.041666667 11.958333333\n"},
+      {{"76.01", "11.99", "76.02", "11.995", "--level", "2.5min"}, "58A/1/NW1 76 12 76.041666667 11.958333333\n"},
       {{"76.01", "11.99", "76.02", "11.995", "--level", "5min"}, "58A/1/1 76 12 76.083333333 11.916666667\n"},
       {{"76.01", "11.99", "76.02", "11.995", "--level", "7.5min"}, "58A/1/NW 76 12 76.125 11.875\n"},
       // Angles as the readers take them, and a negative-looking value is not an option.
@@ -92,7 +93,8 @@ TEST(CliSheetsIn, WhatIsRefused) {
 // --to checks its target before the area is read, and with no sheets writes nothing.
 TEST(CliSheetsIn, ToIsCheckedFirstAndWritesOnlyWhatWasFound) {
   TempDrives d;
-  const CliRun none = runCli({"--drives", d.root().string(), "sheets-in", "0", "0", "1", "1", "--to", "c:\\temp\\s.gpkg"});
+  const CliRun none = runCli(
+      {"--drives", d.root().string(), "sheets-in", "0", "0", "1", "1", "--to", "c:\\temp\\s.gpkg"});
   EXPECT_EQ(none.status, 1);
   if (!gisExportsBuiltIn()) {
     EXPECT_TRUE(has(none.err, "This build of Parvell has no GIS exports (it was made without GDAL)")) << none.err;
@@ -103,7 +105,8 @@ TEST(CliSheetsIn, ToIsCheckedFirstAndWritesOnlyWhatWasFound) {
   // A read-only earlier file: refused before the (missing) boundary file is looked for.
   d.put("c/temp/s.gpkg", "earlier");
   files::setReadOnly(d.temp() / "s.gpkg", true);
-  const CliRun r = runCli({"--drives", d.root().string(), "sheets-in", "c:\\temp\\nowhere.gpkg", "--to", "c:\\temp\\s.gpkg"});
+  const CliRun r = runCli(
+      {"--drives", d.root().string(), "sheets-in", "c:\\temp\\nowhere.gpkg", "--to", "c:\\temp\\s.gpkg"});
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(has(r.err, "File access denied")) << r.err;
   EXPECT_FALSE(has(r.err, "nowhere")) << r.err;

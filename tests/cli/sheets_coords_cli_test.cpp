@@ -47,7 +47,7 @@ TEST(CliSheetAt, EveryLevelThenTheOpenSeriesSheets) {
   // clang-format off
   for (const auto& [lat, lon] : std::vector<std::pair<std::string, std::string>>{
            {"11.9", "76.3"}, {"11~54", "76/18"}, {"11:54:00N", "E76/18"}, {"11\xc2\xb0" "54'", "76\xb0" "18'E"}}) {
-  // clang-format on
+    // clang-format on
     SCOPED_TRACE(lat + " " + lon);
     const CliRun r = runCli({"sheet-at", lat, lon});
     EXPECT_EQ(r.status, 0) << r.err;
@@ -87,7 +87,7 @@ TEST(CliSheetAt, PointsAsPeoplePasteThem) {
            {"28d36'50\"N", "77d12'32\"E"},
            {"28\xC2\xBA" "36'50\"N", "77\xC2\xBA" "12'32\"E"},
            {"N28\xC2\xB0 36\xE2\x80\x99 50\xE2\x80\x9D", "E 77 12 32"}}) {
-  // clang-format on
+    // clang-format on
     SCOPED_TRACE(lat + " " + lon);
     const CliRun r = runCli({"sheet-at", lat, lon});
     EXPECT_EQ(r.status, 0) << r.err;
@@ -172,14 +172,16 @@ TEST(CliSheet, CodesThatNameNoSheet) {
       // Open Series Map numbers outside the series' bands (B-J) and zones (42-47): a letter O
       // typed for the zero of 058A, and numbers far from India.
       {{"O58A"}, "", "parvell-cli: \"O58A\"" + range},
-      {{"S8A1", "A1", "V60", "K43", "A43E", "C41", "C48X1"}, "",
+      {{"S8A1", "A1", "V60", "K43", "A43E", "C41", "C48X1"},
+       "",
        "parvell-cli: \"S8A1\"" + range + "parvell-cli: \"A1\"" + range + "parvell-cli: \"V60\"" + range +
            "parvell-cli: \"K43\"" + range + "parvell-cli: \"A43E\"" + range + "parvell-cli: \"C41\"" + range +
            "parvell-cli: \"C48X1\"" + range},
       // The corners of the series.
       {{"B42", "J47", "b 42 a 1", "J47X16"}, "66 8 72 4\n96 40 102 36\n66 8 66.25 7.75\n101.75 36.25 102 36\n", ""},
-      {{"", "5", "a\x1b[2J"}, "", "parvell-cli: \"\"" + range + "parvell-cli: \"5\"" + range +
-                                      "parvell-cli: \"a?[2J\"" + range},
+      {{"", "5", "a\x1b[2J"},
+       "",
+       "parvell-cli: \"\"" + range + "parvell-cli: \"5\"" + range + "parvell-cli: \"a?[2J\"" + range},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"sheet"};
@@ -274,8 +276,8 @@ TEST(CliSoi2mif, NotepadFileWithBlankLines) {
   const CliRun bad = runCli(withDrives(d, {"soi2mif"}));
   EXPECT_EQ(bad.status, 1);
   // A line that names no sheet, counted after the byte-order mark as the editor shows it.
-  EXPECT_EQ(bad.err, testing::fileAtFault(d.root(), "c:\\temp\\soi.txt", "c/temp/soi.txt") +
-                         " line 2: Range check error\n");
+  EXPECT_EQ(bad.err,
+            testing::fileAtFault(d.root(), "c:\\temp\\soi.txt", "c/temp/soi.txt") + " line 2: Range check error\n");
   EXPECT_EQ(bad.out, "");
   EXPECT_EQ(d.get("c/temp/soi.MIF"), testing::field::kSoiOutput);  // the earlier file stays
 }
@@ -321,13 +323,13 @@ TEST(CliDms, MissingInput) {
 TEST(CliDms, WarnsOfFieldsThatAreNotNumbers) {
   TempDrives d;
   d.put("c/temp/dms.txt",
-        "10/30/0,76/15/0\r\n"   // good
-        "1O/30/0,76/15/0\r\n"   // a letter O in Y
-        "\r\n"                  // empty: both 0, as an empty field reads
-        "10/30,abc\r\n"         // X
-        "10/30\r\n"             // no X at all: 0, no warning
-        "x,y\x1b[2J\r\n"       // both; the escape is shown as "?"
-        "12/30/15N,E76/15\r\n"); // hemisphere letters read
+        "10/30/0,76/15/0\r\n"     // good
+        "1O/30/0,76/15/0\r\n"     // a letter O in Y
+        "\r\n"                    // empty: both 0, as an empty field reads
+        "10/30,abc\r\n"           // X
+        "10/30\r\n"               // no X at all: 0, no warning
+        "x,y\x1b[2J\r\n"          // both; the escape is shown as "?"
+        "12/30/15N,E76/15\r\n");  // hemisphere letters read
   const CliRun r = runCli(withDrives(d, {"dms"}));
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out,
@@ -385,8 +387,8 @@ TEST(CliExecutable, RangeErrorExitsOneWithTheMessageOnStderr) {
   TempDrives d;
   const auto out = d.root() / "out.txt";
   const auto err = d.root() / "err.txt";
-  const std::string command = std::string("'") + PARVELL_CLI_EXE + "' sheet 58A 93A >'" + out.string() +
-                              "' 2>'" + err.string() + "'";
+  const std::string command = std::string("'") + PARVELL_CLI_EXE + "' sheet 58A 93A >'" + out.string() + "' 2>'" +
+                              err.string() + "'";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);

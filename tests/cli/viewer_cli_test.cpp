@@ -61,8 +61,8 @@ TEST(CliView, RowAndOffsetOnASparseTenGigabyteFile) {
   BigFileViewer reference;
   reference.open(file);
   const std::string deep = reference.goToRow(76'543'211);
-  const std::string lastRow = reference.goToRow(100'000'000);    // a page of the last row alone
-  const std::string lastPage = reference.goToRow(200'000'000);   // past the end: where NEXT stops
+  const std::string lastRow = reference.goToRow(100'000'000);   // a page of the last row alone
+  const std::string lastPage = reference.goToRow(200'000'000);  // past the end: where NEXT stops
   ASSERT_EQ(deep.substr(0, 16), "76543211 |deep..");
   ASSERT_NE(lastRow.find("tail|"), std::string::npos);
   ASSERT_NE(lastPage.find("99999901 |"), std::string::npos);
@@ -77,7 +77,7 @@ TEST(CliView, RowAndOffsetOnASparseTenGigabyteFile) {
            {{"--row=76543211"}, &deep},
            {{"--offset", "7654321000"}, &deep},
            {{"--offset", "7654321099"}, &deep},  // the row's last byte
-           {{"--row", "100000000"}, &lastRow},  // the file's last row
+           {{"--row", "100000000"}, &lastRow},   // the file's last row
            {{"--offset", "9999999900"}, &lastRow},
            {{"--offset", "9999999999"}, &lastRow},  // the file's last byte
            {{"--row", "99999901"}, &lastPage},      // the last page's first row
@@ -92,8 +92,7 @@ TEST(CliView, RowAndOffsetOnASparseTenGigabyteFile) {
     EXPECT_EQ(r.out, *c.page) << c.options[0] << " " << c.options.back();
   }
   // The deep page is the one NEXT shows after TOP and enough NEXTs: rulers and numbers included.
-  EXPECT_EQ(run(d, {"view", file, "--row", "76543201"}).out,
-            run(d, {"view", file, "--page", "765433"}).out);
+  EXPECT_EQ(run(d, {"view", file, "--row", "76543201"}).out, run(d, {"view", file, "--page", "765433"}).out);
 }
 
 TEST(CliView, ErrorsAndUsage) {
@@ -101,8 +100,8 @@ TEST(CliView, ErrorsAndUsage) {
   d.put("c/temp/data.bin", "x");
   const CliRun missing = run(d, {"view", "c:\\temp\\none.bin"});
   EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.err, testing::fileAtFault(d.root(), "c:\\temp\\none.bin", "c/temp/none.bin") +
-                             ": File not found\n");
+  EXPECT_EQ(missing.err,
+            testing::fileAtFault(d.root(), "c:\\temp\\none.bin", "c/temp/none.bin") + ": File not found\n");
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"view"},
            {"view", "a", "b"},
@@ -147,8 +146,8 @@ TEST(CliFileout, DefaultsAndOptions) {
 
   r = run(d, {"fileout", "c:\\temp\\rec.raw", "--header", "12"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, testing::fileAtFault(d.root(), "c:\\temp\\rec.raw", "c/temp/rec.raw") +
-                       ": Read beyond end of file\n");
+  EXPECT_EQ(r.err,
+            testing::fileAtFault(d.root(), "c:\\temp\\rec.raw", "c/temp/rec.raw") + ": Read beyond end of file\n");
 }
 
 TEST(CliKeyval, PrintsTheListingOrAsksForAFile) {

@@ -71,7 +71,8 @@ TEST(CliGisExport, NamesThatNoFormatFitsAreRefusedBeforeAnythingIsWritten) {
       {{"gps", "mif", "--to", "c:\\temp\\route.tif"},
        "Cannot write c:\\temp\\route.tif: a GPS traverse can be written as .gpkg (GeoPackage), .geojson (GeoJSON), "
        ".kml (KML), .shp (Shapefile) or .gpx (GPX)"},
-      {{"lis3", "--to", "c:\\temp\\scene.gpkg"}, "Cannot write c:\\temp\\scene.gpkg: a scene can be written as .tif (GeoTIFF)"},
+      {{"lis3", "--to", "c:\\temp\\scene.gpkg"},
+       "Cannot write c:\\temp\\scene.gpkg: a scene can be written as .tif (GeoTIFF)"},
       {{"lis2", "--to", "scene.jpg"}, "Cannot write scene.jpg: a scene can be written as .tif (GeoTIFF)"},
   };
   for (const Case& c : cases) {
@@ -87,10 +88,9 @@ TEST(CliGisExport, NamesThatNoFormatFitsAreRefusedBeforeAnythingIsWritten) {
 
 TEST(CliGisExport, ValidNamesInABuildWithoutExportsSayItAndWriteNothing) {
   if (gisExportsBuiltIn()) GTEST_SKIP() << "this build has GIS exports";
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"soi2mif", "--to", "c:\\temp\\soi.gpkg"},
-        std::vector<std::string>{"gps", "mif", "--to", "c:\\temp\\route.kml"},
-        std::vector<std::string>{"lis3", "--to", "c:\\temp\\scene.tif"}}) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"soi2mif", "--to", "c:\\temp\\soi.gpkg"},
+                                               std::vector<std::string>{"gps", "mif", "--to", "c:\\temp\\route.kml"},
+                                               std::vector<std::string>{"lis3", "--to", "c:\\temp\\scene.tif"}}) {
     TempDrives d;
     putInputs(d);
     const CliRun r = run(d, args);
@@ -191,9 +191,17 @@ TEST(CliGisExport, EveryFileItWillTouchIsCheckedFirst) {
     const char* earlier;  // an output of the tool itself, which must stay as it was
   };
   const Case cases[] = {
-      {{"gps", "mif", "--to", "c:\\temp\\Route.shp"}, "route_stations.dbf", "c:\\temp\\Route_stations.dbf", "gps_Pt.mif"},
-      {{"gps", "mif", "--to", "c:\\temp\\route.shp"}, "route_traverse.cpg", "c:\\temp\\route_traverse.cpg", "gps_ln.mif"},
-      {{"gps", "mif", "--to", "c:\\temp\\route.geojson"}, "route_traverse.geojson/", "c:\\temp\\route_traverse.geojson",
+      {{"gps", "mif", "--to", "c:\\temp\\Route.shp"},
+       "route_stations.dbf",
+       "c:\\temp\\Route_stations.dbf",
+       "gps_Pt.mif"},
+      {{"gps", "mif", "--to", "c:\\temp\\route.shp"},
+       "route_traverse.cpg",
+       "c:\\temp\\route_traverse.cpg",
+       "gps_ln.mif"},
+      {{"gps", "mif", "--to", "c:\\temp\\route.geojson"},
+       "route_traverse.geojson/",
+       "c:\\temp\\route_traverse.geojson",
        "gps_pt.mid"},
       {{"gps", "mif", "--to", "c:\\temp\\route.gpkg"}, "route.gpkg/", "c:\\temp\\route.gpkg", "gps_Pt.csv"},
       {{"soi2mif", "--to", "c:\\temp\\soi.shp"}, "soi.dbf", "c:\\temp\\soi.dbf", "soi.MIF"},
@@ -247,7 +255,8 @@ TEST(CliGisExport, TextsCutToFitAShapefileAreReported) {
   TempDrives d;
   putInputs(d);
   // 200 letters of the code page that are two bytes each in UTF-8: 400 bytes.
-  d.put("c/temp/gps1.csv", "SET-1, 12~0~0, 76~0~0, A,0,0\r\nSET-2, 12~1~0, 76~1~0, " + std::string(200, '\xE9') + ",0,0\r\n");
+  d.put("c/temp/gps1.csv",
+        "SET-1, 12~0~0, 76~0~0, A,0,0\r\nSET-2, 12~1~0, 76~1~0, " + std::string(200, '\xE9') + ",0,0\r\n");
   const CliRun r = run(d, {"gps", "mif", "--to", "c:\\temp\\route.shp"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err,
@@ -314,13 +323,15 @@ TEST(CliGisExport, AModuleOthersCouldHavePlantedIsRefusedBeforeItRuns) {
     int status = 0;
     const std::string err = testing::runShell("PARVELL_PLANTED_MARK=" + testing::shellQuoted(mark) + " " +
                                                   testing::shellQuoted(tree / "bin" / "parvell-cli") + " --drives " +
-                                                  testing::shellQuoted(d.root()) + " soi2mif --to 'c:\\temp\\s.gpkg' 2>&1 >/dev/null",
+                                                  testing::shellQuoted(d.root()) +
+                                                  " soi2mif --to 'c:\\temp\\s.gpkg' 2>&1 >/dev/null",
                                               status);
     EXPECT_NE(status, 0);
     EXPECT_FALSE(fs::exists(d.temp() / "soi.MIF")) << "the tool ran";
     const fs::path real = fs::canonical(module);
     std::string expected = c.expected;
-    if (const auto at = expected.find("@FOLDER"); at != std::string::npos) expected.replace(at, 7, real.parent_path().string());
+    if (const auto at = expected.find("@FOLDER"); at != std::string::npos)
+      expected.replace(at, 7, real.parent_path().string());
     if (const auto at = expected.find("@MODULE"); at != std::string::npos) expected.replace(at, 7, real.string());
     if (expected.empty()) {
       // The control: where it is trusted, the stand-in is loaded and found to be no module.

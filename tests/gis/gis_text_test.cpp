@@ -32,10 +32,18 @@ TEST(GisText, CodePageLettersAndTextsThatAreUtf8Already) {
     bool forXml;
     const char* out;
   };
-  for (const Case& c : {Case{"Relev\xE9", false, "Relev\xC3\xA9"}, Case{"\x80 \x96 \x9F", false, "\xE2\x82\xAC \xE2\x80\x93 \xC5\xB8"},
-                        Case{"Relev\xC3\xA9 \xE2\x82\xAC", false, "Relev\xC3\xA9 \xE2\x82\xAC"},  // kept as it is
-                        Case{"a\x81" "b", false, "a\xC2\x81" "b"}, Case{"a\x81" "b", true, "a b"},
-                        Case{"tab\tend\x01", true, "tab\tend "}, Case{"<&>\"", true, "<&>\""}}) {
+  for (const Case& c :
+       {Case{"Relev\xE9", false, "Relev\xC3\xA9"}, Case{"\x80 \x96 \x9F", false, "\xE2\x82\xAC \xE2\x80\x93 \xC5\xB8"},
+        Case{"Relev\xC3\xA9 \xE2\x82\xAC", false, "Relev\xC3\xA9 \xE2\x82\xAC"},  // kept as it is
+        Case{"a\x81"
+             "b",
+             false,
+             "a\xC2\x81"
+             "b"},
+        Case{"a\x81"
+             "b",
+             true, "a b"},
+        Case{"tab\tend\x01", true, "tab\tend "}, Case{"<&>\"", true, "<&>\""}}) {
     EXPECT_EQ(utf8Text(c.in, c.forXml), c.out) << c.in;
   }
 }

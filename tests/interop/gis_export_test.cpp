@@ -82,8 +82,8 @@ TEST_F(GisExport, SheetOutlinesReadBackInEveryVectorFormat) {
   for (const Case& c : {Case{"soi.gpkg", "GPKG", "sheets"}, Case{"soi.geojson", "GeoJSON", "sheets"},
                         Case{"soi.kml", "KML", "sheets"}, Case{"soi.shp", "ESRI Shapefile", "soi"}}) {
     SCOPED_TRACE(c.name);
-    const testing::CliRun run =
-        testing::runCli({"--drives", drives.root().string(), "soi2mif", "--to", std::string("c:\\temp\\") + c.name});
+    const testing::CliRun run = testing::runCli(
+        {"--drives", drives.root().string(), "soi2mif", "--to", std::string("c:\\temp\\") + c.name});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(has(run.out, "Done SOI to MIF and " + (drives.temp() / c.name).string())) << run.out;
     EXPECT_TRUE(has(testing::runShellChecked("ogrinfo -ro " + testing::shellQuoted(drives.temp() / c.name)), c.driver));
@@ -138,8 +138,8 @@ void expectStations(const Layer& l, bool seqAndSer) {
 TEST_F(GisExport, TraverseReadsBackWithItsStationsAndLine) {
   drives.put("c/temp/gps1.csv", kTraverse);
   auto run = [&](const std::string& name) {
-    const testing::CliRun r =
-        testing::runCli({"--drives", drives.root().string(), "gps", "mif", "--to", "c:\\temp\\" + name});
+    const testing::CliRun r = testing::runCli(
+        {"--drives", drives.root().string(), "gps", "mif", "--to", "c:\\temp\\" + name});
     EXPECT_EQ(r.status, 0) << r.err;
     return r;
   };
@@ -198,7 +198,9 @@ TEST_F(GisExport, TraverseReadsBackWithItsStationsAndLine) {
 // not hold at all), the code page's euro sign and a byte it leaves undefined. Every format still
 // opens, with the text as near to what was typed as the format allows.
 TEST_F(GisExport, AwkwardTextsStillMakeFilesThatOpen) {
-  drives.put("c/temp/gps1.csv", "A<&>\x01" "B, 12~0~0, 76~0~0, caf\xE9 \x80 \x81 \x7F \"q\" end,0,0\r\n");
+  drives.put("c/temp/gps1.csv",
+             "A<&>\x01"
+             "B, 12~0~0, 76~0~0, caf\xE9 \x80 \x81 \x7F \"q\" end,0,0\r\n");
   struct Case {
     const char* name;
     const char* layer;
@@ -207,10 +209,13 @@ TEST_F(GisExport, AwkwardTextsStillMakeFilesThatOpen) {
   };
   for (const Case& c : {Case{"odd.kml", "stations", "A<&> B", "caf\xC3\xA9 \xE2\x82\xAC     \"q\" end"},
                         Case{"odd.gpx", "waypoints", "A<&> B", "caf\xC3\xA9 \xE2\x82\xAC     \"q\" end"},
-                        Case{"odd.gpkg", "stations", "A<&>\x01" "B", "caf\xC3\xA9 \xE2\x82\xAC \xC2\x81 \x7F \"q\" end"}}) {
+                        Case{"odd.gpkg", "stations",
+                             "A<&>\x01"
+                             "B",
+                             "caf\xC3\xA9 \xE2\x82\xAC \xC2\x81 \x7F \"q\" end"}}) {
     SCOPED_TRACE(c.name);
-    const testing::CliRun r =
-        testing::runCli({"--drives", drives.root().string(), "gps", "mif", "--to", std::string("c:\\temp\\") + c.name});
+    const testing::CliRun r = testing::runCli(
+        {"--drives", drives.root().string(), "gps", "mif", "--to", std::string("c:\\temp\\") + c.name});
     ASSERT_EQ(r.status, 0) << r.err;
     const auto layers = ogrLayers(drives.temp() / c.name);
     ASSERT_EQ(layers.count(c.layer), 1u);
@@ -227,7 +232,8 @@ TEST_F(GisExport, SceneGeoTiffHoldsTheFourBandsGeoreferenced) {
   texts.lines = std::to_string(lines);
   texts.pixels = std::to_string(pixels);
   testing::writeBytes(drives.temp() / "Leader.L-3", testing::lissThreeLeader(texts));
-  testing::writeBytes(drives.temp() / "Imagery.L-3", testing::lissThreeImagery(lines, record, testing::recordField(record)));
+  testing::writeBytes(drives.temp() / "Imagery.L-3",
+                      testing::lissThreeImagery(lines, record, testing::recordField(record)));
   const fs::path tif = drives.root() / "scene.tif";
 
   const testing::CliRun run = testing::runCli({"--drives", drives.root().string(), "lis3", "--to", tif.string()});
@@ -245,7 +251,8 @@ TEST_F(GisExport, SceneGeoTiffHoldsTheFourBandsGeoreferenced) {
     const std::string b = std::to_string(band);
     EXPECT_TRUE(has(info, "Band " + b + " Block=")) << info;
     const fs::path raw = drives.root() / ("band" + b + ".raw");
-    testing::runShellChecked("gdal_translate -q -of ENVI -b " + b + " " + testing::shellQuoted(tif) + " " + testing::shellQuoted(raw));
+    testing::runShellChecked("gdal_translate -q -of ENVI -b " + b + " " + testing::shellQuoted(tif) + " " +
+                             testing::shellQuoted(raw));
     EXPECT_TRUE(testing::readBytes(raw) == testing::readBytes(drives.temp() / ("B" + b + ".RST"))) << "band " << b;
   }
   EXPECT_FALSE(has(info, "Band 5")) << info;
@@ -258,15 +265,16 @@ TEST_F(GisExport, LissTwoSceneGeoTiffMatchesItsBandRasters) {
   testing::CurrentDirectory cwd(drives.root());
   testing::writeBytes(drives.temp() / "Leader.l2a", testing::lissTwoLeader({}));
   testing::writeBytes(drives.temp() / "Imagery.L2a", testing::lissTwoImagery());
-  const testing::CliRun run =
-      testing::runCli({"--drives", drives.root().string(), "lis2", "--to", "c:\\temp\\scene.TIFF"});
+  const testing::CliRun run = testing::runCli(
+      {"--drives", drives.root().string(), "lis2", "--to", "c:\\temp\\scene.TIFF"});
   ASSERT_EQ(run.status, 0) << run.err;
   const fs::path tif = drives.temp() / "scene.TIFF";
   const std::string info = testing::runShellChecked("gdalinfo " + testing::shellQuoted(tif));
   EXPECT_TRUE(has(info, "Size is 2520, 2436")) << info;
   EXPECT_TRUE(has(info, "Lower Right (  80.0000000,  10.0000000)")) << info;
   const fs::path raw = drives.root() / "band3.raw";
-  testing::runShellChecked("gdal_translate -q -of ENVI -b 3 " + testing::shellQuoted(tif) + " " + testing::shellQuoted(raw));
+  testing::runShellChecked("gdal_translate -q -of ENVI -b 3 " + testing::shellQuoted(tif) + " " +
+                           testing::shellQuoted(raw));
   EXPECT_TRUE(testing::readBytes(raw) == testing::readBytes(drives.temp() / "B3.Rst"));
 }
 
@@ -314,10 +322,14 @@ TEST_F(GisExport, AWriteThatFailsInsideGdalLeavesTheEarlierFiles) {
 // run, name the file, and leave the earlier files byte for byte.
 TEST_F(GisExport, AFullDiskFailsTheTextFormatsToo) {
   std::string points;
-  for (int i = 0; i < 299; ++i) points += "SET-" + std::to_string(i) + ", 12~" + std::to_string(i % 60) + "~0, 76~0~" + std::to_string(i % 60) + ", station " + std::to_string(i) + ",0,0\r\n";
+  for (int i = 0; i < 299; ++i)
+    points += "SET-" + std::to_string(i) + ", 12~" + std::to_string(i % 60) + "~0, 76~0~" + std::to_string(i % 60) +
+              ", station " + std::to_string(i) + ",0,0\r\n";
   drives.put("c/temp/gps1.csv", points);
   std::string codes;
-  for (int i = 1; i <= 16; ++i) codes += "58A/" + std::to_string(i) + "\r\n48M/" + std::to_string(i) + "/NE\r\n57H/" + std::to_string(i) + "\r\n91C/" + std::to_string(i) + "\r\n";
+  for (int i = 1; i <= 16; ++i)
+    codes += "58A/" + std::to_string(i) + "\r\n48M/" + std::to_string(i) + "/NE\r\n57H/" + std::to_string(i) +
+             "\r\n91C/" + std::to_string(i) + "\r\n";
   drives.put("c/temp/soi.txt", codes);
   struct Case {
     int limitKb;
@@ -337,7 +349,8 @@ TEST_F(GisExport, AFullDiskFailsTheTextFormatsToo) {
     // In bash, whose ulimit counts kilobytes (a POSIX shell may count 512-byte blocks).
     std::string inner = "trap '' XFSZ; ulimit -f " + std::to_string(c.limitKb) + "; " + PARVELL_CLI_EXE + " --drives " +
                         testing::shellQuoted(drives.root()) + " " + c.args + " 2>&1 >/dev/null";
-    for (std::size_t at = inner.find('\''); at != std::string::npos; at = inner.find('\'', at + 4)) inner.replace(at, 1, "'\\''");
+    for (std::size_t at = inner.find('\''); at != std::string::npos; at = inner.find('\'', at + 4))
+      inner.replace(at, 1, "'\\''");
     int status = 0;
     const std::string err = testing::runShell("bash -c '" + inner + "'", status);
     EXPECT_NE(status, 0);
@@ -397,7 +410,8 @@ TEST_F(GisExport, BandsStayBands) {
   testing::runShellChecked("gdalwarp -q " + testing::shellQuoted(tif) + " " + testing::shellQuoted(warped));
   const std::string stats = testing::runShellChecked("gdalinfo -mm " + testing::shellQuoted(warped));
   std::size_t found = 0;
-  for (std::size_t at = stats.find("Computed Min/Max="); at != std::string::npos; at = stats.find("Computed Min/Max=", at + 1)) {
+  for (std::size_t at = stats.find("Computed Min/Max="); at != std::string::npos;
+       at = stats.find("Computed Min/Max=", at + 1)) {
     const std::string minMax = stats.substr(at + 17, stats.find('\n', at) - at - 17);
     ++found;
     if (found <= 3) EXPECT_NE(minMax, "0.000,0.000") << "band " << found << " lost in the warp\n" << stats;
@@ -415,7 +429,8 @@ TEST_F(GisExport, ANewSceneLeavesNoOverviewsOrStatisticsOfTheOld) {
   testing::writeBytes(drives.temp() / "Imagery.L-3", testing::lissThreeImagery(16, 16, testing::recordField(16)));
   const fs::path tif = drives.temp() / "scene.tif";
   auto exportScene = [&] {
-    const testing::CliRun run = testing::runCli({"--drives", drives.root().string(), "lis3", "--to", "c:\\temp\\scene.tif"});
+    const testing::CliRun run = testing::runCli(
+        {"--drives", drives.root().string(), "lis3", "--to", "c:\\temp\\scene.tif"});
     EXPECT_EQ(run.status, 0) << run.err;
   };
   exportScene();
@@ -468,13 +483,15 @@ TEST_F(GisExport, AwkwardTextsReadBackInEveryFormat) {
        "\xC5\xA0\xE2\x80\xB9\xC5\x92 \xC5\xBD  \xE2\x80\x98\xE2\x80\x99\xE2\x80\x9C\xE2\x80\x9D\xE2\x80\xA2\xE2\x80\x93"
        "\xE2\x80\x94\xCB\x9C\xE2\x84\xA2\xC5\xA1\xE2\x80\xBA\xC5\x93 \xC5\xBE\xC5\xB8]",
        "[\xE2\x82\xAC\xC2\x81\xE2\x80\x9A\xC6\x92\xE2\x80\x9E\xE2\x80\xA6\xE2\x80\xA0\xE2\x80\xA1\xCB\x86\xE2\x80\xB0"
-       "\xC5\xA0\xE2\x80\xB9\xC5\x92\xC2\x8D\xC5\xBD\xC2\x8F\xC2\x90\xE2\x80\x98\xE2\x80\x99\xE2\x80\x9C\xE2\x80\x9D\xE2\x80\xA2\xE2\x80\x93"
+       "\xC5\xA0\xE2\x80\xB9\xC5\x92\xC2\x8D\xC5\xBD\xC2\x8F\xC2\x90\xE2\x80\x98\xE2\x80\x99\xE2\x80\x9C\xE2\x80\x9D"
+       "\xE2\x80\xA2\xE2\x80\x93"
        "\xE2\x80\x94\xCB\x9C\xE2\x84\xA2\xC5\xA1\xE2\x80\xBA\xC5\x93\xC2\x9D\xC5\xBE\xC5\xB8]"},
   };
   // Each text is a station's Ser and its Detail, one station a line.
   std::string points;
   for (std::size_t i = 0; i < texts.size(); ++i) {
-    points += texts[i].typed + ", 12~" + std::to_string(i) + "~0, 76~" + std::to_string(i) + "~0, " + texts[i].typed + ",0,0\r\n";
+    points += texts[i].typed + ", 12~" + std::to_string(i) + "~0, 76~" + std::to_string(i) + "~0, " + texts[i].typed +
+              ",0,0\r\n";
   }
   drives.put("c/temp/gps1.csv", points);
   struct Format {
@@ -489,12 +506,12 @@ TEST_F(GisExport, AwkwardTextsReadBackInEveryFormat) {
                           Format{"t.geojson", "t_stations.geojson", "stations", {"ser", "detail"}, false},
                           Format{"t.gpkg", "t.gpkg", "stations", {"ser", "detail"}, false}}) {
     SCOPED_TRACE(f.name);
-    const testing::CliRun r =
-        testing::runCli({"--drives", drives.root().string(), "gps", "mif", "--to", std::string("c:\\temp\\") + f.name});
+    const testing::CliRun r = testing::runCli(
+        {"--drives", drives.root().string(), "gps", "mif", "--to", std::string("c:\\temp\\") + f.name});
     ASSERT_EQ(r.status, 0) << r.err;
     int status = 0;
-    const std::string report =
-        testing::runShell("ogrinfo -ro -al " + testing::shellQuoted(drives.temp() / f.file) + " 2>&1", status);
+    const std::string report = testing::runShell(
+        "ogrinfo -ro -al " + testing::shellQuoted(drives.temp() / f.file) + " 2>&1", status);
     ASSERT_EQ(status, 0) << report;
     EXPECT_FALSE(has(report, "ERROR")) << report;
     const auto layers = ogrLayers(drives.temp() / f.file);
@@ -504,7 +521,8 @@ TEST_F(GisExport, AwkwardTextsReadBackInEveryFormat) {
     for (const Text& t : texts) {
       const std::string want = f.xml ? t.inXml : t.inOther;
       for (const char* field : f.fields) {
-        EXPECT_TRUE(has(l.text, std::string(field) + " (String) = " + want + "\n")) << field << ": " << want << "\n" << l.text;
+        EXPECT_TRUE(has(l.text, std::string(field) + " (String) = " + want + "\n")) << field << ": " << want << "\n"
+                                                                                    << l.text;
       }
     }
   }
@@ -536,7 +554,8 @@ TEST_F(GisExport, OnlyRealStationsOnTheGlobe) {
       {"a single station", fix1, 0, "", 1, ""},
       {"a bearing of 1e308", fix1 + "SET-2, , , B,1e308,100\r\n", 1, " line 2: Range check error", 0, ""},
       {"a leg of 10,000,000 m", fix1 + "SET-2, , , B,0,10000000\r\n", 1, " line 2: Range check error", 0, ""},
-      {"a longitude past 180", fix1 + fix2 + "SET-3, 12~0~0, 181~0~0, C,0,0\r\n", 1, " line 3: Range check error", 0, ""},
+      {"a longitude past 180", fix1 + fix2 + "SET-3, 12~0~0, 181~0~0, C,0,0\r\n", 1, " line 3: Range check error", 0,
+       ""},
       {"a leg past the pole", "SET-1, 89~59~0, 76~0~0, A,0,0\r\nSET-2, , , B,0,5000\r\n", 1,
        " line 2: Range check error", 0, ""},
   };
@@ -546,7 +565,8 @@ TEST_F(GisExport, OnlyRealStationsOnTheGlobe) {
     d.put("c/temp/gps1.csv", c.points);
     d.put("c/temp/gps_ln.mif", "earlier gps_ln.mif");
     d.put("c/temp/gps_Pt.csv", "earlier gps_Pt.csv");
-    const testing::CliRun r = testing::runCli({"--drives", d.root().string(), "gps", "mif", "--to", "c:\\temp\\r.geojson"});
+    const testing::CliRun r = testing::runCli(
+        {"--drives", d.root().string(), "gps", "mif", "--to", "c:\\temp\\r.geojson"});
     ASSERT_EQ(r.status, c.status) << r.err;
     if (c.status != 0) {
       // An empty set is told as the window's box tells it (stdout); the others as errors.

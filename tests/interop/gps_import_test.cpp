@@ -94,8 +94,8 @@ TEST_F(GpsImport, ExportedSetsComeBackWhole) {
     const double lon = 70 + i * 0.123456789;
     const DmsTexts y = dmsTexts(lat), x = dmsTexts(lon);
     const std::string name = "Station " + std::to_string(i) + (i % 7 == 0 ? " Relev\xE9" : "");
-    set += "SET-" + std::to_string(i) + ", " + y.degrees + "~" + y.minutes + "~" + y.seconds + ", " + x.degrees +
-           "~" + x.minutes + "~" + x.seconds + ", " + name + ",,\r\n";
+    set += "SET-" + std::to_string(i) + ", " + y.degrees + "~" + y.minutes + "~" + y.seconds + ", " + x.degrees + "~" +
+           x.minutes + "~" + x.seconds + ", " + name + ",,\r\n";
     stations.push_back({dmsToDecimal(x.degrees + "~" + x.minutes + "~" + x.seconds),
                         dmsToDecimal(y.degrees + "~" + y.minutes + "~" + y.seconds), name});
   }
@@ -104,9 +104,9 @@ TEST_F(GpsImport, ExportedSetsComeBackWhole) {
     const char* imported;  // formats of one layer a file hold the stations apart
     bool nameIsSer;
   };
-  for (const Case& c : {Case{"r.gpx", "r.gpx", true}, Case{"r.kml", "r.kml", false},
-                        Case{"r.geojson", "r_stations.geojson", false}, Case{"r.gpkg", "r.gpkg", false},
-                        Case{"r.shp", "r_stations.shp", false}}) {
+  for (const Case& c :
+       {Case{"r.gpx", "r.gpx", true}, Case{"r.kml", "r.kml", false}, Case{"r.geojson", "r_stations.geojson", false},
+        Case{"r.gpkg", "r.gpkg", false}, Case{"r.shp", "r_stations.shp", false}}) {
     SCOPED_TRACE(c.exported);
     drives.put("c/temp/gps1.csv", set);
     ASSERT_EQ(gps({"mif", "--to", std::string("c:\\temp\\") + c.exported}).status, 0);
@@ -227,7 +227,8 @@ TEST_F(GpsImport, FilesThatGiveNoRecordsLeaveTheSetAsItWas) {
   const std::string set = "SET-1, 12~0~0, 76~0~0, A,,\r\n";
   std::string many = R"({"type": "FeatureCollection", "features": [)";
   for (int i = 0; i < 1200; ++i) {
-    many += std::string(i ? "," : "") + R"({"type": "Feature", "properties": {}, "geometry": {"type": "Point", "coordinates": [)" +
+    many += std::string(i ? "," : "") +
+            R"({"type": "Feature", "properties": {}, "geometry": {"type": "Point", "coordinates": [)" +
             std::to_string(76 + i / 10000.0) + ", 12]}}";
   }
   many += "]}";

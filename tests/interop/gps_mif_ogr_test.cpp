@@ -16,9 +16,7 @@
 namespace parvell {
 namespace {
 
-std::string capture(const std::string& command, int& status) {
-  return testing::runShell(command, status);
-}
+std::string capture(const std::string& command, int& status) { return testing::runShell(command, status); }
 
 struct Feature {
   std::string ser, detail, geometry;
@@ -76,8 +74,7 @@ TEST(InteropOgr, GpsPointsAndLineReadBackWithTheirAttributes) {
   ASSERT_EQ(run.status, 0) << run.err;
 
   int status = 0;
-  const std::string points =
-      capture("ogrinfo -ro -al '" + (drives.temp() / "gps_Pt.mif").string() + "' 2>&1", status);
+  const std::string points = capture("ogrinfo -ro -al '" + (drives.temp() / "gps_Pt.mif").string() + "' 2>&1", status);
   ASSERT_EQ(status, 0) << points;
   EXPECT_NE(points.find("using driver `MapInfo File' successful"), std::string::npos) << points;
   EXPECT_NE(points.find("Feature Count: 6"), std::string::npos) << points;

@@ -153,17 +153,17 @@ struct UtmPoint {
   const char* lon;
 };
 const std::vector<UtmPoint> kUtmPoints = {
-    {"28.64", "77.17"},     // Delhi, 43R
-    {"11.9", "76.3"},       // 58A/5, 43P
-    {"8.51", "76.95"},      // Thiruvananthapuram, 43P
-    {"34.08", "74.8"},      // Srinagar, 43S
-    {"23.03", "72.58"},     // Ahmedabad, 43Q
-    {"26.2", "91.75"},      // Guwahati, 46R
-    {"11.62", "92.72"},     // Port Blair, 46P
-    {"24.81", "93.94"},     // Imphal, 46R
-    {"22.57", "88.36"},     // Kolkata, 45Q
-    {"27.9", "69.5"},       // 42R, the western series
-    {"12.0000001", "78"},   // a zone's edge, 44P
+    {"28.64", "77.17"},    // Delhi, 43R
+    {"11.9", "76.3"},      // 58A/5, 43P
+    {"8.51", "76.95"},     // Thiruvananthapuram, 43P
+    {"34.08", "74.8"},     // Srinagar, 43S
+    {"23.03", "72.58"},    // Ahmedabad, 43Q
+    {"26.2", "91.75"},     // Guwahati, 46R
+    {"11.62", "92.72"},    // Port Blair, 46P
+    {"24.81", "93.94"},    // Imphal, 46R
+    {"22.57", "88.36"},    // Kolkata, 45Q
+    {"27.9", "69.5"},      // 42R, the western series
+    {"12.0000001", "78"},  // a zone's edge, 44P
 };
 
 std::string geoConvert(const std::string& options, const std::string& input) {
@@ -200,9 +200,9 @@ TEST_F(UtmAgainstGeoConvert, SheetAtTakesAndPrintsUtm) {
 
     // A UTM position (to the metre, as receivers show it), with its hemisphere and with its band
     // letter, gives the same lines as the lat/lon it stands for, by GeoConvert's reckoning.
-    const std::string utm = geoConvert("-u", latLon);                  // "43n 712114 3170028"
+    const std::string utm = geoConvert("-u", latLon);                        // "43n 712114 3170028"
     const std::string band(1, geoConvert("-m", latLon)[utm.find(' ') - 1]);  // "43RGM..." -> R
-    const std::string standsFor = geoConvert("-g -p 9", utm);          // "lat lon"
+    const std::string standsFor = geoConvert("-g -p 9", utm);                // "lat lon"
     const std::string lat = standsFor.substr(0, standsFor.find(' '));
     const std::string lon = standsFor.substr(standsFor.find(' ') + 1);
     const CliRun expected = testing::runCli({"sheet-at", lat, lon});
@@ -210,7 +210,8 @@ TEST_F(UtmAgainstGeoConvert, SheetAtTakesAndPrintsUtm) {
     const std::string zone = utm.substr(0, utm.find(' ') - 1);
     const std::string rest = utm.substr(utm.find(' '));
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"sheet-at", zone + "N" + rest}, {"sheet-at", zone + band + rest},
+             {"sheet-at", zone + "N" + rest},
+             {"sheet-at", zone + band + rest},
              {"sheet-at", zone + "n", rest.substr(1, rest.rfind(' ') - 1), rest.substr(rest.rfind(' ') + 1)}}) {
       SCOPED_TRACE(args[1]);
       const CliRun r = testing::runCli(args);

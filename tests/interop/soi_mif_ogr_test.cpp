@@ -17,9 +17,7 @@ namespace parvell {
 namespace {
 
 // Runs a shell command and returns its standard output; the status goes to status.
-std::string capture(const std::string& command, int& status) {
-  return testing::runShell(command, status);
-}
+std::string capture(const std::string& command, int& status) { return testing::runShell(command, status); }
 
 struct Box {
   double west, north, east, south;
@@ -58,8 +56,7 @@ TEST(InteropOgr, SheetOutlinesReadAsOnePolygonPerSheet) {
   ASSERT_EQ(run.status, 0) << run.err;
 
   int status = 0;
-  const std::string report =
-      capture("ogrinfo -ro -al '" + (drives.temp() / "soi.MIF").string() + "' 2>&1", status);
+  const std::string report = capture("ogrinfo -ro -al '" + (drives.temp() / "soi.MIF").string() + "' 2>&1", status);
   ASSERT_EQ(status, 0) << report;
   EXPECT_NE(report.find("using driver `MapInfo File' successful"), std::string::npos) << report;
   EXPECT_NE(report.find("Feature Count: 7"), std::string::npos) << report;

@@ -16,7 +16,9 @@ inline const std::string kDmsInput = kBom +
                                      "12/30/15N,76/15/36E\r\n"
                                      "S12~30,W0~30\r\n"
                                      "-12~-30,-76/-15/-36\r\n"
-                                     "12\xC2\xB0" "30'15\"N,76\xC2\xB0" "15'36\"e\r\n"
+                                     "12\xC2\xB0"
+                                     "30'15\"N,76\xC2\xB0"
+                                     "15'36\"e\r\n"
                                      "-0,0\r\n";
 inline const std::string kDmsOutput =
     "    12.50416667,    76.26000000\r\n"
@@ -45,7 +47,9 @@ inline const std::string kSoiNoSheetInput = kBom + "58A\r\nA58/1\r\n58B\r\n";
 // c:\temp\gps1.csv: two fixes written with marks and letters; and the station list and MID file
 // that "Save as MIF" writes for it.
 inline const std::string kGpsInput = kBom +
-                                     "SET-1, 12\xC2\xB0" "0'0\"N, 76\xC2\xB0" "0'0\"E, A,0,0\r\n"
+                                     "SET-1, 12\xC2\xB0"
+                                     "0'0\"N, 76\xC2\xB0"
+                                     "0'0\"E, A,0,0\r\n"
                                      "SET-2, N12/0/36, E76/0/36, B,0,0\r\n";
 inline const std::string kGpsStationList =
     "1   SET-1\",\"A\"      ,76.00000000,12.00000000\r\n"

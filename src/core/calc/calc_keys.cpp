@@ -39,9 +39,9 @@ void clickCalcButton(Calculator& calc, const CalcButton& button) {
 }
 
 bool calcKeyDown(Calculator& calc, int virtualKey) {
-  static constexpr std::string_view kDigitButtons[10] = {
-      "ZeroButton", "OneButton", "TwoButton",   "ThreeButton", "FourButton",
-      "FiveButton", "SixButton", "SevenButton", "EightButton", "NineButton"};
+  static constexpr std::string_view kDigitButtons[10] = {"ZeroButton",  "OneButton",  "TwoButton", "ThreeButton",
+                                                         "FourButton",  "FiveButton", "SixButton", "SevenButton",
+                                                         "EightButton", "NineButton"};
   int digit = -1;
   if (virtualKey >= vk::Digit0 && virtualKey <= vk::Digit0 + 9) digit = virtualKey - vk::Digit0;
   if (virtualKey >= vk::Numpad0 && virtualKey <= vk::Numpad0 + 9) digit = virtualKey - vk::Numpad0;

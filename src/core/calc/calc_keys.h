@@ -11,7 +11,7 @@
 namespace parvell {
 
 enum class CalcKeyKind {
-  Digit,     // digit key with the button's caption
+  Digit,  // digit key with the button's caption
   Separator,
   Operator,  // on-screen operator; its CalcOp is named by the control name without "Button"
   Function,  // Root / Adverse, named the same way
@@ -27,39 +27,26 @@ enum class CalcKeyKind {
 };
 
 struct CalcButton {
-  std::string_view name;     // the control's name
+  std::string_view name;  // the control's name
   std::string_view caption;
   CalcKeyKind kind;
 };
 
 // The 27 buttons of the keypad.
 inline constexpr std::array<CalcButton, 27> kCalcButtons = {{
-    {"ClearAllButton", "C", CalcKeyKind::ClearAll},
-    {"ClearButton", "CE", CalcKeyKind::ClearEntry},
-    {"BackButton", "Back", CalcKeyKind::Back},
-    {"MemClearBtn", "MC", CalcKeyKind::MemoryClear},
-    {"SevenButton", "7", CalcKeyKind::Digit},
-    {"EightButton", "8", CalcKeyKind::Digit},
-    {"NineButton", "9", CalcKeyKind::Digit},
-    {"DivideButton", "/", CalcKeyKind::Operator},
-    {"RootButton", "Sqrt", CalcKeyKind::Function},
-    {"MemButton", "MR", CalcKeyKind::MemoryStore},
-    {"FourButton", "4", CalcKeyKind::Digit},
-    {"FiveButton", "5", CalcKeyKind::Digit},
-    {"SixButton", "6", CalcKeyKind::Digit},
-    {"MultiplyButton", "*", CalcKeyKind::Operator},
-    {"PercentButton", "%", CalcKeyKind::Percent},
-    {"SpeedButton22", "MS", CalcKeyKind::None},
-    {"OneButton", "1", CalcKeyKind::Digit},
-    {"TwoButton", "2", CalcKeyKind::Digit},
-    {"ThreeButton", "3", CalcKeyKind::Digit},
-    {"MinusButton", "--", CalcKeyKind::Operator},
-    {"AdverseButton", "1/x", CalcKeyKind::Function},
-    {"MemPlusBtn", "M+", CalcKeyKind::MemoryAdd},
-    {"ZeroButton", "0", CalcKeyKind::Digit},
-    {"SignButton", "+/-", CalcKeyKind::Sign},
-    {"CommaButton", ",", CalcKeyKind::Separator},
-    {"PlusButton", "+", CalcKeyKind::Operator},
+    {"ClearAllButton", "C", CalcKeyKind::ClearAll},  {"ClearButton", "CE", CalcKeyKind::ClearEntry},
+    {"BackButton", "Back", CalcKeyKind::Back},       {"MemClearBtn", "MC", CalcKeyKind::MemoryClear},
+    {"SevenButton", "7", CalcKeyKind::Digit},        {"EightButton", "8", CalcKeyKind::Digit},
+    {"NineButton", "9", CalcKeyKind::Digit},         {"DivideButton", "/", CalcKeyKind::Operator},
+    {"RootButton", "Sqrt", CalcKeyKind::Function},   {"MemButton", "MR", CalcKeyKind::MemoryStore},
+    {"FourButton", "4", CalcKeyKind::Digit},         {"FiveButton", "5", CalcKeyKind::Digit},
+    {"SixButton", "6", CalcKeyKind::Digit},          {"MultiplyButton", "*", CalcKeyKind::Operator},
+    {"PercentButton", "%", CalcKeyKind::Percent},    {"SpeedButton22", "MS", CalcKeyKind::None},
+    {"OneButton", "1", CalcKeyKind::Digit},          {"TwoButton", "2", CalcKeyKind::Digit},
+    {"ThreeButton", "3", CalcKeyKind::Digit},        {"MinusButton", "--", CalcKeyKind::Operator},
+    {"AdverseButton", "1/x", CalcKeyKind::Function}, {"MemPlusBtn", "M+", CalcKeyKind::MemoryAdd},
+    {"ZeroButton", "0", CalcKeyKind::Digit},         {"SignButton", "+/-", CalcKeyKind::Sign},
+    {"CommaButton", ",", CalcKeyKind::Separator},    {"PlusButton", "+", CalcKeyKind::Operator},
     {"EqualButton", "=", CalcKeyKind::Operator},
 }};
 

@@ -13,8 +13,7 @@ namespace {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 [[noreturn]] void notANumber(std::string_view text) {
-  throw RunError(Fault::Convert, 0,
-                 "'" + std::string(text) + "' is not a valid floating point value");
+  throw RunError(Fault::Convert, 0, "'" + std::string(text) + "' is not a valid floating point value");
 }
 
 }  // namespace

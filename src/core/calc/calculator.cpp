@@ -21,8 +21,8 @@ long double checked(long double result) {
   return result;
 }
 
-constexpr std::array<std::string_view, 9> kCalcOpNames = {
-    "Num", "Plus", "Minus", "Multiply", "Divide", "Equal", "Root", "Adverse", "Percent"};
+constexpr std::array<std::string_view, 9> kCalcOpNames = {"Num",   "Plus", "Minus",   "Multiply", "Divide",
+                                                          "Equal", "Root", "Adverse", "Percent"};
 
 }  // namespace
 
@@ -61,12 +61,8 @@ void Calculator::enterDigit(std::string_view t) {
         s_.display += t;
       }
       break;
-    case EntryState::AfterPoint:
-      s_.display += t;
-      break;
-    case EntryState::Replace:
-      s_.display = t;
-      break;
+    case EntryState::AfterPoint: s_.display += t; break;
+    case EntryState::Replace: s_.display = t; break;
   }
   s_.nothingEntered = false;
 }
@@ -75,15 +71,9 @@ void Calculator::applyPendingOp() {
   long double& acc = s_.accumulator;
   switch (s_.pendingOp) {
     case CalcOp::Num:
-    case CalcOp::Plus:
-      acc = checked(acc + x());
-      break;
-    case CalcOp::Minus:
-      acc = checked(acc - x());
-      break;
-    case CalcOp::Multiply:
-      acc = checked(acc * x());
-      break;
+    case CalcOp::Plus: acc = checked(acc + x()); break;
+    case CalcOp::Minus: acc = checked(acc - x()); break;
+    case CalcOp::Multiply: acc = checked(acc * x()); break;
     case CalcOp::Divide:
     case CalcOp::Adverse: {
       const long double dividend = s_.pendingOp == CalcOp::Divide ? acc : 1.0L;
@@ -105,11 +95,8 @@ void Calculator::applyPendingOp() {
       acc = std::sqrt(value);
       break;
     }
-    case CalcOp::Equal:
-      acc = x();
-      break;
-    case CalcOp::Percent:
-      break;  // the accumulator stays; it is shown all the same
+    case CalcOp::Equal: acc = x(); break;
+    case CalcOp::Percent: break;  // the accumulator stays; it is shown all the same
   }
   show(acc);
 }

@@ -28,15 +28,15 @@ enum class EntryState {
 // The operations a key can leave pending. The keypad names them after its controls
 // ("PlusButton" -> "Plus", see calc_keys.h); the names are the enumerators' own.
 enum class CalcOp {
-  Num,       // after clearing: adds the entered number to the accumulator
+  Num,  // after clearing: adds the entered number to the accumulator
   Plus,
   Minus,
   Multiply,
   Divide,
-  Equal,     // takes the entered number
-  Root,      // square root of the entered number
-  Adverse,   // 1 / the entered number
-  Percent,   // leaves the accumulator as it is
+  Equal,    // takes the entered number
+  Root,     // square root of the entered number
+  Adverse,  // 1 / the entered number
+  Percent,  // leaves the accumulator as it is
 };
 
 // The operation's name: "Num", "Plus", ... "Percent".

@@ -12,15 +12,15 @@ ColourValue colourOf(ColourCode code) {
     switch (code / 10) {
       case 0: return kWhite;
       case 1: return kBlack;
-      case 2: return rgb(0, 255, 255);    // aqua
-      case 3: return rgb(0, 0, 255);      // blue
-      case 4: return rgb(255, 0, 255);    // fuchsia
-      case 5: return rgb(255, 0, 0);      // red
-      case 6: return rgb(255, 255, 0);    // yellow
-      case 7: return rgb(0, 255, 0);      // lime
-      case 8: return rgb(0, 128, 0);      // green
-      case 9: return rgb(128, 0, 0);      // maroon
-      default: return kWhite;             // 100
+      case 2: return rgb(0, 255, 255);  // aqua
+      case 3: return rgb(0, 0, 255);    // blue
+      case 4: return rgb(255, 0, 255);  // fuchsia
+      case 5: return rgb(255, 0, 0);    // red
+      case 6: return rgb(255, 255, 0);  // yellow
+      case 7: return rgb(0, 255, 0);    // lime
+      case 8: return rgb(0, 128, 0);    // green
+      case 9: return rgb(128, 0, 0);    // maroon
+      default: return kWhite;           // 100
     }
   }
   const int t = 255 - 20 * a;
@@ -43,9 +43,9 @@ ColourValue colourOf(ColourCode code) {
     case 93: return rgb(0, 0, 128);      // navy
     case 94: return rgb(0, 128, 128);    // teal
     case 95:
-    case 96: return rgb(128, 128, 0);    // olive
-    case 97: return rgb(128, 0, 0);      // maroon
-    default: return kBlack;              // 98, 99
+    case 96: return rgb(128, 128, 0);  // olive
+    case 97: return rgb(128, 0, 0);    // maroon
+    default: return kBlack;            // 98, 99
   }
 }
 

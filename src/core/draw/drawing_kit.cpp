@@ -43,8 +43,8 @@ int scalePercent(int length, double percent) {
   return roundPixel(length * percent / 100.0);
 }
 
-void drawBox(Canvas& canvas, int W, int H, double x1, double y1, double x2, double y2,
-             ColourCode lineColour, double lineWidth, ColourCode fillColour, int fillStyle) {
+void drawBox(Canvas& canvas, int W, int H, double x1, double y1, double x2, double y2, ColourCode lineColour,
+             double lineWidth, ColourCode fillColour, int fillStyle) {
   const Point a = at(W, H, x1, y1);
   const Point b = at(W, H, x2, y2);
   const int nextWidth = roundPixel(lineWidth * H / 20000.0);
@@ -57,8 +57,8 @@ void drawBox(Canvas& canvas, int W, int H, double x1, double y1, double x2, doub
   setPenWidth(canvas, nextWidth);
 }
 
-void drawLine(Canvas& canvas, int W, int H, double x1, double y1, double x2, double y2,
-              ColourCode colour, int lineStyle, double width) {
+void drawLine(Canvas& canvas, int W, int H, double x1, double y1, double x2, double y2, ColourCode colour,
+              int lineStyle, double width) {
   const Point a = at(W, H, x1, y1);
   const Point b = at(W, H, x2, y2);
   canvas.pen.colour = colourOf(colour);
@@ -83,8 +83,8 @@ void drawLine(Canvas& canvas, int W, int H, double x1, double y1, double x2, dou
   canvas.pen.width = 0;
 }
 
-void placeText(Canvas& canvas, int W, int H, double x, double y, std::string_view text,
-               ColourCode background, ColourCode textColour, int fontCode, double size) {
+void placeText(Canvas& canvas, int W, int H, double x, double y, std::string_view text, ColourCode background,
+               ColourCode textColour, int fontCode, double size) {
   std::string s = str255(text);
   int angle = 0;
   if (y > 1) {

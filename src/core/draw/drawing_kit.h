@@ -27,8 +27,8 @@ int scalePercent(int length, double percent);
 // whatever pen width the canvas has. Afterwards the pen is set for later drawing: colour
 // lineColour, width round(lineWidth * H / 20000), solid. So lineColour and lineWidth never
 // change the box just drawn. The brush keeps the fill colour and pattern.
-void drawBox(Canvas& canvas, int W, int H, double x1, double y1, double x2, double y2,
-             ColourCode lineColour, double lineWidth, ColourCode fillColour, int fillStyle);
+void drawBox(Canvas& canvas, int W, int H, double x1, double y1, double x2, double y2, ColourCode lineColour,
+             double lineWidth, ColourCode fillColour, int fillStyle);
 
 // A straight line from (x1, y1) to (x2, y2) (fractions) in colour. A positive width is relative
 // to the surface: the pen is round(H * 0.005 * width) - 1 pixels wide (1 at H = 300 and
@@ -37,8 +37,8 @@ void drawBox(Canvas& canvas, int W, int H, double x1, double y1, double x2, doub
 // draws the line again as a wide band in colour with a white centre, over the thin line.
 // Leaves the pen solid with width 0 (the thinnest line); its colour is the last one drawn
 // (white after the band).
-void drawLine(Canvas& canvas, int W, int H, double x1, double y1, double x2, double y2,
-              ColourCode colour, int lineStyle, double width);
+void drawLine(Canvas& canvas, int W, int H, double x1, double y1, double x2, double y2, ColourCode colour,
+              int lineStyle, double width);
 
 // One line of text at (x, y) (fractions), its top left corner there unless the text starts with
 // an alignment prefix, which is not drawn:
@@ -55,8 +55,8 @@ void drawLine(Canvas& canvas, int W, int H, double x1, double y1, double x2, dou
 // high. The text is cut to 255 characters.
 // Leaves the font upright, not bold, not italic, with the chosen name, height and colour; the
 // brush colour is the background colour (white for a negative background code).
-void placeText(Canvas& canvas, int W, int H, double x, double y, std::string_view text,
-               ColourCode background, ColourCode textColour, int fontCode, double size);
+void placeText(Canvas& canvas, int W, int H, double x, double y, std::string_view text, ColourCode background,
+               ColourCode textColour, int fontCode, double size);
 
 // A progress bar near the bottom right corner: a solid box in colour from (0.75, 0.925) to
 // (0.8 + 0.2 * done, 0.95); at done = 1 it reaches the right edge.

@@ -110,8 +110,7 @@ std::int32_t scaleRounded(std::int32_t n, double fraction) {
   }
   const std::uint64_t limit = negative ? 0x80000000u : 0x7FFFFFFFu;
   if (r.hi != 0 || r.lo > limit) throwFault(Fault::RangeCheck);
-  return negative ? static_cast<std::int32_t>(-static_cast<std::int64_t>(r.lo))
-                  : static_cast<std::int32_t>(r.lo);
+  return negative ? static_cast<std::int32_t>(-static_cast<std::int64_t>(r.lo)) : static_cast<std::int32_t>(r.lo);
 }
 
 }  // namespace parvell

@@ -70,8 +70,7 @@ class RowReader {
 };
 
 bool blankRow(const Row& row) {
-  return std::all_of(row.fields.begin(), row.fields.end(),
-                     [](const std::string& f) { return trimBlanks(f).empty(); });
+  return std::all_of(row.fields.begin(), row.fields.end(), [](const std::string& f) { return trimBlanks(f).empty(); });
 }
 
 // The separator the header line uses most, outside quotes.

@@ -30,7 +30,7 @@ struct Station {
   double fixTag = 0;            // the fix's ordinal among the file's fixes; 0 without a fix
   bool placed = false;          // the line gave a position: a fix or a leg
   std::string label;
-  std::string ser, detail;      // the line's fields, trimmed and whole
+  std::string ser, detail;  // the line's fields, trimmed and whole
 };
 
 std::string withoutQuotes(std::string s) {
@@ -57,8 +57,7 @@ std::string scientific(double x) {
 
 std::string diagnosticLine(int k, const Station& s) {
   return rightAligned(k, 5) + formatReal(10, 6, s.posX) + formatReal(10, 6, s.posY) + formatReal(10, 6, s.calcX) +
-         formatReal(10, 6, s.calcY) + scientific(s.fixTag) + formatReal(7, 2, s.legDist) +
-         formatReal(7, 2, s.legAngle);
+         formatReal(10, 6, s.calcY) + scientific(s.fixTag) + formatReal(7, 2, s.legDist) + formatReal(7, 2, s.legAngle);
 }
 
 std::string position(double x, double y, const char* between) {
@@ -114,9 +113,8 @@ FixExtent readFixExtent(Host& host, std::string_view fileName) {
   return e;
 }
 
-bool exportPointSet(Host& host, ProgramState& state, GpsState& gps, GpsPreview& preview,
-                    std::string_view fileName, UnreadableLines* unreadable,
-                    std::vector<TraverseStation>* stations, TraverseSink* sink) {
+bool exportPointSet(Host& host, ProgramState& state, GpsState& gps, GpsPreview& preview, std::string_view fileName,
+                    UnreadableLines* unreadable, std::vector<TraverseStation>* stations, TraverseSink* sink) {
   const FixExtent& extent = gps.fixExtent;
   // Entries 0 (before the first line) .. n + 1 (the closing station), grown as lines are read.
   std::vector<Station> table(2);

@@ -101,9 +101,9 @@ FixExtent readFixExtent(Host& host, std::string_view fileName);
 // stations go to it as well (see TraverseSink); a set in which no line places a station then
 // stops with "No points to export" (Fault::Export) before anything is written, as the sink's
 // format would get no point.
-bool exportPointSet(Host& host, ProgramState& state, GpsState& gps, GpsPreview& preview,
-                    std::string_view fileName, UnreadableLines* unreadable = nullptr,
-                    std::vector<TraverseStation>* stations = nullptr, TraverseSink* sink = nullptr);
+bool exportPointSet(Host& host, ProgramState& state, GpsState& gps, GpsPreview& preview, std::string_view fileName,
+                    UnreadableLines* unreadable = nullptr, std::vector<TraverseStation>* stations = nullptr,
+                    TraverseSink* sink = nullptr);
 
 // "Save as MIF" on the point-set file as it stands (the command line's memo is that file):
 // CurrentFile := c:\temp\gps1.csv, the extent of its fixes shown, the export. The file is only

@@ -44,8 +44,7 @@ DmsTexts dmsTexts(double degrees) {
   std::string thousandths = std::to_string(secondsMs % 1000);
   thousandths.insert(0, 3 - thousandths.size(), '0');
   return {(total < 0 ? "-" : "") + std::to_string(ms / kMillisecondsPerDegree),
-          std::to_string(ms % kMillisecondsPerDegree / 60000),
-          std::to_string(secondsMs / 1000) + "." + thousandths};
+          std::to_string(ms % kMillisecondsPerDegree / 60000), std::to_string(secondsMs / 1000) + "." + thousandths};
 }
 
 std::string detailOfName(std::string_view name, std::size_t room) {
@@ -103,12 +102,12 @@ PointImport importPoints(const std::vector<ImportedPoint>& points, std::string_v
     entry.eastSec = k.x.seconds;
     // What the record holds besides its Detail: Ser, the ", " before Y, X and Detail, the
     // angles with their two "~", and the "," before the empty Ang and Dist.
-    const std::size_t fixed = entry.set.size() + trimBlanks(str255(entry.serial)).size() + 3 * 2 +
-                              k.y.degrees.size() + k.y.minutes.size() + k.y.seconds.size() + k.x.degrees.size() +
-                              k.x.minutes.size() + k.x.seconds.size() + 2 * 2 + 2;
+    const std::size_t fixed = entry.set.size() + trimBlanks(str255(entry.serial)).size() + 3 * 2 + k.y.degrees.size() +
+                              k.y.minutes.size() + k.y.seconds.size() + k.x.degrees.size() + k.x.minutes.size() +
+                              k.x.seconds.size() + 2 * 2 + 2;
     if (fixed > kStr255) {
-      throw RunError(Fault::Export, 0, "The set name " + entry.set + " leaves no room for a record of " +
-                                           std::string(fileName));
+      throw RunError(Fault::Export, 0,
+                     "The set name " + entry.set + " leaves no room for a record of " + std::string(fileName));
     }
     entry.detail = detailOfName(k.name, kStr255 - fixed);
     AddedPoint added = addPointRecord(entry);

@@ -16,13 +16,13 @@ namespace parvell {
 
 // The texts of the entry fields, as typed.
 struct PointEntry {
-  std::string set = "SET-";    // Edset
-  std::string serial = "   1";  // Edsl
+  std::string set = "SET-";                  // Edset
+  std::string serial = "   1";               // Edsl
   std::string northDeg, northMin, northSec;  // EDYD, EDYM, edys
   std::string eastDeg, eastMin, eastSec;     // EDXD, EDXM, EDXs
-  std::string detail = "Point name";  // edgpsloc
-  std::string angle;     // edang
-  std::string distance;  // eddist
+  std::string detail = "Point name";         // edgpsloc
+  std::string angle;                         // edang
+  std::string distance;                      // eddist
 };
 
 struct AddedPoint {

@@ -61,8 +61,8 @@ PreviewPoint previewPoint(const FixExtent& e, double x, double y) {
   return {fractionOf(e.highX, spanX, flatX, x), fractionOf(e.highY, spanY, flatY, y)};
 }
 
-void plotStation(GpsPreview& preview, const FixExtent& extent, ColourCode colour, std::string_view label,
-                 double x, double y) {
+void plotStation(GpsPreview& preview, const FixExtent& extent, ColourCode colour, std::string_view label, double x,
+                 double y) {
   if (!preview.canvas) return;
   const PreviewPoint p = previewPoint(extent, x, y);
   if (!inWindow(p.fx) || !inWindow(p.fy)) return;

@@ -52,8 +52,8 @@ PreviewPoint previewPoint(const FixExtent& extent, double x, double y);
 // bottom edge (height fraction 1 or more) is not drawn. A marker lying more than one image size outside the
 // image could not show and is not drawn; that also keeps every pixel coordinate well inside the
 // 32-bit range, however far a station lies from the fixes.
-void plotStation(GpsPreview& preview, const FixExtent& extent, ColourCode colour, std::string_view label,
-                 double x, double y);
+void plotStation(GpsPreview& preview, const FixExtent& extent, ColourCode colour, std::string_view label, double x,
+                 double y);
 
 // A thin solid black line between two stations, clipped to one image size around the image (the
 // part that could show); a line wholly outside it is not drawn.

@@ -16,7 +16,7 @@
 namespace parvell {
 
 struct RdcInfo {
-  std::int32_t columns = 0;   // cells in a row
+  std::int32_t columns = 0;  // cells in a row
   std::int32_t rows = 0;
   std::int32_t maxValue = 0;  // largest cell value
   double minX = 0;            // western edge, degrees of longitude

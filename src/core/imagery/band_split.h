@@ -23,8 +23,8 @@ class BandSplitter {
   // Image line 0 starts at dataStart; each line is 4 records of recordLength bytes, of which the
   // first pixels bytes are copied (0 <= pixels <= recordLength). The band files are written, not
   // committed. A sink, when given, is handed each chunk of lines after the band files.
-  BandSplitter(const files::ByteReader& in, std::int64_t dataStart, std::int32_t recordLength,
-               std::int32_t pixels, std::array<files::FileWriter*, 4> bands, SceneSink* sink = nullptr);
+  BandSplitter(const files::ByteReader& in, std::int64_t dataStart, std::int32_t recordLength, std::int32_t pixels,
+               std::array<files::FileWriter*, 4> bands, SceneSink* sink = nullptr);
 
   // Appends lines first .. first + count - 1 (counted from 0) to the band files. A file that ends
   // before them raises "Read beyond end of file" (the callers check the length up front; this is

@@ -57,8 +57,8 @@ LissThreeScene readLissThreeLeader(ProgramState& state, std::string_view leaderN
   return {textToInt(third.substr(48, 4)), textToInt(third.substr(56, 4))};
 }
 
-void importLissThree(ProgramState& state, Gauge& gauge, const LissThreeScene& scene,
-                     std::string_view imageryName, const PictureTarget& picture, SceneSink* sink) {
+void importLissThree(ProgramState& state, Gauge& gauge, const LissThreeScene& scene, std::string_view imageryName,
+                     const PictureTarget& picture, SceneSink* sink) {
   gauge.setProgress(10);
   state.binaryOpenMode = BinaryOpenMode::ReadOnly;
   files::ByteReader imagery(imageryName);

@@ -13,10 +13,10 @@
 #include <string>
 #include <string_view>
 
+#include "imagery/scene_sink.h"
 #include "platform/canvas.h"
 #include "platform/files.h"
 #include "platform/gauge.h"
-#include "imagery/scene_sink.h"
 #include "platform/host.h"
 #include "shell/program_state.h"
 
@@ -68,8 +68,8 @@ struct PictureTarget {
 // imagery file shorter than 540 + lines x 4 x record length ("Read beyond end of file"); a
 // read-only output file ("File access denied"). Band files replace the old ones only once
 // complete. A sink, when given, gets the same lines (see SceneSink).
-void importLissThree(ProgramState& state, Gauge& gauge, const LissThreeScene& scene,
-                     std::string_view imageryName, const PictureTarget& picture, SceneSink* sink = nullptr);
+void importLissThree(ProgramState& state, Gauge& gauge, const LissThreeScene& scene, std::string_view imageryName,
+                     const PictureTarget& picture, SceneSink* sink = nullptr);
 
 // The whole run of the Convert button: the leader, the import, then the report kLissThreeDone.
 void convertLissThree(ProgramState& state, Host& host, Gauge& gauge, std::string_view imageryName,

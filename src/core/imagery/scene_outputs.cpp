@@ -17,8 +17,8 @@ SceneOutputs::SceneOutputs(const std::string& folder, std::string_view extension
     }
   }
   for (int band = 1; band <= 4; ++band) {
-    bands_[static_cast<std::size_t>(band - 1)] =
-        std::make_unique<files::FileWriter>(bandBase(folder, band) + std::string(extension));
+    bands_[static_cast<std::size_t>(band - 1)] = std::make_unique<files::FileWriter>(bandBase(folder, band) +
+                                                                                     std::string(extension));
   }
 }
 
@@ -26,8 +26,7 @@ std::array<files::FileWriter*, 4> SceneOutputs::bands() {
   return {bands_[0].get(), bands_[1].get(), bands_[2].get(), bands_[3].get()};
 }
 
-void SceneOutputs::finish(const RdcInfo& info, std::string_view title, std::array<int, 4> rdcOrder,
-                          SceneSink* sink) {
+void SceneOutputs::finish(const RdcInfo& info, std::string_view title, std::array<int, 4> rdcOrder, SceneSink* sink) {
   std::array<std::unique_ptr<files::FileWriter>, 4> rdcs;
   for (int band : rdcOrder) {
     auto& rdc = rdcs[static_cast<std::size_t>(band - 1)];
@@ -42,9 +41,8 @@ void SceneOutputs::finish(const RdcInfo& info, std::string_view title, std::arra
     sink->complete(info, title);
     more = sink->entries();
   }
-  files::commitTogether({rdc(0), rdc(1), rdc(2), rdc(3), bands_[0].get(), bands_[1].get(), bands_[2].get(),
-                         bands_[3].get()},
-                        more);
+  files::commitTogether(
+      {rdc(0), rdc(1), rdc(2), rdc(3), bands_[0].get(), bands_[1].get(), bands_[2].get(), bands_[3].get()}, more);
 }
 
 }  // namespace parvell

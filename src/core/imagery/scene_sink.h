@@ -19,8 +19,8 @@ class SceneSink {
   // Image lines first .. first + count - 1 (counted from 0), in order, as the import read them:
   // band b (0..3) of line first + i is the row of `pixels` bytes at
   // data + i * lineStride + b * bandStride. The data is only valid during the call.
-  virtual void writeLines(std::int64_t first, std::int64_t count, const unsigned char* data,
-                          std::int64_t lineStride, std::int64_t bandStride) = 0;
+  virtual void writeLines(std::int64_t first, std::int64_t count, const unsigned char* data, std::int64_t lineStride,
+                          std::int64_t bandStride) = 0;
   // After the last line, before the band rasters replace the earlier ones: the extent and title
   // of the RDC files. The output is complete when this returns, but not yet in place.
   virtual void complete(const RdcInfo& info, std::string_view title) = 0;

@@ -27,14 +27,14 @@ enum class PenStyle { Solid, Dash, Dot, DashDot, DashDotDot };
 
 // Fill patterns. Hatched fills draw only their lines: what lies under the gaps stays visible.
 enum class BrushStyle {
-  Clear,       // no fill at all
+  Clear,  // no fill at all
   Solid,
-  BDiagonal,   // diagonal lines rising to the right: from bottom left to top right
-  FDiagonal,   // diagonal lines falling to the right: from top left to bottom right
-  DiagCross,   // both diagonals
+  BDiagonal,  // diagonal lines rising to the right: from bottom left to top right
+  FDiagonal,  // diagonal lines falling to the right: from top left to bottom right
+  DiagCross,  // both diagonals
   Horizontal,
   Vertical,
-  Cross,       // horizontal and vertical
+  Cross,  // horizontal and vertical
 };
 
 struct Pen {

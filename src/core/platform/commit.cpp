@@ -97,7 +97,7 @@ struct JournalEntry {
 };
 
 struct Journal {
-  fs::path primary;                 // set in a journal that only points to the set's own journal
+  fs::path primary;  // set in a journal that only points to the set's own journal
   std::vector<fs::path> secondaries;
   std::vector<JournalEntry> entries;
 };

@@ -11,15 +11,15 @@
 namespace parvell {
 
 enum class Fault {
-  Io,            // a file operation failed; ioCode() tells which
-  RangeCheck,    // "Range check error"
-  IntOverflow,   // "Integer overflow"
-  InvalidFloat,  // "Invalid floating point operation"
-  FloatDivZero,  // "Floating point division by zero"
-  FloatOverflow, // "Floating point overflow"
-  Convert,       // a text that had to be a number is not one; the message names the text
-  Export,        // a GIS file cannot be written (its format, or what the writer said); the message says why
-  Interrupted,   // the user stopped the run (Ctrl+C, a signal, the window closed): "Interrupted"
+  Io,             // a file operation failed; ioCode() tells which
+  RangeCheck,     // "Range check error"
+  IntOverflow,    // "Integer overflow"
+  InvalidFloat,   // "Invalid floating point operation"
+  FloatDivZero,   // "Floating point division by zero"
+  FloatOverflow,  // "Floating point overflow"
+  Convert,        // a text that had to be a number is not one; the message names the text
+  Export,         // a GIS file cannot be written (its format, or what the writer said); the message says why
+  Interrupted,    // the user stopped the run (Ctrl+C, a signal, the window closed): "Interrupted"
 };
 
 // Input/output codes the messages are keyed by.

@@ -134,7 +134,8 @@ fs::path mapName(std::string_view name) {
   std::size_t start = 0;
   while (start <= all.size()) {
     const std::size_t slash = all.find(u8'/', start);
-    const std::u8string_view part = all.substr(start, slash == std::u8string_view::npos ? std::u8string_view::npos : slash - start);
+    const std::u8string_view part = all.substr(
+        start, slash == std::u8string_view::npos ? std::u8string_view::npos : slash - start);
     if (part == u8"..") {
       if (!parts.empty()) parts.pop_back();
     } else if (!part.empty() && part != u8".") {

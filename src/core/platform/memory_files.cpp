@@ -101,7 +101,8 @@ struct Contents {
     while (from < to) {
       const std::size_t b = static_cast<std::size_t>(static_cast<std::uint64_t>(from) / kBlock);
       const std::size_t in = static_cast<std::size_t>(static_cast<std::uint64_t>(from) % kBlock);
-      const std::size_t take = static_cast<std::size_t>(std::min<std::int64_t>(to - from, static_cast<std::int64_t>(kBlock - in)));
+      const std::size_t take = static_cast<std::size_t>(
+          std::min<std::int64_t>(to - from, static_cast<std::int64_t>(kBlock - in)));
       if (b < blocks.size() && blocks[b]) std::memset(blocks[b].get() + in, 0, take);
       from += static_cast<std::int64_t>(take);
     }
@@ -438,7 +439,7 @@ int list(const fs::path& folder, std::vector<Entry>& out) {
   const std::size_t from = key.back() == '/' ? key.size() : key.size() + 1;
   forEachInside(key, [&](auto it) {
     if (it->first.find('/', from) != std::string::npos) return;  // deeper down
-    // Named as the folder was given, as a directory iterator names its entries.
+      // Named as the folder was given, as a directory iterator names its entries.
 #ifdef _WIN32
     out.push_back({folder / it->first.substr(from), !it->second.folder});
 #else

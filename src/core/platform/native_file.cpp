@@ -13,11 +13,11 @@
 #include "platform/memory_files.h"
 
 #ifdef _WIN32
+#include <windows.h>
 #include <fcntl.h>
 #include <io.h>
 #include <share.h>
 #include <sys/stat.h>
-#include <windows.h>
 #else
 #include <fcntl.h>
 #include <limits.h>
@@ -390,9 +390,21 @@ NativeFile::NativeFile(const fs::path& path, Mode mode) {
   int flags = _O_BINARY | _O_NOINHERIT;
   switch (mode) {
     case Mode::Read: flags |= _O_RDONLY; break;
-    case Mode::CreateNew: access = GENERIC_WRITE; disposition = CREATE_NEW; flags |= _O_WRONLY; break;
-    case Mode::CreateOrTruncate: access = GENERIC_WRITE; disposition = CREATE_ALWAYS; flags |= _O_WRONLY; break;
-    case Mode::Append: access = FILE_APPEND_DATA; disposition = OPEN_ALWAYS; flags |= _O_WRONLY | _O_APPEND; break;
+    case Mode::CreateNew:
+      access = GENERIC_WRITE;
+      disposition = CREATE_NEW;
+      flags |= _O_WRONLY;
+      break;
+    case Mode::CreateOrTruncate:
+      access = GENERIC_WRITE;
+      disposition = CREATE_ALWAYS;
+      flags |= _O_WRONLY;
+      break;
+    case Mode::Append:
+      access = FILE_APPEND_DATA;
+      disposition = OPEN_ALWAYS;
+      flags |= _O_WRONLY | _O_APPEND;
+      break;
   }
   const HANDLE h = CreateFileW(path.wstring().c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -497,8 +509,9 @@ void syncFile(const fs::path& path) {
     if (memfs::kindOf(path) == memfs::Kind::None) raiseFor(ENOENT, path);
     return;
   }
-  const HANDLE h = CreateFileW(path.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE h = CreateFileW(path.wstring().c_str(), GENERIC_WRITE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) raiseWin(GetLastError());
   const BOOL ok = FlushFileBuffers(h);
   const DWORD e = GetLastError();
@@ -655,8 +668,8 @@ void NativeFile::writeAllGathered(const ByteSpan* pieces, std::size_t count) {
   }
   iovec iov[kMaxIov < 1024 ? kMaxIov : 1024];
   constexpr std::size_t kBatch = sizeof iov / sizeof iov[0];
-  std::size_t next = 0;      // the first piece not yet in iov
-  std::size_t skip = 0;      // bytes of pieces[next] already written
+  std::size_t next = 0;  // the first piece not yet in iov
+  std::size_t skip = 0;  // bytes of pieces[next] already written
   while (next < count) {
     std::size_t n = 0;
     for (std::size_t i = next; i < count && n < kBatch; ++i) {

@@ -10,10 +10,10 @@ namespace {
 
 // The series covers only the bands and zones that meet the sheet index (68 to 100 E, 4 to 40 N):
 // a number elsewhere on Earth is a slip of the keyboard ("O58A" for "058A"), never a sheet.
-constexpr int kFirstBand = 1;   // B: 4 to 8 degrees north
-constexpr int kLastBand = 9;    // J: 36 to 40 degrees north
-constexpr int kFirstZone = 42;  // 66 to 72 E
-constexpr int kLastZone = 47;   // 96 to 102 E
+constexpr int kFirstBand = 1;    // B: 4 to 8 degrees north
+constexpr int kLastBand = 9;     // J: 36 to 40 degrees north
+constexpr int kFirstZone = 42;   // 66 to 72 E
+constexpr int kLastZone = 47;    // 96 to 102 E
 constexpr int kZoneColumns = 6;  // one-degree sheets across a zone
 constexpr int kDegreeSheets = 24;
 constexpr int kSheets15 = 16;

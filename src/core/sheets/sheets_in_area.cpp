@@ -10,9 +10,9 @@
 #include "coords/utm.h"
 #include "platform/errors.h"
 #include "sheets/sheet_code.h"
+#include "sheets/sheet_finder.h"
 #include "util/dms.h"
 #include "util/text.h"
-#include "sheets/sheet_finder.h"
 
 namespace parvell {
 
@@ -127,7 +127,7 @@ void addSegment(CellSet& cells, Point a, Point b) {
       const double tj = (static_cast<double>(j) - a.v) / dv, tj1 = (static_cast<double>(j + 1) - a.v) / dv;
       // v = j is in the band, v = j + 1 is not.
       const double from = dv > 0 ? tj : tj1, to = dv > 0 ? tj1 : tj;
-      const bool fromOpen = dv < 0, toOpen = dv > 0;
+      const bool fromOpen = dv<0, toOpen = dv> 0;
       // An end of the segment on the band's open edge is not in the band: ties take the band's
       // openness.
       if (from >= tLo) tLo = from, loOpen = fromOpen;
@@ -265,7 +265,8 @@ CodeKey keyOf(const std::string& code) {
   return {p.series, p.letter, p.number, p.subNumber, p.quadrant, p.quadNumber};
 }
 
-std::vector<AreaSheet> sheetsOfCells(SheetLevel level, const std::vector<std::pair<std::int64_t, std::int64_t>>& cells) {
+std::vector<AreaSheet> sheetsOfCells(SheetLevel level,
+                                     const std::vector<std::pair<std::int64_t, std::int64_t>>& cells) {
   std::vector<std::pair<CodeKey, AreaSheet>> keyed;
   keyed.reserve(cells.size());
   for (const auto& [row, col] : cells) {
@@ -288,8 +289,7 @@ const char* sheetLevelName(SheetLevel level) { return infoOf(level).name; }
 std::optional<SheetLevel> sheetLevelNamed(std::string_view name) {
   for (std::size_t i = 0; i < kLevels.size(); ++i) {
     const std::string_view n = kLevels[i].name;
-    if (n.size() == name.size() &&
-        std::equal(n.begin(), n.end(), name.begin(), [](char a, char b) {
+    if (n.size() == name.size() && std::equal(n.begin(), n.end(), name.begin(), [](char a, char b) {
           return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
         })) {
       return static_cast<SheetLevel>(i);
@@ -369,7 +369,9 @@ AreaShapes utmBoxArea(const std::string& first, const std::string& second) {
   utmToLonLat(*a, first);
   utmToLonLat(*b, second);
   if (a->zone != b->zone || a->north != b->north) {
-    throw RunError(Fault::Convert, 0, "\"" + withControlsShown(first) + "\" and \"" + withControlsShown(second) + "\" are not in one UTM zone");
+    throw RunError(
+        Fault::Convert, 0,
+        "\"" + withControlsShown(first) + "\" and \"" + withControlsShown(second) + "\" are not in one UTM zone");
   }
   constexpr int kPieces = 32;
   const double e0 = std::min(a->easting, b->easting), e1 = std::max(a->easting, b->easting);
@@ -424,9 +426,9 @@ std::optional<AreaShapes> areaOfWords(const std::vector<std::string>& words) {
   if (words.size() == 2) return utmBoxArea(words[0], words[1]);
   if (words.size() == 6) return utmBoxArea(joined(words, 0, 3), joined(words, 3, 3));
   if (words.size() == 1) return std::nullopt;
-  throw RunError(Fault::Convert, 0,
-                 "\"" + withControlsShown(all) +
-                     "\" is not an area: a box W S E N, one or two UTM positions, or a boundary file");
+  throw RunError(
+      Fault::Convert, 0,
+      "\"" + withControlsShown(all) + "\" is not an area: a box W S E N, one or two UTM positions, or a boundary file");
 }
 
 }  // namespace parvell

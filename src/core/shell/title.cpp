@@ -18,9 +18,9 @@ std::string keyOf(std::string_view selector) { return str32(std::string(kKeyPref
 // The stored texts, scrambled with the keys of kTitleSelector and kBandSelector.
 constexpr std::string_view kTitle = "[ew|mwp%MQ^$Yuwwft~";  // selector A
 constexpr std::string_view kRelease = "Release: May 2005";
-constexpr std::string_view kBand1 = "Nstyltrf{m~0%ti{$xompxx\001iyh%Pl}mxp(qmql{";        // selector M
+constexpr std::string_view kBand1 = "Nstyltrf{m~0%ti{$xompxx\001iyh%Pl}mxp(qmql{";          // selector M
 constexpr std::string_view kBand2 = "TVX\001TTWX\001qxellz\204$yv(Thwp{t$ghvo$wh{\177iwz";  // selector M
-constexpr std::string_view kBand3 = "RTX\001|}e{lz~ix\001iyh%wwtryz(\177s%Ti{Msmw";        // selector M
+constexpr std::string_view kBand3 = "RTX\001|}e{lz~ix\001iyh%wwtryz(\177s%Ti{Msmw";         // selector M
 constexpr std::string_view kBand4 = "Qmqk(\201mj}m}0%rqyi%k\200\177vfi|zv%gvo$hgtnyqg|zv";  // selector A
 
 }  // namespace

@@ -20,18 +20,36 @@ struct TypedMark {
 
 constexpr TypedMark kMarks[] = {
     // Degrees: the degree sign and the ordinal sign.
-    {"\xC2\xB0", '~'}, {"\xC2\xBA", '~'},
+    {"\xC2\xB0", '~'},
+    {"\xC2\xBA", '~'},
     // Minutes: prime, right and left single quotes, acute accent, modifier letter prime.
-    {"\xE2\x80\xB2", '~'}, {"\xE2\x80\x99", '~'}, {"\xE2\x80\x98", '~'}, {"\xC2\xB4", '~'}, {"\xCA\xB9", '~'},
+    {"\xE2\x80\xB2", '~'},
+    {"\xE2\x80\x99", '~'},
+    {"\xE2\x80\x98", '~'},
+    {"\xC2\xB4", '~'},
+    {"\xCA\xB9", '~'},
     // Seconds: double prime, right and left double quotes, modifier letter double prime, and
     // two apostrophes, typed where the double quote is out of reach.
-    {"\xE2\x80\xB3", '~'}, {"\xE2\x80\x9D", '~'}, {"\xE2\x80\x9C", '~'}, {"\xCA\xBA", '~'}, {"''", '~'},
+    {"\xE2\x80\xB3", '~'},
+    {"\xE2\x80\x9D", '~'},
+    {"\xE2\x80\x9C", '~'},
+    {"\xCA\xBA", '~'},
+    {"''", '~'},
     // The minus sign of typeset text.
     {"\xE2\x88\x92", '-'},
     // The single bytes of code page 1252: degree and ordinal signs, the curly quotes, the acute
     // accent; then the plain separators and marks.
-    {"\xB0", '~'}, {"\xBA", '~'}, {"\x91", '~'}, {"\x92", '~'}, {"\x93", '~'}, {"\x94", '~'}, {"\xB4", '~'},
-    {"/", '~'}, {":", '~'}, {"'", '~'}, {"\"", '~'},
+    {"\xB0", '~'},
+    {"\xBA", '~'},
+    {"\x91", '~'},
+    {"\x92", '~'},
+    {"\x93", '~'},
+    {"\x94", '~'},
+    {"\xB4", '~'},
+    {"/", '~'},
+    {":", '~'},
+    {"'", '~'},
+    {"\"", '~'},
 };
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -94,7 +112,14 @@ std::string withBlanksBetweenNumbersSeparated(std::string_view text) {
 
 bool isHemisphere(char c) {
   switch (c) {
-    case 'N': case 'n': case 'S': case 's': case 'E': case 'e': case 'W': case 'w': return true;
+    case 'N':
+    case 'n':
+    case 'S':
+    case 's':
+    case 'E':
+    case 'e':
+    case 'W':
+    case 'w': return true;
     default: return false;
   }
 }
@@ -137,8 +162,7 @@ double dmsToDecimal(std::string_view text) {
 
 double dmsToDecimal(std::string_view text, bool& readable) {
   readable = true;
-  const std::string s =
-      withBlanksBetweenNumbersSeparated(withUniformSeparators(cut(trimBlanks(cut(text, 64)), 64)));
+  const std::string s = withBlanksBetweenNumbersSeparated(withUniformSeparators(cut(trimBlanks(cut(text, 64)), 64)));
   Hemisphere hemisphere;
   // With a leading minus every part counts by its size alone, as the parts of an angle written
   // with one do ("-12~-30" is 12 and 30 minutes, south or west).

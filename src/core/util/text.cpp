@@ -5,17 +5,21 @@ namespace parvell {
 namespace {
 
 // Code page 1252's characters at 0x80..0x9F; 0 where it has none.
-constexpr char32_t kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr char32_t kCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 // The plain forms of the marks that code page 1252 lacks.
 char plainFormOf(char32_t c) {
   switch (c) {
-    case 0x2032: case 0x2035: case 0x02B9: return '\'';  // primes
-    case 0x2033: case 0x2036: case 0x02BA: return '"';   // double primes
-    case 0x2212: return '-';                            // minus sign
+    case 0x2032:
+    case 0x2035:
+    case 0x02B9: return '\'';  // primes
+    case 0x2033:
+    case 0x2036:
+    case 0x02BA: return '"';  // double primes
+    case 0x2212: return '-';  // minus sign
     default: return '?';
   }
 }

@@ -45,9 +45,9 @@ std::string viewerRow(std::int64_t k, std::string_view bytes);
 // How the file-open dialog of LOAD is set up.
 struct ViewerOpenDialog {
   std::string title = "OPEN FILE for view";
-  std::string initialFolder;    // the working folder, as a native path
+  std::string initialFolder;  // the working folder, as a native path
   std::string fileName = "*.*";
-  std::string filter = "*.*";   // every file, whether or not its name has a dot
+  std::string filter = "*.*";  // every file, whether or not its name has a dot
   std::string defaultExt = "*";
 };
 
@@ -137,7 +137,7 @@ class BigFileViewer {
 
   std::int64_t rows_ = 0;
   std::int64_t pos_ = 0;
-  std::int64_t shown_ = 0;  // rows before the page shown last
+  std::int64_t shown_ = 0;      // rows before the page shown last
   std::int64_t shownFrom_ = 0;  // the offset of the page shown last
 };
 

@@ -43,14 +43,16 @@ void extractLines(std::string_view input, std::int32_t h, std::int32_t l, std::i
         ended = end == 0;
       }
       if (!ended) {
-        const std::size_t take = static_cast<std::size_t>(std::min<std::int64_t>(left, static_cast<std::int64_t>(end - at)));
+        const std::size_t take = static_cast<std::size_t>(
+            std::min<std::int64_t>(left, static_cast<std::int64_t>(end - at)));
         out.write(buffer.data() + at, take);
         last = buffer[at + take - 1];
         at += take;
         left -= static_cast<std::int64_t>(take);
       } else {
         if (repeat.empty() || repeat.front() != last) repeat.assign(buffer.size(), last);
-        const std::size_t take = static_cast<std::size_t>(std::min<std::int64_t>(left, static_cast<std::int64_t>(repeat.size())));
+        const std::size_t take = static_cast<std::size_t>(
+            std::min<std::int64_t>(left, static_cast<std::int64_t>(repeat.size())));
         out.write(repeat.data(), take);
         left -= static_cast<std::int64_t>(take);
       }
@@ -61,8 +63,7 @@ void extractLines(std::string_view input, std::int32_t h, std::int32_t l, std::i
 }
 
 void runLineExtractor(Host& host, const LineExtractorFields& fields) {
-  extractLines(trimBlanks(fields.file), textToInt(fields.header), textToInt(fields.lineSize),
-               textToInt(fields.lines));
+  extractLines(trimBlanks(fields.file), textToInt(fields.header), textToInt(fields.lineSize), textToInt(fields.lines));
   showStatus(host, std::string(kZfileOut) + " created", 0);
 }
 

@@ -16,9 +16,9 @@ inline constexpr const char* kZfileOut = "c:\\temp\\zfile.out";
 // The texts of the extractor's fields and their defaults.
 struct LineExtractorFields {
   std::string file = "c:\\temp\\zfile.inp";  // edtfln
-  std::string header = "0";                   // Edth: bytes skipped at the start
-  std::string lineSize = "100";               // edtls: bytes per line
-  std::string lines = "10000";                // edtnl: number of lines
+  std::string header = "0";                  // Edth: bytes skipped at the start
+  std::string lineSize = "100";              // edtls: bytes per line
+  std::string lines = "10000";               // edtnl: number of lines
 };
 
 // The 26 bytes the output starts with: "Set Courier & view", CR LF and the number of line 1.

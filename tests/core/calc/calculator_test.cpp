@@ -28,20 +28,17 @@ class KeyPresser {
 
   void press(const std::string& keys) {
     static const std::map<std::string, std::string> buttons = {
-        {"0", "ZeroButton"},    {"1", "OneButton"},      {"2", "TwoButton"},
-        {"3", "ThreeButton"},   {"4", "FourButton"},     {"5", "FiveButton"},
-        {"6", "SixButton"},     {"7", "SevenButton"},    {"8", "EightButton"},
-        {"9", "NineButton"},    {"+", "PlusButton"},     {"-", "MinusButton"},
-        {"*", "MultiplyButton"}, {"/", "DivideButton"},  {"=", "EqualButton"},
-        {"sqrt", "RootButton"}, {"1/x", "AdverseButton"}, {"%", "PercentButton"},
-        {"sep", "CommaButton"}, {"C", "ClearAllButton"}, {"CE", "ClearButton"},
-        {"Back", "BackButton"}, {"+/-", "SignButton"},   {"MR", "MemButton"},
-        {"MC", "MemClearBtn"},  {"M+", "MemPlusBtn"},    {"MS", "SpeedButton22"},
+        {"0", "ZeroButton"},      {"1", "OneButton"},     {"2", "TwoButton"},      {"3", "ThreeButton"},
+        {"4", "FourButton"},      {"5", "FiveButton"},    {"6", "SixButton"},      {"7", "SevenButton"},
+        {"8", "EightButton"},     {"9", "NineButton"},    {"+", "PlusButton"},     {"-", "MinusButton"},
+        {"*", "MultiplyButton"},  {"/", "DivideButton"},  {"=", "EqualButton"},    {"sqrt", "RootButton"},
+        {"1/x", "AdverseButton"}, {"%", "PercentButton"}, {"sep", "CommaButton"},  {"C", "ClearAllButton"},
+        {"CE", "ClearButton"},    {"Back", "BackButton"}, {"+/-", "SignButton"},   {"MR", "MemButton"},
+        {"MC", "MemClearBtn"},    {"M+", "MemPlusBtn"},   {"MS", "SpeedButton22"},
     };
     static const std::map<std::string, int> codes = {
-        {"k+", vk::Add},      {"k-", vk::Subtract}, {"k*", vk::Multiply},
-        {"k/", vk::Divide},   {"k.", vk::Decimal},  {"kEnter", vk::Return},
-        {"kBack", vk::Back},  {"kEsc", vk::Escape}, {"kDel", vk::Delete},
+        {"k+", vk::Add},        {"k-", vk::Subtract}, {"k*", vk::Multiply}, {"k/", vk::Divide},   {"k.", vk::Decimal},
+        {"kEnter", vk::Return}, {"kBack", vk::Back},  {"kEsc", vk::Escape}, {"kDel", vk::Delete},
     };
     static const std::map<std::string, char> mainChars = {
         {"m+", '+'}, {"m-", '-'}, {"m*", '*'}, {"m/", '/'}, {"m.", '.'}, {"m,", ','},

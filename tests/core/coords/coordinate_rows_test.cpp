@@ -30,7 +30,7 @@ TEST(ConvertRows, RowCases) {
   const std::vector<Case> cases = {
       {{"10", "30", "36"}, " 10.51000000"},
       {{"", "", ""}, "  0.00000000"},
-      {{"-76", "30", ""}, "-76.50000000"},  // the sign of the degrees holds for the whole angle
+      {{"-76", "30", ""}, "-76.50000000"},      // the sign of the degrees holds for the whole angle
       {{"-76", "-15", "-36"}, "-76.26000000"},  // also when every part repeats it
       {{"-0", "", ""}, "  0.00000000"},
       {{"12", "30", "15N"}, " 12.50416667"},  // hemisphere letters, in either end field
@@ -38,7 +38,10 @@ TEST(ConvertRows, RowCases) {
       {{"w76", "15", "36"}, "-76.26000000"},
       {{"12\xB0", "30'", "15\""}, " 12.50416667"},  // marks typed with the numbers
       {{"12\xC2\xB0", "30 '", "15\"N"}, " 12.50416667"},
-      {{"12\xB0" "30'", "", ""}, " 12.50000000"},
+      {{"12\xB0"
+        "30'",
+        "", ""},
+       " 12.50000000"},
       {{"10/30", "36", ""}, " 10.51000000"},  // a field may hold several parts
       {{" 76 ", " 30", "0 "}, " 76.50000000"},
       // A hemisphere letter at either end of any field signs the whole row.
@@ -46,7 +49,10 @@ TEST(ConvertRows, RowCases) {
       {{"12", "30S", ""}, "-12.50000000"},
       {{"12S", "30", ""}, "-12.50000000"},
       {{"12", "S30", ""}, "-12.50000000"},
-      {{"28\xB0" "36'50\"S", "", ""}, "-28.61388889"},
+      {{"28\xB0"
+        "36'50\"S",
+        "", ""},
+       "-28.61388889"},
       {{"12N", "30S", ""}, " 12.50000000"},  // letters that disagree give no sign
       // Marks of every kind typed after a field's number; blanks between numbers.
       {{"28\xBA", "36\x92", "50\x94"}, " 28.61388889"},

@@ -50,16 +50,14 @@ TEST(ColourOf, NegativeCodesBeyond24BitsAreKeptButRefusedBySplit) {
 
 TEST(StyleCodes, PenAndBrush) {
   const std::vector<std::pair<int, PenStyle>> pens = {
-      {0, PenStyle::Solid},      {1, PenStyle::Dash},          {2, PenStyle::Dot},
-      {3, PenStyle::DashDot},    {4, PenStyle::DashDotDot},    {5, PenStyle::Solid},
-      {-1, PenStyle::Solid},
+      {0, PenStyle::Solid},      {1, PenStyle::Dash},  {2, PenStyle::Dot},    {3, PenStyle::DashDot},
+      {4, PenStyle::DashDotDot}, {5, PenStyle::Solid}, {-1, PenStyle::Solid},
   };
   for (const auto& [code, style] : pens) EXPECT_EQ(penStyleOf(code), style) << code;
   const std::vector<std::pair<int, BrushStyle>> brushes = {
-      {0, BrushStyle::Clear},      {1, BrushStyle::Solid},      {2, BrushStyle::BDiagonal},
-      {3, BrushStyle::FDiagonal},  {4, BrushStyle::DiagCross},  {5, BrushStyle::Horizontal},
-      {6, BrushStyle::Vertical},   {7, BrushStyle::Cross},      {25, BrushStyle::Cross},
-      {26, BrushStyle::Solid},     {-1, BrushStyle::Solid},
+      {0, BrushStyle::Clear},     {1, BrushStyle::Solid},      {2, BrushStyle::BDiagonal}, {3, BrushStyle::FDiagonal},
+      {4, BrushStyle::DiagCross}, {5, BrushStyle::Horizontal}, {6, BrushStyle::Vertical},  {7, BrushStyle::Cross},
+      {25, BrushStyle::Cross},    {26, BrushStyle::Solid},     {-1, BrushStyle::Solid},
   };
   for (const auto& [code, style] : brushes) EXPECT_EQ(brushStyleOf(code), style) << code;
 }

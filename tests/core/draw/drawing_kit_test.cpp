@@ -24,8 +24,8 @@ TEST(ScalePercent, PercentOfALengthWithZeroCountingAsOne) {
     double percent;
     int result;
   } cases[] = {
-      {300, 0, 3}, {300, 8, 24}, {300, 4, 12}, {300, 5, 15}, {300, 2.5, 8}, {300, 0.5, 2},
-      {100, 2.5, 2}, {0, 50, 0}, {1000, 0, 10},
+      {300, 0, 3},   {300, 8, 24},  {300, 4, 12}, {300, 5, 15},  {300, 2.5, 8},
+      {300, 0.5, 2}, {100, 2.5, 2}, {0, 50, 0},   {1000, 0, 10},
   };
   for (const auto& c : cases) EXPECT_EQ(scalePercent(c.length, c.percent), c.result) << c.length << " " << c.percent;
 }
@@ -92,7 +92,8 @@ TEST(DrawLine, WidthsStylesAndTheDoubleLine) {
       {300, 3, 1, {{red, 1, PenStyle::DashDot}, {red, 2, PenStyle::Solid}, {kWhite, 0, PenStyle::Solid}}, kWhite},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE("H " + std::to_string(c.H) + " style " + std::to_string(c.style) + " width " + std::to_string(c.width));
+    SCOPED_TRACE("H " + std::to_string(c.H) + " style " + std::to_string(c.style) + " width " +
+                 std::to_string(c.width));
     RecordingCanvas canvas;
     canvas.pen.width = 7;
     drawLine(canvas, 400, c.H, 0.25, 0.5, 0.75, 0.5, 50, c.style, c.width);

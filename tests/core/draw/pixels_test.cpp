@@ -19,9 +19,18 @@ using testing::expectRangeCheck;
 
 TEST(RoundPixel, TiesGoToTheEvenNeighbour) {
   const std::vector<std::pair<double, int>> cases = {
-      {0.5, 0},   {1.5, 2},   {2.5, 2},   {19.5, 20},  {-0.5, 0},  {-1.5, -2}, {-2.5, -2},
-      {0.49999999999999994, 0}, {2.5000000001, 3},     {1e9 + 0.5, 1000000000},
-      {2147483647.4, 2147483647}, {-2147483648.5, std::numeric_limits<int>::min()},
+      {0.5, 0},
+      {1.5, 2},
+      {2.5, 2},
+      {19.5, 20},
+      {-0.5, 0},
+      {-1.5, -2},
+      {-2.5, -2},
+      {0.49999999999999994, 0},
+      {2.5000000001, 3},
+      {1e9 + 0.5, 1000000000},
+      {2147483647.4, 2147483647},
+      {-2147483648.5, std::numeric_limits<int>::min()},
   };
   for (const auto& [x, r] : cases) EXPECT_EQ(roundPixel(x), r) << x;
   for (double bad : {2147483647.5, -2147483649.0, 1e300, std::nan(""), std::numeric_limits<double>::infinity()}) {

@@ -17,16 +17,17 @@ TEST(ReadCsvPoints, ColumnsFoundByTheirUsualNames) {
     std::vector<ImportedPoint> points;
   };
   const std::vector<Case> cases = {
-      {"Latitude,Longitude,Name", "Latitude,Longitude,Name\r\n12.5,76.75,Well\r\n-33.8688,151.2093,Sydney\r\n",
+      {"Latitude,Longitude,Name",
+       "Latitude,Longitude,Name\r\n12.5,76.75,Well\r\n-33.8688,151.2093,Sydney\r\n",
        {{76.75, 12.5, "Well"}, {151.2093, -33.8688, "Sydney"}}},
       {"y,x without names", "y,x\n12.5,76.75\n13,77\n", {{76.75, 12.5, ""}, {77, 13, ""}}},
-      {"any case, blanks, other columns first", "id, ELEV , LON ,LAT\n7,900, 76.5 , 12.25\n",
-       {{76.5, 12.25, "7"}}},
+      {"any case, blanks, other columns first", "id, ELEV , LON ,LAT\n7,900, 76.5 , 12.25\n", {{76.5, 12.25, "7"}}},
       {"lat/lon win over y/x", "x,y,lat,lng,label\n1,2,12.5,76.5,A\n", {{76.5, 12.5, "A"}}},
       {"name before id", "id,name,lat,long\n1,Gate,12,77\n", {{77, 12, "Gate"}}},
       {"semicolons and decimal commas", "lat;lon;name\n12,5;76,75;Well\n", {{76.75, 12.5, "Well"}}},
       {"tabs", "lat\tlon\tname\n12.5\t76.75\tWell, north\n", {{76.75, 12.5, "Well, north"}}},
-      {"degrees, minutes and seconds", "lat,lon\n12~30~15,76~45~0\n\"12\xC2\xB0 30' 0\"\" S\",76.5E\n",
+      {"degrees, minutes and seconds",
+       "lat,lon\n12~30~15,76~45~0\n\"12\xC2\xB0 30' 0\"\" S\",76.5E\n",
        {{76.75, 12.50416666666667, ""}, {76.5, -12.5, ""}}},
       {"quoted names with commas, quotes and a line break",
        "lat,lon,name\n12,77,\"Gate, \"\"old\"\"\"\n13,78,\"two\r\nlines\"\n14,79,last\n",
@@ -58,8 +59,8 @@ TEST(ReadCsvPoints, RowsWithoutAPositionAreLeftOutByLine) {
 }
 
 TEST(ReadCsvPoints, ATextWithoutTheColumnsIsRefused) {
-  for (const std::string text : {"", "\r\n\r\n", "name,lat\nA,12\n", "northing,easting\n1,2\n",
-                                 "SET-1, 12~0~0, 76~0~0, Well,,\n"}) {
+  for (const std::string text :
+       {"", "\r\n\r\n", "name,lat\nA,12\n", "northing,easting\n1,2\n", "SET-1, 12~0~0, 76~0~0, Well,,\n"}) {
     SCOPED_TRACE(text);
     try {
       readCsvPoints(text, "c:\\temp\\p.csv");

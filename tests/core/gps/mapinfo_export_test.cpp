@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "field_files.h"
 #include "gps/point_set_file.h"
 #include "platform/errors.h"
 #include "platform/files.h"
-#include "field_files.h"
 #include "recording_canvas.h"
 #include "scripted_host.h"
 #include "temp_drives.h"
@@ -120,7 +120,8 @@ TEST(ExportToMapInfo, FixLegFixByteForByte) {
   page.exportLines(memo);
 
   EXPECT_EQ(page.state.currentFile, "c:\\temp\\gps1.csv");
-  EXPECT_EQ(page.file("gps1.csv"), "SET-1, 12~0~0, 76~0~0, A,0,0\r\nSET-2, ~~, ~~, B,90,110\r\nSET-3, 12~0~36, 76~0~36, C,0,0\r\n");
+  EXPECT_EQ(page.file("gps1.csv"),
+            "SET-1, 12~0~0, 76~0~0, A,0,0\r\nSET-2, ~~, ~~, B,90,110\r\nSET-3, 12~0~36, 76~0~36, C,0,0\r\n");
   // Exactly two boxes: the extent, then "Waiting...". No closing message.
   EXPECT_EQ(page.host.events.front(),
             (ScriptedHost::Event{"warningYes", "=x-x,y-y=     76.0000     76.0100     12.0000     12.0100"}));
@@ -259,7 +260,8 @@ TEST(ExportToMapInfo, EmptyMemoExportsNothing) {
     EXPECT_TRUE(page.host.texts("warningYes").empty());
     EXPECT_EQ(page.file("gps1.csv"), "SET-1, 12~0~0, 76~0~0, A,0,0\r\n");
     EXPECT_EQ(page.file("gps_pt.mid"), "earlier\r\n");
-    for (const char* name : {"gps_ln.mif", "gps_Pt.mif", "gps_Pt.csv"}) EXPECT_FALSE(page.drives.exists("c/temp/" + std::string(name)));
+    for (const char* name : {"gps_ln.mif", "gps_Pt.mif", "gps_Pt.csv"})
+      EXPECT_FALSE(page.drives.exists("c/temp/" + std::string(name)));
     EXPECT_EQ(page.file("err.txt"), "");
     EXPECT_TRUE(page.markers(70).empty());
   }
@@ -311,8 +313,10 @@ TEST(ExportToMapInfo, FixesAFewMetresApartStillWriteEverything) {
 
 TEST(ExportToMapInfo, LongPointNameKeepsItsClosingQuote) {
   Page page;
-  page.exportLines({"SET-12, 12~0~0, 76~0~0, Point name with many words,0,0", "SET-13, 12~0~1, 76~0~1, a \"quoted\" name,0,0"});
-  EXPECT_EQ(page.fileLines("gps_pt.mid"), (Lines{"\"SET-12\",\"Point name with many w\"", "\"SET-13\",\"a 'quoted' name\"", "\"\",\"\""}));
+  page.exportLines(
+      {"SET-12, 12~0~0, 76~0~0, Point name with many words,0,0", "SET-13, 12~0~1, 76~0~1, a \"quoted\" name,0,0"});
+  EXPECT_EQ(page.fileLines("gps_pt.mid"),
+            (Lines{"\"SET-12\",\"Point name with many w\"", "\"SET-13\",\"a 'quoted' name\"", "\"\",\"\""}));
   EXPECT_EQ(page.fileLines("gps_Pt.csv")[0], "1   SET-12\",\"Point name with many w\",76.00000000,12.00000000");
 }
 
@@ -350,7 +354,8 @@ TEST(ExportToMapInfo, PositionsOffTheGlobeStopTheExportOnTheirLine) {
       EXPECT_EQ(e.place()->name, "c:\\temp\\gps1.csv");
     }
     EXPECT_EQ(page.file("gps_ln.mif"), "earlier");
-    for (const char* name : {"gps_pt.mid", "gps_Pt.mif", "gps_Pt.csv"}) EXPECT_FALSE(page.drives.exists(std::string("c/temp/") + name)) << name;
+    for (const char* name : {"gps_pt.mid", "gps_Pt.mif", "gps_Pt.csv"})
+      EXPECT_FALSE(page.drives.exists(std::string("c/temp/") + name)) << name;
   }
 }
 
@@ -358,8 +363,8 @@ TEST(ExportToMapInfo, StationsFarFromTheFixesDoNotReachTheCanvasFarOffTheImage) 
   // Fixes a second of arc apart make a tiny extent; a long leg and the closing entry's (0, 0)
   // lie millions of image widths away.
   Page page;
-  page.exportLines({"a, 12~0~0, 76~0~0, a,0,0", "b, 12~0~1, 76~0~1, b,0,0", "c, , , long leg,45,9000000",
-                    "e, 12, 76, back,0,0"});
+  page.exportLines(
+      {"a, 12~0~0, 76~0~0, a,0,0", "b, 12~0~1, 76~0~1, b,0,0", "c, , , long leg,45,9000000", "e, 12, 76, back,0,0"});
   EXPECT_TRUE(page.host.texts("error").empty());
   EXPECT_EQ(page.fileLines("gps_pt.mid").size(), 5u);
   EXPECT_EQ(page.fileLines("gps_Pt.mif").size(), 9u + 2 * 5);
@@ -372,8 +377,9 @@ TEST(ExportToMapInfo, StationsFarFromTheFixesDoNotReachTheCanvasFarOffTheImage) 
 
 Lines manyLines(int n) {
   Lines memo;
-  for (int i = 1; i <= n; ++i) memo.push_back("P" + std::to_string(i) + ", 12~0~" + std::to_string(i % 60) + ", 76~" +
-                                              std::to_string(i / 60) + "~0, p,0,0");
+  for (int i = 1; i <= n; ++i)
+    memo.push_back("P" + std::to_string(i) + ", 12~0~" + std::to_string(i % 60) + ", 76~" + std::to_string(i / 60) +
+                   "~0, p,0,0");
   return memo;
 }
 
@@ -381,14 +387,16 @@ Lines manyLines(int n) {
 TEST(ExportPointSetFile, GivesTheStationsItWrote) {
   Page page;
   const std::string longName = "  Well beside the old banyan tree at the crossroads  ";
-  page.drives.put("c/temp/gps1.csv", " SET-1 , 12~0~0, 76~0~0," + longName + ",0,0\r\n"
-                                     "SET-2,,,\"B\",90,1100\r\nno position\r\n");
+  page.drives.put("c/temp/gps1.csv", " SET-1 , 12~0~0, 76~0~0," + longName +
+                                         ",0,0\r\n"
+                                         "SET-2,,,\"B\",90,1100\r\nno position\r\n");
   std::vector<TraverseStation> stations = {{99, 1, 1, "left", "over"}};
   ASSERT_TRUE(exportPointSetFile(page.host, page.state, page.gps, page.preview, nullptr, &stations));
   ASSERT_EQ(stations.size(), 4u);
-  EXPECT_EQ(stations[0], (TraverseStation{1, 76, 12, "SET-1", "Well beside the old banyan tree at the crossroads", true}));
+  EXPECT_EQ(stations[0],
+            (TraverseStation{1, 76, 12, "SET-1", "Well beside the old banyan tree at the crossroads", true}));
   EXPECT_EQ(stations[1].seq, 2);
-  EXPECT_TRUE(stations[1].placed);  // by its leg
+  EXPECT_TRUE(stations[1].placed);         // by its leg
   EXPECT_EQ(stations[1].detail, "\"B\"");  // a GIS file can hold the quote MapInfo's MID cannot
   // A line without a position and the closing station repeat the one before: not placed.
   EXPECT_EQ(stations[2], (TraverseStation{3, stations[1].x, stations[1].y, "no position", "", false}));
@@ -525,7 +533,8 @@ TEST(ExportToMapInfo, AReadOnlyOutputLeavesAllFourAsTheyWere) {
     } catch (const RunError& e) {
       EXPECT_STREQ(e.what(), "File access denied") << readOnly;
     }
-    for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(page.file(names[i]), before[i]) << readOnly << ": " << names[i];
+    for (std::size_t i = 0; i < names.size(); ++i)
+      EXPECT_EQ(page.file(names[i]), before[i]) << readOnly << ": " << names[i];
     // Refused before the writing starts: no station line reaches ErrLog, no file is left beside.
     EXPECT_EQ(page.file("err.txt"), errBefore) << readOnly;
     int entries = 0;

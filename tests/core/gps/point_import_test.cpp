@@ -24,16 +24,16 @@ TEST(DmsTexts, ThreeDecimalsOfASecondAndNeverSixty) {
   };
   const Case cases[] = {
       {12.5, "12~30~0.000"},
-      {76.75277778, "76~45~10.000"},   // 10.000008 seconds
+      {76.75277778, "76~45~10.000"},  // 10.000008 seconds
       {28.6139, "28~36~50.040"},
-      {12.9999999999, "13~0~0.000"},   // 59.99999964 seconds rounds up into the next degree
+      {12.9999999999, "13~0~0.000"},  // 59.99999964 seconds rounds up into the next degree
       {12.99999986, "12~59~59.999"},
-      {45.0166666666, "45~1~0.000"},   // 59.9999999 seconds of minute 0 rounds into minute 1
+      {45.0166666666, "45~1~0.000"},  // 59.9999999 seconds of minute 0 rounds into minute 1
       {0.0000001, "0~0~0.000"},
       {0.0000002, "0~0~0.001"},
-      {-0.5, "-0~30~0.000"},           // the sign on the degrees negates the whole angle
+      {-0.5, "-0~30~0.000"},  // the sign on the degrees negates the whole angle
       {-33.8688, "-33~52~7.680"},
-      {-0.0000001, "0~0~0.000"},       // rounds to nothing: no sign left
+      {-0.0000001, "0~0~0.000"},  // rounds to nothing: no sign left
       {180, "180~0~0.000"},
   };
   for (const Case& c : cases) {
@@ -56,11 +56,13 @@ TEST(DetailOfName, OneFieldOfOneLineInTheCodePage) {
       {"Well", 255, "Well"},
       {"Well, north side", 255, "Well  north side"},
       {"Gate\r\nsouth", 255, "Gate  south"},
-      {"a\tb\x01" "c", 255, "a b c"},
+      {"a\tb\x01"
+       "c",
+       255, "a b c"},
       {"  Temple  ", 255, "Temple"},
       {"Relev\xC3\xA9 \xE2\x82\xAC 5", 255, "Relev\xE9 \x80 5"},  // UTF-8 é and € to code page 1252
-      {"\xE5\xA4\xA7\xE5\xAD\xA6", 255, "??"},                      // letters 1252 lacks
-      {"Relev\xE9", 255, "Relev\xE9"},                              // not UTF-8: code page 1252 already
+      {"\xE5\xA4\xA7\xE5\xAD\xA6", 255, "??"},                    // letters 1252 lacks
+      {"Relev\xE9", 255, "Relev\xE9"},                            // not UTF-8: code page 1252 already
       {"abcdef", 3, "abc"},
       {"abc", 0, ""},
       {"", 255, ""},
@@ -124,8 +126,8 @@ TEST(ImportPoints, PointsWithoutAFixAreLeftOutAndNamed) {
   const std::vector<ImportedPoint> points = {
       {-0.1, 51.5, "Greenwich, west"},  // west of 0
       {76.5, 12.5, "Kept"},
-      {0, 10, ""},                      // on the meridian: X would read 0
-      {0.0000001, 10, "Hair"},          // east of it, but written as 0~0~0.000
+      {0, 10, ""},              // on the meridian: X would read 0
+      {0.0000001, 10, "Hair"},  // east of it, but written as 0~0~0.000
       {nan, 10, "Nowhere"},
       {190, 10, "Too far"},
       {76, 95, "Above the pole"},
@@ -202,12 +204,12 @@ TEST(SerialAfter, TheLastSerialOfTheSetPlusOne) {
   const std::vector<Case> cases = {
       {{}, "1"},
       {{"SET-1, 12~0~0, 76~0~0, A,,", "SET-2, 12~0~0, 76~0~0, B,,"}, "3"},
-      {{"SET-7, 12~0~0, 76~0~0, A,,", "", "  "}, "8"},               // blank lines after it
-      {{"SET-4, ,", "notes without a number"}, "5"},                // the last line that has one
-      {{"WP 12 ,12~0~0"}, "13"},                                    // blanks around the Ser field
+      {{"SET-7, 12~0~0, 76~0~0, A,,", "", "  "}, "8"},  // blank lines after it
+      {{"SET-4, ,", "notes without a number"}, "5"},    // the last line that has one
+      {{"WP 12 ,12~0~0"}, "13"},                        // blanks around the Ser field
       {{"abc", "def"}, "1"},
       {{"S2000000000, 1~0~0"}, "2000000001"},
-      {{"S9999999999999999999999, 1~0~0"}, "1"},                    // past what a count holds
+      {{"S9999999999999999999999, 1~0~0"}, "1"},  // past what a count holds
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.next);

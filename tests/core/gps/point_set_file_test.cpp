@@ -78,8 +78,7 @@ TEST(PointsToExport, SetsWithAndWithoutStations) {
 TEST(PointSetFile, SaveLoadAndSaveAgainKeepTheLines) {
   testing::TempDrives drives;
   ScriptedHost host;
-  const Lines lines = {"SET-1, 12~30~15, 76~45~10, Well,45,100", "", "  hand-typed line  ",
-                       std::string(400, 'x')};
+  const Lines lines = {"SET-1, 12~30~15, 76~45~10, Well,45,100", "", "  hand-typed line  ", std::string(400, 'x')};
   savePointSet(host, lines);
   EXPECT_EQ(drives.get("c/temp/gps1.csv"),
             "SET-1, 12~30~15, 76~45~10, Well,45,100\r\n\r\n  hand-typed line  \r\n" + std::string(400, 'x') + "\r\n");

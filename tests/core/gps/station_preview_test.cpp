@@ -79,8 +79,8 @@ TEST(PlotStation, MarkerAndLabel) {
 
 TEST(PlotStation, EdgesOfTheExtent) {
   Surface s(true);
-  plotStation(s.preview, kExtent, kFixColour, "east", 76.01, 12.005);   // easternmost: left edge
-  plotStation(s.preview, kExtent, kFixColour, "south", 76.005, 12.0);   // southernmost: bottom edge
+  plotStation(s.preview, kExtent, kFixColour, "east", 76.01, 12.005);  // easternmost: left edge
+  plotStation(s.preview, kExtent, kFixColour, "south", 76.005, 12.0);  // southernmost: bottom edge
   const auto boxes = s.canvas.of(Kind::Rectangle);
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0].x1, -5);  // half the marker lies outside the image
@@ -102,10 +102,10 @@ TEST(PlotStation, NoLabelAtOrBelowTheBottomEdge) {
   };
   // The label's top lies 0.0025 of the height below the marker's centre.
   const std::vector<Case> cases = {
-      {12.0, false},            // the southernmost fix: 1.0025
-      {12.0 + 0.003 * 0.01, true},    // just above the edge
-      {11.995, false},          // a station south of every fix: 1.5025, turned by 1 degree
-      {11.991, false},          // 1.9025
+      {12.0, false},                // the southernmost fix: 1.0025
+      {12.0 + 0.003 * 0.01, true},  // just above the edge
+      {11.995, false},              // a station south of every fix: 1.5025, turned by 1 degree
+      {11.991, false},              // 1.9025
       {12.005, true},
   };
   for (const Case& c : cases) {
@@ -147,8 +147,10 @@ TEST(PlotLeg, ThinBlackLineClippedNearTheImage) {
   const auto lines = s.canvas.of(Kind::Line);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(s.canvas.calls.size(), 2u);
-  EXPECT_EQ((std::vector<int>{lines[0].x1, lines[0].y1, lines[0].x2, lines[0].y2}), (std::vector<int>{0, 0, 1000, 800}));
-  EXPECT_EQ((std::vector<int>{lines[1].x1, lines[1].y1, lines[1].x2, lines[1].y2}), (std::vector<int>{500, 400, 2000, 400}));
+  EXPECT_EQ((std::vector<int>{lines[0].x1, lines[0].y1, lines[0].x2, lines[0].y2}),
+            (std::vector<int>{0, 0, 1000, 800}));
+  EXPECT_EQ((std::vector<int>{lines[1].x1, lines[1].y1, lines[1].x2, lines[1].y2}),
+            (std::vector<int>{500, 400, 2000, 400}));
   for (const auto& l : lines) {
     EXPECT_EQ(l.pen, (Pen{kBlack, 0, PenStyle::Solid}));
   }

@@ -55,7 +55,7 @@ inline std::string deinterleave(const std::string& imagery, std::size_t dataStar
 struct LissThreeLeaderTexts {
   std::string scene = "SCENE-0042";
   std::array<std::string, 10> coordinates = {"N 12.3456A", "E 77.1234B", "N 12.3000C", "E 78.0000D", "N 11.5000E",
-                                              "E 78.0100F", "N 11.4000G", "E 77.0200H", "N 11.9000I", "E 77.5000J"};
+                                             "E 78.0100F", "N 11.4000G", "E 77.0200H", "N 11.9000I", "E 77.5000J"};
   std::string lines = "   3";
   std::string pixels = "   5";
 };
@@ -121,7 +121,8 @@ inline std::string lissTwoLeader(const LissTwoLeaderTexts& t, std::size_t size =
 
 inline std::string lissTwoTitle(const LissTwoLeaderTexts& t) {
   std::string title = "LIS2 " + t.identifier;
-  for (std::size_t i = 0; i < t.coordinates.size(); ++i) title += t.coordinates[i] + (i + 1 < t.coordinates.size() ? "," : ".");
+  for (std::size_t i = 0; i < t.coordinates.size(); ++i)
+    title += t.coordinates[i] + (i + 1 < t.coordinates.size() ? "," : ".");
   return title;
 }
 
@@ -164,15 +165,30 @@ inline std::string expectedRdc(int columns, int rows, const std::string& title) 
     return s.size() < 5 ? std::string(5 - s.size(), ' ') + s : s;
   };
   std::string out;
-  for (const std::string& line :
-       {std::string("file format : IDRISI Raster A.1"), "file title  : MORVANE " + title, std::string("data type   : byte"),
-        std::string("file type   : binary"), "columns     : " + width5(columns), "rows        : " + width5(rows),
-        std::string("ref. system : latlong"), std::string("ref. units  : deg"), std::string("unit dist.  : 1.0000000"),
-        std::string("min. X      : 70"), std::string("max. X      : 80"), std::string("min. Y      : 10"),
-        std::string("max. Y      : 20"), std::string("pos'n error : unknown"), std::string("resolution  : unknown"),
-        std::string("min. value  : 0"), std::string("max. value  : 255"), std::string("display min : 0"),
-        std::string("display max : 255"), std::string("value units : unspecified"), std::string("value error : unknown"),
-        std::string("flag value  : none"), std::string("flag def'n  : none"), std::string("legend cats : 0")}) {
+  for (const std::string& line : {std::string("file format : IDRISI Raster A.1"),
+                                  "file title  : MORVANE " + title,
+                                  std::string("data type   : byte"),
+                                  std::string("file type   : binary"),
+                                  "columns     : " + width5(columns),
+                                  "rows        : " + width5(rows),
+                                  std::string("ref. system : latlong"),
+                                  std::string("ref. units  : deg"),
+                                  std::string("unit dist.  : 1.0000000"),
+                                  std::string("min. X      : 70"),
+                                  std::string("max. X      : 80"),
+                                  std::string("min. Y      : 10"),
+                                  std::string("max. Y      : 20"),
+                                  std::string("pos'n error : unknown"),
+                                  std::string("resolution  : unknown"),
+                                  std::string("min. value  : 0"),
+                                  std::string("max. value  : 255"),
+                                  std::string("display min : 0"),
+                                  std::string("display max : 255"),
+                                  std::string("value units : unspecified"),
+                                  std::string("value error : unknown"),
+                                  std::string("flag value  : none"),
+                                  std::string("flag def'n  : none"),
+                                  std::string("legend cats : 0")}) {
     out += line + "\r\n";
   }
   return out;

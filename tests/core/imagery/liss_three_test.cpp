@@ -71,7 +71,8 @@ TEST(LissThreeImport, SmallScenesSplitIntoBandRasters) {
     LissThreeLeaderTexts texts;
     texts.lines = std::to_string(c.lines);
     texts.pixels = std::to_string(c.pixels);
-    const std::string imagery = testing::lissThreeImagery(c.lines, c.recordLength, testing::recordField(c.recordLength));
+    const std::string imagery = testing::lissThreeImagery(c.lines, c.recordLength,
+                                                          testing::recordField(c.recordLength));
     s.put(testing::lissThreeLeader(texts), imagery);
     s.convert();
 
@@ -80,7 +81,8 @@ TEST(LissThreeImport, SmallScenesSplitIntoBandRasters) {
     EXPECT_EQ(s.state.sceneTitle, title);
     for (int band = 1; band <= 4; ++band) {
       const std::string b = std::to_string(band);
-      EXPECT_TRUE(s.get("B" + b + ".RST") == testing::deinterleave(imagery, 540, c.lines, c.recordLength, c.pixels, band))
+      EXPECT_TRUE(s.get("B" + b + ".RST") ==
+                  testing::deinterleave(imagery, 540, c.lines, c.recordLength, c.pixels, band))
           << "band " << band;
       EXPECT_EQ(s.get("B" + b + ".rdc"), testing::expectedRdc(c.pixels, c.lines, title));
     }
@@ -137,13 +139,9 @@ TEST(LissThreeImport, RecordLengthIsTheWholeSixCharacterField) {
     int recordLength;  // 0: refused
   };
   const FieldCase cases[] = {
-      {"     9", 9},
-      {"009   ", 9},
-      {"  0009", 9},
-      {"\t 9\r\n ", 9},  // blanks and control characters at both ends
-      {"010009", 0},      // 10,009: its last four characters alone would read 9
-      {"  7001", 0},
-      {"  7000", 7000},
+      {"     9", 9}, {"009   ", 9},    {"  0009", 9}, {"\t 9\r\n ", 9},  // blanks and control characters at both ends
+      {"010009", 0},  // 10,009: its last four characters alone would read 9
+      {"  7001", 0}, {"  7000", 7000},
   };
   for (const FieldCase& c : cases) {
     SCOPED_TRACE(c.field);
@@ -246,7 +244,8 @@ TEST(LissThreeImport, MissingFilesAndReadOnlyOutputs) {
 
 TEST(LissThreeImport, ReplacesTheLastScenesFilesWhateverTheirLetterCase) {
   Scene s;
-  for (int band = 1; band <= 4; ++band) testing::writeBytes(s.drives.temp() / ("b" + std::to_string(band) + ".rst"), std::string(1000, 'x'));
+  for (int band = 1; band <= 4; ++band)
+    testing::writeBytes(s.drives.temp() / ("b" + std::to_string(band) + ".rst"), std::string(1000, 'x'));
   LissThreeLeaderTexts texts;
   const std::string imagery = testing::lissThreeImagery(3, 5, testing::recordField(5));
   s.put(testing::lissThreeLeader(texts), imagery);
@@ -284,7 +283,10 @@ TEST(LissThreeLeader, SizesAreWholeNumbersOfTheirFields) {
     LissThreeScene scene;
   };
   const SizeCase cases[] = {
-      {"6000", "5800", {6000, 5800}}, {"  12", "7   ", {12, 7}}, {std::string("\r\n9\0", 4), "$1F ", {9, 31}}, {"abc ", "    ", {0, 0}},
+      {"6000", "5800", {6000, 5800}},
+      {"  12", "7   ", {12, 7}},
+      {std::string("\r\n9\0", 4), "$1F ", {9, 31}},
+      {"abc ", "    ", {0, 0}},
   };
   for (const SizeCase& c : cases) {
     TempDrives drives;

@@ -37,7 +37,8 @@ struct Scene {
   std::map<std::string, std::string> folder() const {
     std::map<std::string, std::string> out;
     for (const auto& e : std::filesystem::directory_iterator(drives.temp())) {
-      out[e.path().filename().string()] = e.is_regular_file() && e.file_size() < 1000 ? testing::readBytes(e.path()) : "(large)";
+      out[e.path().filename().string()] = e.is_regular_file() && e.file_size() < 1000 ? testing::readBytes(e.path())
+                                                                                      : "(large)";
     }
     return out;
   }
@@ -68,12 +69,13 @@ TEST(LissTwoImport, FullSceneSplitsIntoFourBandsWithTheirRdcFiles) {
     const std::string b = std::to_string(band);
     const std::string raster = s.get("B" + b + ".Rst");
     EXPECT_EQ(raster.size(), 6138720u);
-    EXPECT_TRUE(raster == testing::deinterleave(imagery, testing::kLissTwoHeader, 2436, 2520, 2520, band)) << "band " << band;
+    EXPECT_TRUE(raster == testing::deinterleave(imagery, testing::kLissTwoHeader, 2436, 2520, 2520, band))
+        << "band " << band;
     EXPECT_EQ(s.get("B" + b + ".rdc"), testing::expectedRdc(2520, 2436, title));
   }
   EXPECT_EQ(testing::readBytes(s.drives.root() / "irs1b.inf"), "IRS1B - LIS2 INFO FILE\r\n");
-  EXPECT_EQ(s.gauge.values, (std::vector<int>{0, 4, 8, 12, 16, 21, 25, 29, 33, 37, 41, 45, 49,
-                                               53, 58, 62, 66, 70, 74, 78, 82, 86, 90, 94, 99}));
+  EXPECT_EQ(s.gauge.values, (std::vector<int>{0,  4,  8,  12, 16, 21, 25, 29, 33, 37, 41, 45, 49,
+                                              53, 58, 62, 66, 70, 74, 78, 82, 86, 90, 94, 99}));
   EXPECT_EQ(s.host.texts("information"), std::vector<std::string>{"Lis II Bands 1-4 extracted..."});
   EXPECT_EQ(s.state.binaryOpenMode, BinaryOpenMode::ReadOnly);
   EXPECT_EQ(s.folder().size(), 9u) << "the leader and the eight outputs";
@@ -92,7 +94,8 @@ TEST(LissTwoLeader, TitleTakesItsPiecesWithControlBytesBlanked) {
       {"plain", LissTwoLeaderTexts{},
        "LIS2 IRS1B-04212.345N ,077.123E,12.300N ,078.000E,11.500N ,078.010E,11.400N ,077.020E."},
       {"line ends and control bytes", withControls,
-       std::string("LIS2 IRS  1  \x7f") + "12.345N ,077.123E,12.300N ,078.000E,11.500N ,078.010E,11.400N , 77.02\x80 ."},
+       std::string("LIS2 IRS  1  \x7f") +
+           "12.345N ,077.123E,12.300N ,078.000E,11.500N ,078.010E,11.400N , 77.02\x80 ."},
   };
   for (const TitleCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -36,7 +36,8 @@ class RecordingSink final : public SceneSink {
     nextLine = first + count;
     for (std::int64_t i = 0; i < count; ++i) {
       for (std::size_t b = 0; b < 4; ++b) {
-        const auto* row = reinterpret_cast<const char*>(data + i * lineStride + static_cast<std::int64_t>(b) * bandStride);
+        const auto* row = reinterpret_cast<const char*>(data + i * lineStride +
+                                                        static_cast<std::int64_t>(b) * bandStride);
         bands[b].append(row, static_cast<std::size_t>(pixels));
       }
     }
@@ -81,14 +82,17 @@ struct Scene {
     testing::writeBytes(drives.temp() / "Imagery.L-3",
                         testing::lissThreeImagery(kLines, kRecord, testing::recordField(kRecord)));
   }
-  void convert(SceneSink& sink) { convertLissThree(state, host, gauge, kLissThreeImagery, kLissThreeLeader, {}, &sink); }
+  void convert(SceneSink& sink) {
+    convertLissThree(state, host, gauge, kLissThreeImagery, kLissThreeLeader, {}, &sink);
+  }
 };
 
 TEST(SceneSink, GetsEveryLineOfEveryBandInOrder) {
   Scene scene;
   RecordingSink sink(scene.drives);
   scene.convert(sink);
-  EXPECT_EQ(sink.events, (std::vector<std::string>{"start 3999 450", "complete 3999x450 SCENE-0042 before", "entries before"}));
+  EXPECT_EQ(sink.events,
+            (std::vector<std::string>{"start 3999 450", "complete 3999x450 SCENE-0042 before", "entries before"}));
   EXPECT_EQ(scene.drives.get("c/temp/scene.out"), "the sink's scene");
   EXPECT_EQ(sink.nextLine, Scene::kLines);
   for (int b = 1; b <= 4; ++b) {

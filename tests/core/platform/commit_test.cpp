@@ -21,8 +21,8 @@ namespace parvell {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TempDrives;
 using testing::StepFaultAt;
+using testing::TempDrives;
 using testing::writeThree;
 
 std::vector<std::string> namesIn(const fs::path& dir) {
@@ -31,8 +31,6 @@ std::vector<std::string> namesIn(const fs::path& dir) {
   std::sort(names.begin(), names.end());
   return names;
 }
-
-
 
 TEST(Commit, AFailureAtAnyStepLeavesEveryEarlierFileAndNoLeftovers) {
   std::int64_t steps = 0;
@@ -101,10 +99,10 @@ TEST(Commit, AFolderInATargetsPlaceFailsTheSetBeforeAnythingIsWritten) {
 TEST(Commit, AJournalOfADeadProcessIsRolledBackBeforeTheNextWrite) {
   TempDrives d;
   const std::string dead = "99999999-0badc0de";
-  d.put("c/temp/a.txt", "new a");                          // swapped in
-  d.put("c/temp/.a.txt." + dead + ".old", "old a");        // its backup
-  d.put("c/temp/b.txt", "new b");                          // swapped in, no earlier file
-  d.put("c/temp/.c.txt." + dead + ".part", "new c");       // not yet swapped
+  d.put("c/temp/a.txt", "new a");                     // swapped in
+  d.put("c/temp/.a.txt." + dead + ".old", "old a");   // its backup
+  d.put("c/temp/b.txt", "new b");                     // swapped in, no earlier file
+  d.put("c/temp/.c.txt." + dead + ".part", "new c");  // not yet swapped
   d.put("c/temp/c.txt", "old c");
   d.put("c/temp/.x.txt." + dead + ".part", "orphan part");
   d.put("c/temp/.y.txt." + dead + ".old", "orphan backup of a committed set");
@@ -226,9 +224,10 @@ TEST(Errors, UnlistedSystemErrorsAreReadOrWriteFaultsNeverAnotherCode) {
     int code;
   };
   const std::vector<Row> rows = {
-      {EIO, false, io::WriteFault}, {EIO, true, io::ReadFault},      {EXDEV, false, io::WriteFault},
-      {ENXIO, true, io::ReadFault}, {ENOENT, false, io::FileNotFound}, {EACCES, true, io::AccessDenied},
-      {ENOSPC, false, io::DiskFull}, {EMFILE, false, io::TooManyOpenFiles},
+      {EIO, false, io::WriteFault},      {EIO, true, io::ReadFault},
+      {EXDEV, false, io::WriteFault},    {ENXIO, true, io::ReadFault},
+      {ENOENT, false, io::FileNotFound}, {EACCES, true, io::AccessDenied},
+      {ENOSPC, false, io::DiskFull},     {EMFILE, false, io::TooManyOpenFiles},
   };
   for (const Row& r : rows) EXPECT_EQ(files::ioCodeFromErrno(r.err, false, r.reading), r.code) << r.err;
   EXPECT_EQ(ioErrorMessage(io::WriteFault), "I/O error 29");

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,9 +40,9 @@ std::vector<std::string> namesIn(const std::filesystem::path& dir) {
 
 TEST(Errors, MessagesByCode) {
   const std::vector<std::pair<int, std::string>> cases = {
-      {2, "File not found"},   {3, "Invalid filename"},        {4, "Too many open files"},
-      {5, "File access denied"}, {100, "Read beyond end of file"}, {101, "Disk full"},
-      {106, "Invalid numeric input"}, {103, "I/O error 103"},  {32, "I/O error 32"},
+      {2, "File not found"},          {3, "Invalid filename"},          {4, "Too many open files"},
+      {5, "File access denied"},      {100, "Read beyond end of file"}, {101, "Disk full"},
+      {106, "Invalid numeric input"}, {103, "I/O error 103"},           {32, "I/O error 32"},
   };
   for (const auto& [code, text] : cases) EXPECT_EQ(ioErrorMessage(code), text);
   EXPECT_EQ(faultMessage(Fault::RangeCheck), "Range check error");
@@ -89,7 +89,8 @@ TEST(Drives, OnWindowsTheDrivesAreTheRealOnesUnlessAFolderIsChosen) {
   files::setDrivesRoot({});
   EXPECT_EQ(files::resolve("c:\\parvell-no-such-folder\\Dms.txt").string(), "c:\\parvell-no-such-folder\\Dms.txt");
   TempDrives d;
-  EXPECT_EQ(files::resolve("c:\\parvell-no-such-folder\\Dms.txt"), d.root() / "c" / "parvell-no-such-folder" / "Dms.txt");
+  EXPECT_EQ(files::resolve("c:\\parvell-no-such-folder\\Dms.txt"),
+            d.root() / "c" / "parvell-no-such-folder" / "Dms.txt");
 }
 #endif
 
@@ -144,11 +145,8 @@ TEST(Files, FailuresNameTheirFile) {
        "c:\\temp\\locked.txt", native("c/temp/locked.txt"), "File access denied"},
       {"refused before writing", [] { files::refuseReadOnly("c:\\temp\\LOCKED.txt"); }, "c:\\temp\\LOCKED.txt",
        native("c/temp/locked.txt"), "File access denied"},
-      {"native name",
-       [&] {
-         files::ByteReader in(files::NativePath{d.root() / "none.bin"});
-       },
-       std::string(), (d.root() / "none.bin").u8string(), "File not found"},
+      {"native name", [&] { files::ByteReader in(files::NativePath{d.root() / "none.bin"}); }, std::string(),
+       (d.root() / "none.bin").u8string(), "File not found"},
   };
   for (const auto& c : cases) {
     try {
@@ -277,11 +275,14 @@ TEST(TextReader, AUtf8ByteOrderMarkAtTheStartIsSkipped) {
   const std::string bom = "\xEF\xBB\xBF";
   const std::vector<Case> cases = {
       {bom + "12/30/15N,76/15/36E\r\nx", {"12/30/15N,76/15/36E", "x"}},
-      {bom, {}},                                        // a mark alone is an empty file
+      {bom, {}},  // a mark alone is an empty file
       {bom + "\r\n", {""}},
-      {bom + bom + "a", {bom + "a"}},                    // only the very first counts
-      {"a\r\n" + bom + "b", {"a", bom + "b"}},          // not at the start of a later line
-      {"\xEF\xBB" "a", {"\xEF\xBB" "a"}},                // part of a mark is data
+      {bom + bom + "a", {bom + "a"}},           // only the very first counts
+      {"a\r\n" + bom + "b", {"a", bom + "b"}},  // not at the start of a later line
+      {"\xEF\xBB"
+       "a",
+       {"\xEF\xBB"
+        "a"}},  // part of a mark is data
       {"\xEF\xBB", {"\xEF\xBB"}},
   };
   for (const auto& c : cases) {
@@ -298,9 +299,11 @@ TEST(TextReader, AUtf8ByteOrderMarkAtTheStartIsSkipped) {
 TEST(Resolve, TypedNamesWithAccentsAndOtherScriptsNameTheUtf8File) {
   // The folder and file as a user on Linux has them: UTF-8 names under the drives folder.
   TempDrives d;
-  const std::string donnees = "Donn\xC3\xA9" "es";        // "Données"
-  const std::string releve = "relev\xC3\xA9.L-3";          // "relevé.L-3"
-  const std::string hindi = "\xE0\xA4\x85";                // "अ"
+  const std::string donnees =
+      "Donn\xC3\xA9"
+      "es";                                        // "Données"
+  const std::string releve = "relev\xC3\xA9.L-3";  // "relevé.L-3"
+  const std::string hindi = "\xE0\xA4\x85";        // "अ"
   // The fixtures are made through UTF-8 paths: a plain std::string path would be read in the
   // ANSI code page on Windows and name other files.
   const auto utf8Path = [](const std::string& s) { return std::filesystem::path(std::u8string(s.begin(), s.end())); };
@@ -314,8 +317,10 @@ TEST(Resolve, TypedNamesWithAccentsAndOtherScriptsNameTheUtf8File) {
     std::string typed, content;
   };
   const std::vector<Case> cases = {
-      {"c:\\temp\\" + donnees + "\\" + releve, "accent"},          // typed, passed on as UTF-8
-      {"c:\\temp\\Donn\xE9" "es\\relev\xE9.L-3", "accent"},        // typed into a Latin-1 field
+      {"c:\\temp\\" + donnees + "\\" + releve, "accent"},  // typed, passed on as UTF-8
+      {"c:\\temp\\Donn\xE9"
+       "es\\relev\xE9.L-3",
+       "accent"},                                                  // typed into a Latin-1 field
       {"C:\\TEMP\\" + donnees + "\\RELEV\xC3\xA9.l-3", "accent"},  // ASCII letters in any case
       {"c:\\temp\\" + hindi + "\\" + hindi + ".txt", "devanagari"},
   };
@@ -324,7 +329,10 @@ TEST(Resolve, TypedNamesWithAccentsAndOtherScriptsNameTheUtf8File) {
     EXPECT_EQ(files::readAll(c.typed), c.content) << c.typed;
   }
   // Written under a typed name, the file gets its UTF-8 name.
-  files::writeAll("c:\\temp\\Donn\xE9" "es\\sortie\xE9.txt", "out");
+  files::writeAll(
+      "c:\\temp\\Donn\xE9"
+      "es\\sortie\xE9.txt",
+      "out");
   std::ifstream written(d.temp() / utf8Path(donnees) / utf8Path("sortie\xC3\xA9.txt"), std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "out");
 }

@@ -75,7 +75,8 @@ class Drives {
   std::vector<std::string> names(const std::string& relative = "c/temp") const {
     std::error_code ec;
     std::vector<std::string> out;
-    for (const files::FolderEntry& e : files::listFolder(root_ / relative, ec)) out.push_back(e.path.filename().string());
+    for (const files::FolderEntry& e : files::listFolder(root_ / relative, ec))
+      out.push_back(e.path.filename().string());
     std::sort(out.begin(), out.end());
     return out;
   }
@@ -95,7 +96,6 @@ int ioCodeOf(const std::function<void()>& f) {
   return 0;
 }
 
-
 class FullDiskAfter {
  public:
   explicit FullDiskAfter(std::int64_t bytes) { files::setWriteLimitForTests(bytes); }
@@ -107,7 +107,6 @@ class BothFileSystems : public ::testing::TestWithParam<bool> {};
 
 INSTANTIATE_TEST_SUITE_P(Seam, BothFileSystems, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Memory" : "Disk"; });
-
 
 TEST_P(BothFileSystems, ASetIsReplacedAllOrNoneWhateverStepFails) {
   std::int64_t steps = 0;
@@ -169,7 +168,11 @@ TEST_P(BothFileSystems, AReadOnlyFileIsReadButNeverReplaced) {
   files::setReadOnly(d.temp() / "gps1.csv", true);
   EXPECT_TRUE(files::isReadOnly(d.temp() / "gps1.csv"));
   EXPECT_EQ(ioCodeOf([] { files::writeAll("c:\\temp\\gps1.csv", "new"); }), io::AccessDenied);
-  EXPECT_EQ(ioCodeOf([] { files::LogFile log; log.open("c:\\temp\\GPS1.csv"); }), io::AccessDenied);
+  EXPECT_EQ(ioCodeOf([] {
+              files::LogFile log;
+              log.open("c:\\temp\\GPS1.csv");
+            }),
+            io::AccessDenied);
   EXPECT_EQ(files::readAll("c:\\temp\\gps1.csv"), "kept");
   EXPECT_EQ(d.names(), std::vector<std::string>{"gps1.csv"});
   files::setReadOnly(d.temp() / "gps1.csv", false);
@@ -261,9 +264,9 @@ TEST_P(BothFileSystems, WhatADeadProcessLeftIsRecoveredByTheNextWrite) {
   d.put("c/temp/.a.txt." + dead + ".old", "old a");
   d.put("c/temp/.x.txt." + dead + ".part", "orphan part");
   const fs::path t = d.temp();
-  d.put("c/temp/.parvell." + dead + ".journal",
-        "parvell-journal 1\nE\t" + (t / "a.txt").string() + "\t" + (t / (".a.txt." + dead + ".old")).string() + "\t" +
-            (t / (".a.txt." + dead + ".part")).string() + "\n");
+  d.put("c/temp/.parvell." + dead + ".journal", "parvell-journal 1\nE\t" + (t / "a.txt").string() + "\t" +
+                                                    (t / (".a.txt." + dead + ".old")).string() + "\t" +
+                                                    (t / (".a.txt." + dead + ".part")).string() + "\n");
   files::writeAll("c:\\temp\\other.txt", "x");
   EXPECT_EQ(d.names(), (std::vector<std::string>{"a.txt", "other.txt"}));
   EXPECT_EQ(d.get("c/temp/a.txt"), "old a");

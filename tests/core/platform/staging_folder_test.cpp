@@ -90,7 +90,8 @@ TEST(StagingFolder, ReadOnlyTargetsAndMissingFolders) {
   }
   EXPECT_EQ(drives.get("c/temp/route_stations.shp"), "old stations");
   EXPECT_EQ(drives.get("c/temp/route_stations.dbf"), "old table");
-  EXPECT_EQ(namesIn(drives.temp()), (std::vector<std::string>{"route.gpx", "route_stations.dbf", "route_stations.shp"}));
+  EXPECT_EQ(namesIn(drives.temp()),
+            (std::vector<std::string>{"route.gpx", "route_stations.dbf", "route_stations.shp"}));
 }
 
 }  // namespace

@@ -13,8 +13,8 @@
 
 #include <filesystem>
 #include <functional>
-#include <ostream>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -140,7 +140,10 @@ void addGisTools(std::vector<Tool>& t) {
   for (const std::string& f : withSides("c/temp/route_traverse")) routeShp.push_back(f);
   const std::vector<Format> formats = {
       {"GeoPackage", ".gpkg", {"c/temp/soi.gpkg"}, {"c/temp/route.gpkg"}},
-      {"GeoJson", ".geojson", {"c/temp/soi.geojson"}, {"c/temp/route_stations.geojson", "c/temp/route_traverse.geojson"}},
+      {"GeoJson",
+       ".geojson",
+       {"c/temp/soi.geojson"},
+       {"c/temp/route_stations.geojson", "c/temp/route_traverse.geojson"}},
       {"Kml", ".kml", {"c/temp/soi.kml"}, {"c/temp/route.kml"}},
       {"Shapefile", ".shp", withSides("c/temp/soi"), routeShp},
       {"Gpx", ".gpx", {}, {"c/temp/route.gpx"}},
@@ -150,7 +153,8 @@ void addGisTools(std::vector<Tool>& t) {
       t.push_back({std::string("SoiToMifAndSheets") + f.name,
                    [f](TempDrives& d) {
                      std::string codes;
-                     for (int i = 1; i <= 16; ++i) codes += "58A/" + std::to_string(i) + "\r\n48M/" + std::to_string(i) + "/NE\r\n";
+                     for (int i = 1; i <= 16; ++i)
+                       codes += "58A/" + std::to_string(i) + "\r\n48M/" + std::to_string(i) + "/NE\r\n";
                      d.put("c/temp/soi.txt", codes);
                      putEarlier(d, {"c/temp/soi.MIF"});
                      for (const std::string& e : f.sheetFiles) d.put(e, earlier(e));
@@ -160,15 +164,15 @@ void addGisTools(std::vector<Tool>& t) {
     if (!f.sheetFiles.empty()) {
       // The sheets of an area as an index layer: 2.5' cells of two sheets, so the file is large
       // enough for the disk to fill in the middle of it.
-      t.push_back({std::string("SheetsOfAnAreaLayer") + f.name,
-                   [f](TempDrives& d) {
-                     for (const std::string& e : f.sheetFiles) d.put(e, earlier(e));
-                   },
-                   [f](ToolRun&) {
-                     const std::vector<AreaSheet> sheets =
-                         sheetsOfArea({"76", "11.5", "76.5", "12"}, SheetLevel::Min2_5);
-                     writeSheetIndexLayer(sheets, SheetLevel::Min2_5, std::string("c:\\temp\\soi") + f.extension);
-                   }});
+      t.push_back(
+          {std::string("SheetsOfAnAreaLayer") + f.name,
+           [f](TempDrives& d) {
+             for (const std::string& e : f.sheetFiles) d.put(e, earlier(e));
+           },
+           [f](ToolRun&) {
+             const std::vector<AreaSheet> sheets = sheetsOfArea({"76", "11.5", "76.5", "12"}, SheetLevel::Min2_5);
+             writeSheetIndexLayer(sheets, SheetLevel::Min2_5, std::string("c:\\temp\\soi") + f.extension);
+           }});
     }
     t.push_back({std::string("GpsExportAndTraverse") + f.name,
                  [f](TempDrives& d) {
@@ -199,7 +203,8 @@ std::vector<Tool> tools() {
   t.push_back({"Dms",
                [](TempDrives& d) {
                  std::string lines;
-                 for (int i = 0; i < 300; ++i) lines += std::to_string(8 + i % 29) + "/30/15.5,76/" + std::to_string(i % 60) + "/10\r\n";
+                 for (int i = 0; i < 300; ++i)
+                   lines += std::to_string(8 + i % 29) + "/30/15.5,76/" + std::to_string(i % 60) + "/10\r\n";
                  d.put("c/temp/dms.txt", lines);
                  putEarlier(d, {"c/temp/dec.txt"});
                },
@@ -207,7 +212,8 @@ std::vector<Tool> tools() {
   t.push_back({"SoiToMif",
                [](TempDrives& d) {
                  std::string codes;
-                 for (int i = 1; i <= 16; ++i) codes += "58A/" + std::to_string(i) + "\r\n48M/" + std::to_string(i) + "/NE\r\n";
+                 for (int i = 1; i <= 16; ++i)
+                   codes += "58A/" + std::to_string(i) + "\r\n48M/" + std::to_string(i) + "/NE\r\n";
                  d.put("c/temp/soi.txt", codes);
                  putEarlier(d, {"c/temp/soi.MIF"});
                },
@@ -225,17 +231,20 @@ std::vector<Tool> tools() {
                },
                [](ToolRun& r) { writeCorFromRdc(r.host, kCorRdcBase); }});
   t.push_back({"Rdc", [](TempDrives& d) { putEarlier(d, {"c/temp/out.rdc"}); },
-               [](ToolRun&) { writeRdc("c:\\temp\\out", RdcInfo{2520, 2436, 255, 70, 10, 80, 20}, "a title"); }});
+               [](ToolRun&) {
+                 writeRdc("c:\\temp\\out", RdcInfo{2520, 2436, 255, 70, 10, 80, 20}, "a title");
+               }});
   t.push_back({"LissTwoImport",
                [](TempDrives& d) {
                  d.put("c/temp/Leader.l2a", testing::lissTwoLeader({}));
                  // A sparse file of the scene's size: its pixels are all 0, which is all the copy needs.
                  const auto imagery = d.put("c/temp/Imagery.L2a", "");
-                 fs::resize_file(imagery, static_cast<std::uintmax_t>(kLissTwoHeaderBytes + std::int64_t{kLissTwoLines} * 4 * kLissTwoPixels));
+                 fs::resize_file(imagery, static_cast<std::uintmax_t>(
+                                              kLissTwoHeaderBytes + std::int64_t{kLissTwoLines} * 4 * kLissTwoPixels));
                  // irs1b.inf is written before the scene with the same line every time.
                  d.put("irs1b.inf", std::string(kLissTwoInfoLine) + "\r\n");
-                 for (const char* o : {"c/temp/B1.Rst", "c/temp/B2.Rst", "c/temp/B3.Rst", "c/temp/B4.Rst", "c/temp/B1.rdc",
-                                       "c/temp/B2.rdc", "c/temp/B3.rdc", "c/temp/B4.rdc"}) {
+                 for (const char* o : {"c/temp/B1.Rst", "c/temp/B2.Rst", "c/temp/B3.Rst", "c/temp/B4.Rst",
+                                       "c/temp/B1.rdc", "c/temp/B2.rdc", "c/temp/B3.rdc", "c/temp/B4.rdc"}) {
                    d.put(o, earlier(o));
                  }
                },
@@ -243,9 +252,9 @@ std::vector<Tool> tools() {
                  testing::CurrentDirectory here(r.drives.root());
                  importLissTwo(r.state, r.host, r.gauge, kLissTwoImagery, kLissTwoLeader);
                }});
-  t.push_back({"LissThreeImport",
-               [](TempDrives& d) { putLissThreeScene(d); },
-               [](ToolRun& r) { convertLissThree(r.state, r.host, r.gauge, kLissThreeImagery, kLissThreeLeader, {}); }});
+  t.push_back(
+      {"LissThreeImport", [](TempDrives& d) { putLissThreeScene(d); },
+       [](ToolRun& r) { convertLissThree(r.state, r.host, r.gauge, kLissThreeImagery, kLissThreeLeader, {}); }});
   t.push_back({"GpsSaveCsv", [](TempDrives& d) { putEarlier(d, {"c/temp/gps1.csv"}); },
                [](ToolRun& r) { savePointSet(r.host, kMemo); }});
   t.push_back({"GpsSaveXy", [](TempDrives& d) { putEarlier(d, {"c/temp/gpsdxy.txt"}); },
@@ -267,7 +276,8 @@ std::vector<Tool> tools() {
                [](TempDrives& d) {
                  d.put("c/temp/gps1.csv", memoFile());
                  std::string csv = "lat,lon,name\n";
-                 for (int i = 0; i < 40; ++i) csv += "12." + std::to_string(i) + ",76.5,Point " + std::to_string(i) + "\n";
+                 for (int i = 0; i < 40; ++i)
+                   csv += "12." + std::to_string(i) + ",76.5,Point " + std::to_string(i) + "\n";
                  d.put("c/temp/day.csv", csv);
                },
                [](ToolRun& r) { importPointsIntoSetFile(r.host, "c:\\temp\\day.csv", {}, "SET-"); }});

@@ -55,8 +55,8 @@ TEST(SheetExtentOf, EveryLevelAndSpelling) {
       {"58A/1/SE", {76.125, 11.875, 76.25, 11.75}},
       {"58A/1/NE2", {76.125, 12 - k24, 76.125 + k24, 12 - 2 * k24}},
       {"58A/1/NE/2", {76.125, 12, 76.25, 11.875}},  // "/2" is not a cell number
-      {"58Q", {80, 12, 81, 11}},  // no grid check: Q is the sheet east of M
-      {" 58", {76, 12, 80, 8}},   // the series sheet itself
+      {"58Q", {80, 12, 81, 11}},                    // no grid check: Q is the sheet east of M
+      {" 58", {76, 12, 80, 8}},                     // the series sheet itself
   });
 }
 
@@ -77,10 +77,10 @@ TEST(SheetExtentOf, QuadrantStraightAfterTheLetterQuartersTheDegreeSheet) {
 
 TEST(SheetExtentOf, PublishedSheets) {
   expectExtents({
-      {"53H", {77, 29, 78, 28}},      // Delhi
-      {"57H", {77, 13, 78, 12}},      // Bengaluru
-      {"47A", {72, 20, 73, 19}},      // Mumbai
-      {"87H/3", {93, 8.5, 93.25, 8.25}},    // Andaman and Nicobar Islands
+      {"53H", {77, 29, 78, 28}},          // Delhi
+      {"57H", {77, 13, 78, 12}},          // Bengaluru
+      {"47A", {72, 20, 73, 19}},          // Mumbai
+      {"87H/3", {93, 8.5, 93.25, 8.25}},  // Andaman and Nicobar Islands
       {"88E/5", {93.25, 8, 93.5, 7.75}},
       {"91C/12", {96.5, 29.25, 96.75, 29}},  // eastern Arunachal
   });
@@ -105,7 +105,7 @@ TEST(SheetExtentOf, CornerOfEverySeriesColumn) {
 TEST(SheetExtentOf, CodesWithoutASeriesGiveZeros) {
   // (A58 alone is the Open Series Map zone of that name; with a sheet number behind a slash it is
   // neither kind of code.)
-  const std::vector<std::string> codes = {"",    "58",   "5",   "  ",  "   ", "A58/1",
+  const std::vector<std::string> codes = {"",     "58",   "5",    "  ",      "   ", "A58/1",
                                           "1A/1", "!Nil", "/58A", "!Nil58A", "ABC"};
   for (const auto& code : codes) {
     EXPECT_EQ(sheetExtentOf(code), SheetExtent{}) << "'" << code << "'";
@@ -115,7 +115,7 @@ TEST(SheetExtentOf, CodesWithoutASeriesGiveZeros) {
 }
 
 TEST(SheetExtentOf, SeriesOutsideTheIndexIsARangeError) {
-  const std::vector<std::string> codes = {"39A", "89A", "90A", "93A", "99A", "2A/1", "10A",
+  const std::vector<std::string> codes = {"39A",   "89A", "90A", "93A", "99A", "2A/1", "10A",
                                           "  58A",  // one blank goes, the series then reads 5
                                           "390"};
   for (const auto& code : codes) {
@@ -135,18 +135,12 @@ TEST(ParseSheetCode, Levels) {
     SheetCodeParts parts;
   };
   const std::vector<Case> cases = {
-      {"58", {58, -1, -1, -1, -1, -1}},
-      {"58A", {58, 1, 0, -1, -1, -1}},
-      {"58A/12/3", {58, 1, 12, 3, -1, -1}},
-      {"58A/1/NE2", {58, 1, 1, -1, 3, 2}},
-      {"58A/1/NE/2", {58, 1, 1, -1, 3, 0}},
-      {"58A/1/1/SW", {58, 1, 1, 1, 2, -1}},
-      {"58A/NW", {58, 1, 0, -1, 1, -1}},
-      {"58A/1/XX", {58, 1, 1, -1, -1, -1}},
-      {"58Q", {58, 17, 0, -1, -1, -1}},
-      {"589", {58, '9' - 64, 0, -1, -1, -1}},
-      {"+5A", {5, 1, 0, -1, -1, -1}},
-      {"58A/+3", {58, 1, 3, -1, -1, -1}},
+      {"58", {58, -1, -1, -1, -1, -1}},     {"58A", {58, 1, 0, -1, -1, -1}},
+      {"58A/12/3", {58, 1, 12, 3, -1, -1}}, {"58A/1/NE2", {58, 1, 1, -1, 3, 2}},
+      {"58A/1/NE/2", {58, 1, 1, -1, 3, 0}}, {"58A/1/1/SW", {58, 1, 1, 1, 2, -1}},
+      {"58A/NW", {58, 1, 0, -1, 1, -1}},    {"58A/1/XX", {58, 1, 1, -1, -1, -1}},
+      {"58Q", {58, 17, 0, -1, -1, -1}},     {"589", {58, '9' - 64, 0, -1, -1, -1}},
+      {"+5A", {5, 1, 0, -1, -1, -1}},       {"58A/+3", {58, 1, 3, -1, -1, -1}},
   };
   for (const auto& c : cases) EXPECT_EQ(parseSheetCode(c.code), c.parts) << c.code;
 }

@@ -34,13 +34,30 @@ void expectRoundTrip(const LevelCode& c) {
 
 TEST(SheetsAt, RoundTripOfCodesAtEveryLevel) {
   const std::vector<LevelCode> cases = {
-      {"58A", 0}, {"58H/15", 1}, {"58A/1/1", 2}, {"58A/1/NW", 3}, {"58A/1/NW1", 4},
-      {"58P/16/9", 2}, {"58P/16/SE", 3}, {"58P/16/SE9", 4}, {"58A/1/NE2", 4},
+      {"58A", 0},
+      {"58H/15", 1},
+      {"58A/1/1", 2},
+      {"58A/1/NW", 3},
+      {"58A/1/NW1", 4},
+      {"58P/16/9", 2},
+      {"58P/16/SE", 3},
+      {"58P/16/SE9", 4},
+      {"58A/1/NE2", 4},
       // The outer edges of the index: the western, northern, southern and eastern series, the
       // Andaman and Nicobar series and eastern Arunachal.
-      {"40A/1/1", 2}, {"41P/16/SE9", 4}, {"42A/1/NW1", 4}, {"50P/16/9", 2}, {"59P/16/SE9", 4},
-      {"74D/4/SW3", 4}, {"79M/13/NE7", 4}, {"80A", 0}, {"85P/16", 1}, {"86A/1/1", 2},
-      {"88P/16/SE9", 4}, {"91A/1/NW1", 4}, {"92P/16/9", 2},
+      {"40A/1/1", 2},
+      {"41P/16/SE9", 4},
+      {"42A/1/NW1", 4},
+      {"50P/16/9", 2},
+      {"59P/16/SE9", 4},
+      {"74D/4/SW3", 4},
+      {"79M/13/NE7", 4},
+      {"80A", 0},
+      {"85P/16", 1},
+      {"86A/1/1", 2},
+      {"88P/16/SE9", 4},
+      {"91A/1/NW1", 4},
+      {"92P/16/9", 2},
   };
   for (const LevelCode& c : cases) expectRoundTrip(c);
 }
@@ -144,7 +161,10 @@ TEST(SheetsAt, PointsOutsideTheIndex) {
 // Find reads its rows as CONVERT does, marks and letters in any field, and refuses a row that is
 // not an angle by name instead of looking up some other place.
 TEST(SheetsAtRows, ReadsTheRowsOrSaysWhichIsNoAngle) {
-  const SheetsAtPoint delhi = sheetsAtRows({"77\xB0" "12'32\"E", "", ""}, {"28", "36\x92", "50\x94N"});
+  const SheetsAtPoint delhi = sheetsAtRows({"77\xB0"
+                                            "12'32\"E",
+                                            "", ""},
+                                           {"28", "36\x92", "50\x94N"});
   EXPECT_EQ(delhi.codes[1], "53H/2");
   EXPECT_EQ(delhi.osm15, "H43X2");
   EXPECT_EQ(sheetsAtRows({"77 12 32", "", ""}, {"28.6139N", "", ""}).codes[1], "53H/2");
@@ -179,17 +199,27 @@ TEST(OsmNumber, ExtentsOfEveryLevelAndSpelling) {
   };
   const SheetExtent x15{77.75, 8.5, 78, 8.25};
   const std::vector<Case> cases = {
-      {"C43X15", x15}, {"C 43X15", x15}, {"c 43 x 15", x15}, {" C43X15", x15}, {"c43x15 ", x15},
+      {"C43X15", x15},
+      {"C 43X15", x15},
+      {"c 43 x 15", x15},
+      {" C43X15", x15},
+      {"c43x15 ", x15},
       {"C43E", {76, 12, 77, 11}},
       {"C43E1", {76, 12, 76.25, 11.75}},
       {"C43", {72, 12, 78, 8}},
       // The corners of a zone and of a band.
-      {"C43A", {72, 12, 73, 11}}, {"C43F", {77, 12, 78, 11}}, {"C43S", {72, 9, 73, 8}},
+      {"C43A", {72, 12, 73, 11}},
+      {"C43F", {77, 12, 78, 11}},
+      {"C43S", {72, 9, 73, 8}},
       {"C43X", {77, 9, 78, 8}},
-      {"C43A1", {72, 12, 72.25, 11.75}}, {"C43A4", {72, 11.25, 72.25, 11}},
-      {"C43A13", {72.75, 12, 73, 11.75}}, {"C43A16", {72.75, 11.25, 73, 11}},
+      {"C43A1", {72, 12, 72.25, 11.75}},
+      {"C43A4", {72, 11.25, 72.25, 11}},
+      {"C43A13", {72.75, 12, 73, 11.75}},
+      {"C43A16", {72.75, 11.25, 73, 11}},
       // The corners of the series: bands B to J, zones 42 to 47.
-      {"B42", {66, 8, 72, 4}}, {"J47", {96, 40, 102, 36}}, {"B42A1", {66, 8, 66.25, 7.75}},
+      {"B42", {66, 8, 72, 4}},
+      {"J47", {96, 40, 102, 36}},
+      {"B42A1", {66, 8, 66.25, 7.75}},
       {"J47X16", {101.75, 36.25, 102, 36}},
   };
   for (const Case& c : cases) {
@@ -201,8 +231,8 @@ TEST(OsmNumber, ExtentsOfEveryLevelAndSpelling) {
 }
 
 TEST(OsmNumber, TextsThatAreNotOsmNumbers) {
-  for (const char* text : {"58A/1", " 58A/1/1", "!Nil", "", "C", "W43", "C0", "C61", "C434", "CC43", "C43Y",
-                           "C43X0", "C43X17", "C43X15/2", "C43XX", "C43X 1 5", "C-43X15",
+  for (const char* text : {"58A/1", " 58A/1/1", "!Nil", "", "C", "W43", "C0", "C61", "C434", "CC43", "C43Y", "C43X0",
+                           "C43X17", "C43X15/2", "C43XX", "C43X 1 5", "C-43X15",
                            // Bands and zones where the series has no sheets: a letter O typed
                            // for the zero of 058A, and numbers elsewhere on Earth.
                            "O58A", "S8A1", "A1", "V60", "A58", "A43", "K43", "C41", "C48", "J48X1"}) {

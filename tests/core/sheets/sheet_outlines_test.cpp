@@ -48,9 +48,8 @@ TEST(WriteSheetOutlines, WholeFileByteForByte) {
   drives.put("c/temp/soi.txt", "58A/1\r\n58a\n\r58A/1/1\r");
   ScriptedHost host;
   writeSheetOutlines(host);
-  EXPECT_EQ(drives.get("c/temp/soi.MIF"),
-            kHeader + "Rect 76 12 76.25 11.75\r\n" + kStyle + "Rect 76 12 77 11\r\n" + kStyle +
-                "Rect 76 12 76.083333333 11.916666667\r\n" + kStyle + " \r\n");
+  EXPECT_EQ(drives.get("c/temp/soi.MIF"), kHeader + "Rect 76 12 76.25 11.75\r\n" + kStyle + "Rect 76 12 77 11\r\n" +
+                                              kStyle + "Rect 76 12 76.083333333 11.916666667\r\n" + kStyle + " \r\n");
   EXPECT_EQ(host.texts("information"), std::vector<std::string>{"Done SOI to MIF ..."});
   // One label a sheet, the code as it stands in the list.
   EXPECT_EQ(drives.get("c/temp/soi.MID"), "\"58A/1\"\r\n\"58a\"\r\n\"58A/1/1\"\r\n");
@@ -66,7 +65,10 @@ TEST(WriteSheetOutlines, AReadOnlyLabelFileKeepsThePairAsItWas) {
   testing::TempDrives drives;
   drives.put("c/temp/soi.MIF", "earlier mif");
   const auto mid = drives.put("c/temp/soi.MID", "earlier mid");
-  std::filesystem::permissions(mid, std::filesystem::perms::owner_write | std::filesystem::perms::group_write | std::filesystem::perms::others_write, std::filesystem::perm_options::remove);
+  std::filesystem::permissions(
+      mid,
+      std::filesystem::perms::owner_write | std::filesystem::perms::group_write | std::filesystem::perms::others_write,
+      std::filesystem::perm_options::remove);
   drives.put("c/temp/soi.txt", "58A\r\n");
   ScriptedHost host;
   try {

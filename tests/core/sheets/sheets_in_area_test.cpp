@@ -77,15 +77,11 @@ TEST(SheetsInArea, ListsTheSheetsTheGeometryMeets) {
       {"line starting on a corner", line({{76.25, 11.25}, {76.1, 11.1}}), SheetLevel::Min15, {"58A/4", "58A/7"}},
       {"point on a corner", point(76.25, 11.75), SheetLevel::Min15, {"58A/5"}},
       {"point on a 2.5' corner", point(76 + 1.0 / 24, 12 - 1.0 / 24), SheetLevel::Min2_5, {"58A/1/NW4"}},
-      {"polygon with a hole over a sheet",
-       polygon({rectangle(76, 11, 77, 12), rectangle(76.25, 11.5, 76.5, 11.75)}),
-       SheetLevel::Min15,
-       all58AButOne},
+      {"polygon with a hole over a sheet", polygon({rectangle(76, 11, 77, 12), rectangle(76.25, 11.5, 76.5, 11.75)}),
+       SheetLevel::Min15, all58AButOne},
       // A hole a little smaller than 58A/6 leaves a strip of it in the area.
-      {"hole smaller than the sheet",
-       polygon({rectangle(76, 11, 77, 12), rectangle(76.26, 11.51, 76.49, 11.74)}),
-       SheetLevel::Min15,
-       all58A},
+      {"hole smaller than the sheet", polygon({rectangle(76, 11, 77, 12), rectangle(76.26, 11.51, 76.49, 11.74)}),
+       SheetLevel::Min15, all58A},
       // Two polygons in the OSM zones 43 (72-78 E) and 44 (78-84 E).
       {"multipolygon across zones",
        [] {
@@ -105,9 +101,14 @@ TEST(SheetsInArea, ListsTheSheetsTheGeometryMeets) {
        SheetLevel::Min15,
        {"58A/3", "58A/4", "58A/7", "58A/8"}},
       // A triangle whose bounding box holds a sheet it does not reach.
-      {"triangle", polygon({{{76.05, 11.05}, {76.45, 11.05}, {76.05, 11.45}}}), SheetLevel::Min15,
+      {"triangle",
+       polygon({{{76.05, 11.05}, {76.45, 11.05}, {76.05, 11.45}}}),
+       SheetLevel::Min15,
        {"58A/3", "58A/4", "58A/8"}},
-      {"polygon without area", polygon({{{76.1, 11.1}, {76.2, 11.1}, {76.3, 11.1}}}), SheetLevel::Min15, {"58A/4", "58A/8"}},
+      {"polygon without area",
+       polygon({{{76.1, 11.1}, {76.2, 11.1}, {76.3, 11.1}}}),
+       SheetLevel::Min15,
+       {"58A/4", "58A/8"}},
       {"outside the index", boxArea(0, 0, 1, 1), SheetLevel::Min15, {}},
       {"not numbers", point(std::nan(""), 11), SheetLevel::Min15, {}},
   };
@@ -253,8 +254,8 @@ TEST(AreaOfWords, ReadsBoxesPointsAndUtmCorners) {
   // Any angle text the readers take: 76°, 11° 45′, 76°18′, 11°54′.
   EXPECT_EQ(codes({"76d", "11/45", "76~18", "11:54N"}), (std::vector<std::string>{"58A/1", "58A/5"}));
   EXPECT_FALSE(areaOfWords({"boundary.gpkg"}));
-  for (const std::vector<std::string>& bad :
-       std::vector<std::vector<std::string>>{{"76", "11,75", "76.3", "11.9"}, {"76", "11.75", "76.3"}, {"a", "b", "c", "d", "e"}}) {
+  for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+           {"76", "11,75", "76.3", "11.9"}, {"76", "11.75", "76.3"}, {"a", "b", "c", "d", "e"}}) {
     try {
       areaOfWords(bad);
       ADD_FAILURE() << "no error for " << bad.size() << " words";

@@ -64,7 +64,8 @@ TEST(TitleLines, ReadableTextNamingTheProgram) {
 
 TEST(ExitButtonPlace, FractionsOfTheClientArea) {
   EXPECT_EQ(exitButtonPlace(400, 300), (PixelRect{.left = 172, .top = 180, .width = 60, .height = 20}));  // 19.5 -> 20
-  EXPECT_EQ(exitButtonPlace(1000, 700), (PixelRect{.left = 430, .top = 420, .width = 150, .height = 46}));  // 45.5 -> 46
+  EXPECT_EQ(exitButtonPlace(1000, 700),
+            (PixelRect{.left = 430, .top = 420, .width = 150, .height = 46}));  // 45.5 -> 46
 }
 
 TEST(DrawTitleScreen, StepsOnA400By300Card) {
@@ -79,10 +80,12 @@ TEST(DrawTitleScreen, StepsOnA400By300Card) {
 
   EXPECT_EQ((std::vector<int>{boxes[0].x1, boxes[0].y1, boxes[0].x2, boxes[0].y2}), (std::vector<int>{0, 0, 400, 300}));
   EXPECT_EQ(boxes[0].brush, (Brush{colourOf(20), BrushStyle::Solid}));
-  EXPECT_EQ((std::vector<int>{boxes[1].x1, boxes[1].y1, boxes[1].x2, boxes[1].y2}), (std::vector<int>{0, 240, 400, 300}));
+  EXPECT_EQ((std::vector<int>{boxes[1].x1, boxes[1].y1, boxes[1].x2, boxes[1].y2}),
+            (std::vector<int>{0, 240, 400, 300}));
   EXPECT_EQ(boxes[1].brush, (Brush{colourOf(80), BrushStyle::Solid}));
   EXPECT_EQ(boxes[1].pen.colour, colourOf(80));
-  EXPECT_EQ((std::vector<int>{lines[0].x1, lines[0].y1, lines[0].x2, lines[0].y2}), (std::vector<int>{0, 240, 400, 240}));
+  EXPECT_EQ((std::vector<int>{lines[0].x1, lines[0].y1, lines[0].x2, lines[0].y2}),
+            (std::vector<int>{0, 240, 400, 240}));
   EXPECT_EQ(lines[0].pen, (Pen{colourOf(60), 1, PenStyle::Solid}));
 
   const auto plain = titleLines();

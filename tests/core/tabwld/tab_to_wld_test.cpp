@@ -16,9 +16,8 @@ namespace {
 using testing::TempDrives;
 using namespace std::string_literals;
 
-const std::string kAaCs =
-    "\x00\x12"s + "Latitude/Longitude" + "\x00\x08"s + "Indian 1975 (Thailand)" + "\x0e"s +
-    "DMA 10x10 (Global)" + "\x05"s + "\x00\x00\x00\x00"s;
+const std::string kAaCs = "\x00\x12"s + "Latitude/Longitude" + "\x00\x08"s + "Indian 1975 (Thailand)" + "\x0e"s +
+                          "DMA 10x10 (Global)" + "\x05"s + "\x00\x00\x00\x00"s;
 
 TEST(TabToWld, FixedFileBytes) {
   ASSERT_EQ(kAaCs.size(), 68u);
@@ -41,8 +40,7 @@ TEST(TabToWld, RunsOnItsFixedFiles) {
     std::string input;
     std::string listing;
   };
-  for (const Case& c : {Case{"", ""},
-                        Case{"A\x07\xc8", "A= 65\r\n\x07=  7\r\n\xc8=200\r\n"},
+  for (const Case& c : {Case{"", ""}, Case{"A\x07\xc8", "A= 65\r\n\x07=  7\r\n\xc8=200\r\n"},
                         Case{"\r\n\x00"s, "\r= 13\r\n\n= 10\r\n\x00=  0\r\n"s}}) {
     TempDrives d;
     d.put("c/yy/Bkg24.cs", c.input);

@@ -32,9 +32,20 @@ TEST(UnreadableAngleMessage, NamesWhatWasTyped) {
 // A field of its own loses the mark that closes it, and nothing else.
 TEST(AngleFieldText, DropsTheClosingMarkOnly) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"12\xB0", "12"},           {"12\xC2\xB0", "12"},     {"30\xE2\x80\xB2", "30"}, {"30 '", "30"},
-      {"15\"N", "15~N"},          {"15''", "15"},          {"12d", "12"},             {"10/", "10~"},
-      {"10~", "10~"},              {"12\xB0" "30'", "12~30"}, {" 12 ", "12"},           {"", ""},
+      {"12\xB0", "12"},
+      {"12\xC2\xB0", "12"},
+      {"30\xE2\x80\xB2", "30"},
+      {"30 '", "30"},
+      {"15\"N", "15~N"},
+      {"15''", "15"},
+      {"12d", "12"},
+      {"10/", "10~"},
+      {"10~", "10~"},
+      {"12\xB0"
+       "30'",
+       "12~30"},
+      {" 12 ", "12"},
+      {"", ""},
   };
   for (const auto& [field, expected] : cases) EXPECT_EQ(angleFieldText(field), expected) << field;
 }

@@ -13,7 +13,10 @@ namespace {
 
 TEST(Trim, BlankRuleCoversControlCodesButNot30And31) {
   EXPECT_EQ(trimBlanks(" \t\r\n  \x01\x1d "), "");
-  EXPECT_EQ(trimBlanks("\x1f" "ab "), "\x1f" "ab");
+  EXPECT_EQ(trimBlanks("\x1f"
+                       "ab "),
+            "\x1f"
+            "ab");
   EXPECT_EQ(trimBlanks(" ab\x1e"), "ab\x1e");
   EXPECT_EQ(trimLeading("  a b  "), "a b  ");
   EXPECT_EQ(trimTrailing("  a b \t"), "  a b");
@@ -35,12 +38,27 @@ struct IntCase {
 
 TEST(TextToInt, Table) {
   const std::vector<IntCase> cases = {
-      {"", 0},           {" 42 ", 42},        {"4 2", 0},           {"12.5", 0},
-      {std::string(40, ' ') + "7", 0},       {"-17", -17},         {"+5", 5},
-      {"$1F", 31},       {"x10", 16},         {"X10", 16},          {"0x7fffffff", 2147483647},
-      {"0XFF", 255},     {"-$10", -16},       {"2147483647", 2147483647},
-      {"2147483648", 0}, {"-2147483648", -2147483648LL}, {"-2147483649", 0},
-      {"99999999999", 0}, {"abc", 0},         {"$", 0},             {"0x", 0},
+      {"", 0},
+      {" 42 ", 42},
+      {"4 2", 0},
+      {"12.5", 0},
+      {std::string(40, ' ') + "7", 0},
+      {"-17", -17},
+      {"+5", 5},
+      {"$1F", 31},
+      {"x10", 16},
+      {"X10", 16},
+      {"0x7fffffff", 2147483647},
+      {"0XFF", 255},
+      {"-$10", -16},
+      {"2147483647", 2147483647},
+      {"2147483648", 0},
+      {"-2147483648", -2147483648LL},
+      {"-2147483649", 0},
+      {"99999999999", 0},
+      {"abc", 0},
+      {"$", 0},
+      {"0x", 0},
       {"\t\r\n8\r\n", 8},
   };
   for (const auto& c : cases) EXPECT_EQ(textToInt(c.text), c.value) << "'" << c.text << "'";
@@ -53,10 +71,14 @@ struct RealCase {
 
 TEST(TextToReal, Table) {
   const std::vector<RealCase> cases = {
-      {"", 0.0},       {"1e3", 1000.0},   {"1,5", 0.0},     {" 12.5 ", 12.5}, {"-0.25", -0.25},
-      {"+3", 3.0},     {".5", 0.5},       {"5.", 5.0},      {"1E-2", 0.01},   {"1e", 0.0},
-      {"e5", 0.0},     {"1.2.3", 0.0},    {"nan", 0.0},     {"inf", 0.0},     {"12abc", 0.0},
-      {std::string(31, ' ') + "12", 1.0},  // the cut comes before trimming: only "1" is left
+      {"", 0.0},        {"1e3", 1000.0},
+      {"1,5", 0.0},     {" 12.5 ", 12.5},
+      {"-0.25", -0.25}, {"+3", 3.0},
+      {".5", 0.5},      {"5.", 5.0},
+      {"1E-2", 0.01},   {"1e", 0.0},
+      {"e5", 0.0},      {"1.2.3", 0.0},
+      {"nan", 0.0},     {"inf", 0.0},
+      {"12abc", 0.0},   {std::string(31, ' ') + "12", 1.0},  // the cut comes before trimming: only "1" is left
   };
   for (const auto& c : cases) EXPECT_EQ(textToReal(c.text), c.value) << "'" << c.text << "'";
 }
@@ -155,8 +177,12 @@ TEST(CodePage1252, CharactersTypedInTheWindow) {
       {U"Caf\u00E9 \u20AC\u2019", "Caf\xE9 \x80\x92"},
       {U"\u201C\u201D\u2018\u00B4\u00B0\u00BA", "\x93\x94\x91\xB4\xB0\xBA"},
       // Marks 1252 lacks arrive as their plain forms, so that a pasted angle keeps them.
-      {U"28\u00B036\u203250\u2033N", "28\xB0" "36'50\"N"},
-      {U"\u2212" "12\u02B9\u02BA\u2035\u2036", "-12'\"'\""},
+      {U"28\u00B036\u203250\u2033N",
+       "28\xB0"
+       "36'50\"N"},
+      {U"\u2212"
+       "12\u02B9\u02BA\u2035\u2036",
+       "-12'\"'\""},
       // Anything else 1252 lacks is a "?".
       {U"\u6F22\u0080\U0001F600", "???"},
   };

@@ -56,19 +56,21 @@ std::string patternBytes(std::size_t n) {
 
 TEST(ViewerRow, LayoutAndShownBytes) {
   const std::string blank = blankRow(1);
-  EXPECT_EQ(blank, "     1 |" + [] {
-    std::string g;
-    for (int i = 0; i < 10; ++i) g += "          |";
-    return g;
-  }());
+  EXPECT_EQ(
+      blank, "     1 |" + [] {
+        std::string g;
+        for (int i = 0; i < 10; ++i) g += "          |";
+        return g;
+      }());
   EXPECT_EQ(blank.size(), 118u);
   EXPECT_EQ(kViewerRuler.size(), 118u);
   // The ruler's bars stand above the rows' bars.
   for (std::size_t i = 0; i < 118; ++i) {
     EXPECT_EQ(kViewerRuler[i] == '|', blank[i] == '|') << "column " << i;
   }
-  EXPECT_EQ(viewerRow(7, "0123456789abcdefghijX"), "     7 |0123456789|abcdefghij|X         |          |"
-                                                   "          |          |          |          |          |          |");
+  EXPECT_EQ(viewerRow(7, "0123456789abcdefghijX"),
+            "     7 |0123456789|abcdefghij|X         |          |"
+            "          |          |          |          |          |          |");
   // Codes 32 to 128 show as themselves, everything else as a dot; CR LF is two dots.
   const std::string some = std::string("a\r\nb\t") + '\0' + '\x1f' + ' ' + '\x7f' + '\x80' + '\x81' + '\xff';
   EXPECT_EQ(viewerRow(3, some).substr(8, 13), "a..b... \x7f\x80|..");
@@ -267,8 +269,8 @@ TEST(BigFileViewer, GoToRowOrOffsetAndPrevious) {
 
 TEST(BigFileViewer, GoToAndPreviousNeedAFileAndATarget) {
   BigFileViewer v;
-  for (const auto& run : std::vector<std::function<void()>>{[&] { v.previous(); }, [&] { v.goToRow(1); },
-                                                           [&] { v.goToOffset(0); }}) {
+  for (const auto& run :
+       std::vector<std::function<void()>>{[&] { v.previous(); }, [&] { v.goToRow(1); }, [&] { v.goToOffset(0); }}) {
     try {
       run();
       ADD_FAILURE() << "no error";

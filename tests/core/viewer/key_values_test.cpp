@@ -82,8 +82,7 @@ TEST(KeyValues, BlocksOfAHundredBytesAndAtMostAHundredBlocks) {
     std::vector<int> blockSizes;
     std::string lastLine;
   };
-  for (const Case& c : {Case{250, {100, 100, 50}, "   50=x=120"},
-                        Case{10000, std::vector<int>(100, 100), "Line:101"},
+  for (const Case& c : {Case{250, {100, 100, 50}, "   50=x=120"}, Case{10000, std::vector<int>(100, 100), "Line:101"},
                         Case{25000, std::vector<int>(100, 100), "Line:101"}}) {
     TempDrives d;
     d.put("c/temp/in.bin", std::string(c.size, 'x'));

@@ -38,7 +38,7 @@ std::string model(const std::string& input, int h, int l, int n) {
 
 TEST(LineMarker, EightBytesWhateverTheNumber) {
   const std::vector<std::pair<std::int64_t, std::string>> cases = {
-      {2, "\r\n    2:"},       {99999, "\r\n99999:"},    {100000, "\r\n100000"},
+      {2, "\r\n    2:"},       {99999, "\r\n99999:"},      {100000, "\r\n100000"},
       {1234567, "\r\n123456"}, {2147483648, "\r\n214748"},
   };
   for (const auto& [k, text] : cases) EXPECT_EQ(lineMarker(k), text) << k;
@@ -82,8 +82,9 @@ TEST(LineExtractor, OutputByteForByte) {
     fields.lineSize = c.l;
     fields.lines = c.n;
     runLineExtractor(host, fields);
-    const std::string expected =
-        c.expected.empty() ? model(input, std::max(0, std::stoi(c.h)), std::stoi(c.l), std::stoi(c.n)) : c.expected;
+    const std::string expected = c.expected.empty()
+                                     ? model(input, std::max(0, std::stoi(c.h)), std::stoi(c.l), std::stoi(c.n))
+                                     : c.expected;
     EXPECT_EQ(d.get("c/temp/zfile.out"), expected) << c.inputSize << " h=" << c.h << " L=" << c.l << " n=" << c.n;
     EXPECT_EQ(host.texts("information"), std::vector<std::string>{"c:\\temp\\zfile.out created..."});
   }
@@ -108,8 +109,8 @@ TEST(LineExtractor, FailuresLeaveTheEarlierOutput) {
     const char* header;
     const char* message;
   };
-  for (const FailCase& c : {FailCase{"0123456789", "11", "Read beyond end of file"},
-                            FailCase{nullptr, "0", "File not found"}}) {
+  for (const FailCase& c :
+       {FailCase{"0123456789", "11", "Read beyond end of file"}, FailCase{nullptr, "0", "File not found"}}) {
     TempDrives d;
     if (c.input) d.put("c/temp/zfile.inp", c.input);
     d.put("c/temp/zfile.out", "earlier run");
