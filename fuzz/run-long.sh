@@ -34,7 +34,7 @@ run_one() {
   mkdir -p "$corpora/$target" "$corpora/crashes/$target"
   # -timeout: an input that runs for 30 s is a hang, kept like a crash.
   # malloc_context_size=0: AddressSanitizer finds every fault as before, but records no call stack
-  # for each allocation, a quarter of a run's time in the targets that write files; a crash's
+  # for each allocation, a fifth of a run's time in the targets that write files; a crash's
   # replay line below (run without it) shows where its memory was taken and given back.
   ASAN_OPTIONS="malloc_context_size=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}" "$build/fuzz/${target}_fuzzer" -max_total_time=$((minutes * 60)) -max_len="$max_len" -timeout=30 \
     -print_final_stats=1 -artifact_prefix="$corpora/crashes/$target/" \
