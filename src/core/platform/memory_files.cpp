@@ -429,30 +429,6 @@ std::int64_t fileSize(const fs::path& path) {
   return it->second.contents->size;
 }
 
-int list(const fs::path& folder, std::vector<Entry>& out) {
-  std::lock_guard<std::mutex> guard(state().lock);
-  out.clear();
-  const std::string key = keyOf(folder);
-  const Kind what = kindLocked(key);
-  if (what == Kind::None) return ENOENT;
-  if (what == Kind::File) return ENOTDIR;
-  const std::size_t from = key.back() == '/' ? key.size() : key.size() + 1;
-  forEachInside(key, [&](auto it) {
-    if (it->first.find('/', from) != std::string::npos) return;  // deeper down
-      // Named as the folder was given, as a directory iterator names its entries.
-#ifdef _WIN32
-    out.push_back({folder / it->first.substr(from), !it->second.folder});
-#else
-    // One string made into one path: a path's "/" parses the whole of it again.
-    std::string name = folder.native();
-    if (!name.empty() && name.back() != '/') name += '/';
-    name.append(it->first, from);
-    out.push_back({fs::path(std::move(name)), !it->second.folder});
-#endif
-  });
-  return 0;
-}
-
 int forEachEntry(const fs::path& folder, const EntryVisitor& visit) {
   std::lock_guard<std::mutex> guard(state().lock);
   const std::string key = keyOf(folder);
@@ -466,6 +442,23 @@ int forEachEntry(const fs::path& folder, const EntryVisitor& visit) {
     more = visit(std::string_view(it->first).substr(from), !it->second.folder);
   });
   return 0;
+}
+
+int list(const fs::path& folder, std::vector<Entry>& out) {
+  out.clear();
+  return forEachEntry(folder, [&](std::string_view entry, bool isFile) {
+  // Named as the folder was given, as a directory iterator names its entries.
+#ifdef _WIN32
+    out.push_back({folder / std::string(entry), isFile});
+#else
+    // One string made into one path: a path's "/" parses the whole of it again.
+    std::string name = folder.native();
+    if (!name.empty() && name.back() != '/') name += '/';
+    name.append(entry);
+    out.push_back({fs::path(std::move(name)), isFile});
+#endif
+    return true;
+  });
 }
 
 fs::path workingFolder() {
