@@ -103,7 +103,7 @@ void addSheetCommands(CommandTable& table) {
                      }
                      const std::optional<std::string> to = lastValue(o, "--to");
                      // A file that cannot be written stops the command before any reading.
-                     if (to) checkGisTarget(GisOutput::SheetOutlines, *to);
+                     if (to) checkSheetIndexTarget(*to);
                      const std::vector<AreaSheet> sheets = sheetsOfArea(o.words, level);
                      std::string lines;
                      for (const AreaSheet& s : sheets) {

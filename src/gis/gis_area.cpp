@@ -6,6 +6,7 @@
 #include "gdal_loader.h"
 #include "gis_export.h"
 #include "gis_text.h"
+#include "gpkg_writer.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 
@@ -25,6 +26,26 @@ std::vector<LonLat> pointsOf(const std::vector<double>& xy) {
 void GisSheetIndexFile::complete(const std::vector<AreaSheet>& sheets, SheetLevel level) {
   const GisFormat format = gisFormatOf(GisOutput::SheetOutlines, fileName());
   const bool xml = format == GisFormat::Kml;
+  const std::string name = files::resolve(fileName()).filename().string();
+  if (format == GisFormat::GeoPackage) {
+    // Written without GDAL (see gpkg_writer.h).
+    const std::string levelName = sheetLevelName(level);
+    stageFiles(name, [&](const StagingSink& sink) {
+      callGdal(fileName(), [&] {
+        gpkg::writeSheetIndex(
+            sheets.size(),
+            [&](std::size_t i) {
+              const AreaSheet& s = sheets[i];
+              return gpkg::SheetFeature{s.code,         s.osm,         levelName,     s.extent.west,
+                                        s.extent.north, s.extent.east, s.extent.south};
+            },
+            [&](const unsigned char* data, std::size_t size) {
+              sink.sink().put(sink.sink().context, name, data, size);
+            });
+      });
+    });
+    return;
+  }
   std::vector<gdalw::SheetIndexRow> rows;
   rows.reserve(sheets.size());
   for (const AreaSheet& s : sheets) {
@@ -33,10 +54,16 @@ void GisSheetIndexFile::complete(const std::vector<AreaSheet>& sheets, SheetLeve
                     s.osm,
                     sheetLevelName(level)});
   }
-  const std::string name = files::resolve(fileName()).filename().string();
   stage(name, [&](const gdalw::Writers& gdal, const StagingSink& sink, int vector) {
     callGdal(fileName(), [&] { gdal.writeSheetIndex(sink.sink(), name, vector, rows); });
   });
+}
+
+GisFormat checkSheetIndexTarget(std::string_view fileName) {
+  const GisFormat format = gisFormatOf(GisOutput::SheetOutlines, fileName);
+  checkGisTargetFiles(GisOutput::SheetOutlines, fileName);
+  if (format != GisFormat::GeoPackage) loadGisWriters(fileName);
+  return format;
 }
 
 WrittenFiles writeSheetIndexLayer(const std::vector<AreaSheet>& sheets, SheetLevel level, std::string_view fileName,

@@ -143,6 +143,8 @@ class GisLayerFile {
   // files written into it by write.
   void stage(const std::string& firstFile,
              const std::function<void(const gdalw::Writers&, const StagingSink&, int vectorFormat)>& write);
+  // The same for files written without the module.
+  void stageFiles(const std::string& firstFile, const std::function<void(const StagingSink&)>& write);
 
  private:
   GisOutput output_;
@@ -181,6 +183,10 @@ class GisSheetIndexFile final : public GisLayerFile {
       : GisLayerFile(GisOutput::SheetOutlines, fileName, warnings) {}
   void complete(const std::vector<AreaSheet>& sheets, SheetLevel level);
 };
+
+// checkGisTarget for an index layer: the GDAL module is loaded only for the formats it writes
+// (a GeoPackage is written without it).
+GisFormat checkSheetIndexTarget(std::string_view fileName);
 
 // GisSheetIndexFile written and put in place.
 WrittenFiles writeSheetIndexLayer(const std::vector<AreaSheet>& sheets, SheetLevel level, std::string_view fileName,

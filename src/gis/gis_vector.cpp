@@ -102,11 +102,15 @@ void GisLayerFile::stage(const std::string& firstFile,
                          const std::function<void(const gdalw::Writers&, const StagingSink&, int)>& write) {
   const GisFormat format = gisFormatOf(output_, fileName_);
   const gdalw::Writers& gdal = gdalWriters(fileName_);
+  stageFiles(firstFile, [&](const StagingSink& sink) { write(gdal, sink, vectorFormat(format)); });
+}
+
+void GisLayerFile::stageFiles(const std::string& firstFile, const std::function<void(const StagingSink&)>& write) {
   // Staged beside the first file written, which is not always the name given (a traverse's
   // Shapefile is NAME_stations.shp and NAME_traverse.shp, never NAME.shp).
   staging_ = std::make_unique<files::StagingFolder>(siblingName(fileName_, firstFile));
   const StagingSink sink(*staging_, fileName_);
-  write(gdal, sink, vectorFormat(format));
+  write(sink);
 }
 
 void GisLayerFile::commit() {

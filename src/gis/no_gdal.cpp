@@ -36,6 +36,10 @@ void GisSheetIndexFile::complete(const std::vector<AreaSheet>&, SheetLevel) {
   gisFormatOf(GisOutput::SheetOutlines, fileName());
 }
 
+GisFormat checkSheetIndexTarget(std::string_view fileName) {
+  return checkGisTarget(GisOutput::SheetOutlines, fileName);
+}
+
 WrittenFiles writeSheetIndexLayer(const std::vector<AreaSheet>&, SheetLevel, std::string_view fileName, GisWarnings*) {
   gisFormatOf(GisOutput::SheetOutlines, fileName);
   return {};
