@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <ostream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,12 @@ Snapshot snapshot(const TempDrives& d) {
     const std::string rel = fs::relative(entry.path(), d.root()).generic_string();
     if (rel == "c/temp/err.txt") continue;
     out[rel] = entry.is_regular_file() ? d.get(rel) : std::string("<folder>");
+    // A GeoPackage records when its layer last changed, the time of the run, to the millisecond:
+    // two whole runs differ in that alone.
+    if (rel.ends_with(".gpkg")) {
+      static const std::regex kTime("[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}\\.[0-9]{3}Z");
+      out[rel] = std::regex_replace(out[rel], kTime, "(time of the run)");
+    }
   }
   return out;
 }
@@ -168,6 +175,12 @@ std::vector<Tool> tools() {
                  putEarlier(d, {"c/temp/index.shp", "c/temp/index.dbf", "c/temp/index.shx", "c/temp/index.prj"});
                },
                {"sheets-in", "76", "11", "77", "12", "--level", "5min", "--to", "c:\\temp\\index.shp"},
+               true});
+  // The index layer's GeoPackage, written without GDAL: one file, put in place by one rename.
+  t.push_back({"sheets_in_to_geopackage",
+               [](const TempDrives& d) { putEarlier(d, {"c/temp/index.gpkg"}); },
+               {"sheets-in", "76", "11", "77", "12", "--level", "5min", "--to", "c:\\temp\\index.gpkg"},
+               true,
                true});
   t.push_back({"palettes",
                [](const TempDrives& d) {

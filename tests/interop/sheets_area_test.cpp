@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -145,6 +146,41 @@ TEST_F(SheetsArea, ToWritesALayerOgrinfoReadsWithItsThreeFields) {
   const std::string info = testing::runShellChecked("ogrinfo -ro -so -al " + testing::shellQuoted(temp("index.gpkg")));
   EXPECT_TRUE(has(info, "Feature Count: 816")) << info;
   EXPECT_TRUE(has(info, "osm: String")) << info;
+}
+
+// The GeoPackage index layer is written without GDAL: GDAL must read it as it reads its own, use
+// its spatial index, and keep index and count right when it edits the layer later.
+TEST_F(SheetsArea, AGeoPackageIndexReadsAsGdalsOwnAndStaysRightThroughAnEdit) {
+  // Sheets with Open Series Map numbers all: a Shapefile reads an empty text back as none.
+  for (const char* out : {"ours.gpkg", "theirs.shp"}) {
+    const CliRun r = sheetsIn({"74", "8", "78", "12", "--to", std::string("c:\\temp\\") + out});
+    ASSERT_EQ(r.status, 0) << r.err;
+  }
+  testing::runShellChecked("ogr2ogr -f GPKG -nln sheets -nlt POLYGON " + testing::shellQuoted(temp("theirs.gpkg")) +
+                           " " + testing::shellQuoted(temp("theirs.shp")));
+  auto ogrinfo = [&](const std::string& options, const std::string& file, const std::string& layer = "") {
+    return testing::runShellChecked("ogrinfo " + options + " " + testing::shellQuoted(temp(file)) + " " + layer);
+  };
+  // The features, from the first on: the same fids, fields and rings (the Shapefile's field
+  // widths, listed before them, differ).
+  auto features = [&](const std::string& file) {
+    const std::string all = ogrinfo("-ro -al", file);
+    return all.substr(std::min(all.size(), all.find("OGRFeature")));
+  };
+  const std::string ours = features("ours.gpkg"), theirs = features("theirs.gpkg");
+  EXPECT_TRUE(has(ours, "OGRFeature(sheets):256\n  code (String) = 58H/16\n  osm (String) = C43X16")) << ours.size();
+  std::size_t same = 0;
+  while (same < std::min(ours.size(), theirs.size()) && ours[same] == theirs[same]) ++same;
+  EXPECT_EQ(ours.size(), theirs.size());
+  EXPECT_EQ(same, ours.size()) << "first difference: " << ours.substr(same > 80 ? same - 80 : 0, 160);
+  EXPECT_TRUE(has(ogrinfo("-ro -sql \"SELECT HasSpatialIndex('sheets', 'geom')\"", "ours.gpkg"), "(Integer) = 1"));
+  EXPECT_TRUE(has(ogrinfo("-ro -so -spat 76.1 11.1 76.3 11.3", "ours.gpkg", "sheets"), "Feature Count: 4"));
+  // An edit through GDAL runs the layer's triggers with GDAL's own functions.
+  ogrinfo("-sql \"DELETE FROM sheets WHERE code = '58A/4'\"", "ours.gpkg");
+  EXPECT_TRUE(has(ogrinfo("-ro -so", "ours.gpkg", "sheets"), "Feature Count: 255"));
+  EXPECT_TRUE(
+      has(ogrinfo("-ro -sql \"SELECT count(*) AS n FROM rtree_sheets_geom\"", "ours.gpkg"), "n (Integer) = 255"));
+  EXPECT_TRUE(has(ogrinfo("-ro -so -spat 76.1 11.1 76.3 11.3", "ours.gpkg", "sheets"), "Feature Count: 3"));
 }
 
 // UTM positions across the index's zones against GeographicLib's own GeoConvert.
