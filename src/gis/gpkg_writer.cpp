@@ -189,17 +189,22 @@ struct IndexEntry {
   Box box;
 };
 
-// A double as the R-tree module stores a box: rounded outward to a float, the way it rounds, so
-// the box always holds the geometry and a later edit by another program sees the same numbers.
+// A box's sides as the floats the index keeps, rounded outward so that the entry always holds
+// the geometry; a side beyond a float's range is the widest float or an infinity.
+constexpr double kFloatMax = std::numeric_limits<float>::max();
+constexpr float kFloatInfinity = std::numeric_limits<float>::infinity();
+
 float down(double d) {
-  auto f = static_cast<float>(d);
-  if (f > d) f = static_cast<float>(d * (d < 0 ? 1.0 + 1.0 / 8388608.0 : 1.0 - 1.0 / 8388608.0));
-  return f;
+  if (d > kFloatMax) return std::numeric_limits<float>::max();
+  if (d < -kFloatMax) return -kFloatInfinity;
+  const auto f = static_cast<float>(d);
+  return f > d ? std::nextafter(f, -kFloatInfinity) : f;
 }
 float up(double d) {
-  auto f = static_cast<float>(d);
-  if (f < d) f = static_cast<float>(d * (d < 0 ? 1.0 - 1.0 / 8388608.0 : 1.0 + 1.0 / 8388608.0));
-  return f;
+  if (d < -kFloatMax) return -std::numeric_limits<float>::max();
+  if (d > kFloatMax) return kFloatInfinity;
+  const auto f = static_cast<float>(d);
+  return f < d ? std::nextafter(f, kFloatInfinity) : f;
 }
 
 Box unionOf(const IndexEntry* first, std::size_t n) {
