@@ -224,8 +224,12 @@ void packOrder(std::vector<IndexEntry>& entries, std::size_t perNode) {
   const std::size_t nodes = (entries.size() + perNode - 1) / perNode;
   const auto slices = static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(nodes))));
   const std::size_t perSlice = slices * perNode;
-  // Twice the centre, which orders the same without a division.
-  auto centre = [](const IndexEntry& e, int axis) { return double(e.box[axis * 2]) + double(e.box[axis * 2 + 1]); };
+  // Twice the centre, which orders the same without a division. A box from one infinity to the
+  // other has none; it sorts as if at 0, for an order a sort can rely on.
+  auto centre = [](const IndexEntry& e, int axis) {
+    const double twice = double(e.box[axis * 2]) + double(e.box[axis * 2 + 1]);
+    return std::isnan(twice) ? 0.0 : twice;
+  };
   std::sort(entries.begin(), entries.end(),
             [&](const IndexEntry& a, const IndexEntry& b) { return centre(a, 0) < centre(b, 0); });
   for (std::size_t at = 0; at < entries.size(); at += perSlice) {
