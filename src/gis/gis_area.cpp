@@ -25,7 +25,6 @@ std::vector<LonLat> pointsOf(const std::vector<double>& xy) {
 
 void GisSheetIndexFile::complete(const std::vector<AreaSheet>& sheets, SheetLevel level) {
   const GisFormat format = gisFormatOf(GisOutput::SheetOutlines, fileName());
-  const bool xml = format == GisFormat::Kml;
   const std::string name = files::resolve(fileName()).filename().string();
   if (format == GisFormat::GeoPackage) {
     // Written without GDAL (see gpkg_writer.h).
@@ -46,6 +45,7 @@ void GisSheetIndexFile::complete(const std::vector<AreaSheet>& sheets, SheetLeve
     });
     return;
   }
+  const bool xml = format == GisFormat::Kml;
   std::vector<gdalw::SheetIndexRow> rows;
   rows.reserve(sheets.size());
   for (const AreaSheet& s : sheets) {

@@ -113,6 +113,14 @@ class Statement {
     if (sqlite3_step(stmt_) != SQLITE_DONE) db_.fail(what_);
     sqlite3_reset(stmt_);
   }
+  // The first column of the statement's one row, 0 when it has none.
+  std::int64_t integerResult() {
+    const int rc = sqlite3_step(stmt_);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) db_.fail(what_);
+    const std::int64_t value = rc == SQLITE_ROW ? sqlite3_column_int64(stmt_, 0) : 0;
+    sqlite3_reset(stmt_);
+    return value;
+  }
 
  private:
   void check(int rc) const {
@@ -269,16 +277,9 @@ void writeIndex(Database& db, std::vector<IndexEntry> entries) {
   if (entries.empty()) return;  // the module made the root, an empty leaf
   // The module chose the node size from the page size when it made the table; the root it made
   // has that size.
-  std::size_t nodeSize = 0;
-  {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db.handle(), "SELECT length(data) FROM \"rtree_sheets_geom_node\" WHERE nodeno = 1", -1,
-                           &stmt, nullptr) != SQLITE_OK) {
-      db.fail("cannot write the spatial index");
-    }
-    if (sqlite3_step(stmt) == SQLITE_ROW) nodeSize = static_cast<std::size_t>(sqlite3_column_int64(stmt, 0));
-    sqlite3_finalize(stmt);
-  }
+  Statement rootSize(db, "SELECT length(data) FROM \"rtree_sheets_geom_node\" WHERE nodeno = 1",
+                     "cannot write the spatial index");
+  const auto nodeSize = static_cast<std::size_t>(rootSize.integerResult());
   constexpr std::size_t kCellBytes = 8 + 4 * 4;
   if (nodeSize < 4 + 2 * kCellBytes) throw std::runtime_error("cannot write the spatial index (no root node)");
   const std::size_t perNode = (nodeSize - 4) / kCellBytes;
