@@ -31,8 +31,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Lets CTest (and gtest discovery, if ever used) run the .exe files on Linux.
+# Lets CTest (and gtest discovery, if ever used) run the .exe files on Linux. The third-party
+# builds of the Windows toolchain (scripts/windows/toolchain.sh) turn it off with
+# PARVELL_NO_EMULATOR: their configure checks must not run programs under Wine.
 find_program(PARVELL_WINE NAMES wine64 wine PATHS /usr/lib/wine)
-if(PARVELL_WINE AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
+if(PARVELL_WINE AND NOT CMAKE_CROSSCOMPILING_EMULATOR AND NOT PARVELL_NO_EMULATOR)
   set(CMAKE_CROSSCOMPILING_EMULATOR "${PARVELL_WINE}")
 endif()

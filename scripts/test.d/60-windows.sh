@@ -1,25 +1,29 @@
 #!/usr/bin/env bash
-# The Windows build: cross-compiles the core, parvell-cli.exe and the unit tests with mingw-w64
-# (GoogleTest built from Debian's sources with the same toolchain), runs the tests under Wine, then
-# runs the same command lines through parvell-cli (Linux) and parvell-cli.exe (Wine) on the same
-# inputs and compares everything they print and write, byte for byte.
+# The Windows build: Parvell for 64-bit Windows, cross-built with mingw-w64 against the Windows
+# toolchain (Qt, GDAL, PROJ, ... built from Debian's sources once and cached: see
+# scripts/windows/), the installer and the zip made (scripts/windows/package.sh); then every test
+# executable under Wine (core, command line, GIS, and the window program's tests offscreen); then
+# the same command lines through parvell-cli (Linux) and parvell-cli.exe (Wine) on the same inputs,
+# everything they print and write compared (GIS files feature for feature through Linux's
+# ogrinfo/gdalinfo); last, the installer installed, started from its Start-menu entry in a real
+# window, and uninstalled (scripts/windows/installer-test.sh).
 #
-# Add a command to the smoke test by adding a row to SMOKE_CASES below.
+# Add a command to the smoke test by adding a row to SMOKE_CASES below; a test that cannot run
+# under Wine goes into scripts/windows/wine-skips.txt with its reason.
 source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 cd "$PARVELL_ROOT"
 ROOT="$PARVELL_ROOT"
-# The cross build's folder and settings are the "windows" configure preset's (CMakePresets.json);
-# GoogleTest is built here with the same toolchain file.
+# The cross build's folder and settings are the "windows" configure preset's (CMakePresets.json).
 BUILD="$ROOT/build-win"
-TOOLCHAIN="$ROOT/cmake/toolchain-mingw-w64.cmake"
-GTEST_SRC=/usr/src/googletest
+BIN="$BUILD/bin"
 WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver
 
-if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null || [ ! -x "$WINE" ] || [ ! -d "$GTEST_SRC" ]; then
-  echo "windows: skipped (needs g++-mingw-w64-x86-64-posix, wine64 and googletest; see scripts/packages.d/60-windows.txt)"
+if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null || [ ! -x "$WINE" ] || ! command -v makensis >/dev/null; then
+  echo "windows: skipped (needs g++-mingw-w64-x86-64-posix, wine64 and nsis; see scripts/packages.d/60-windows.txt)"
   exit 0
 fi
+stage_start=$SECONDS
 
 # ---- the smoke test's table -------------------------------------------------------------------
 # One case a line: the command line (shell words, after "parvell-cli"), then any number of input
@@ -72,45 +76,9 @@ tabwld | c/yy/Bkg24.cs=\x00\x01\x02\x41\x42\x43\xfe\xff\r\n
 TABLE
 )
 
-# ---- cross build ------------------------------------------------------------------------------
-echo "windows: cross-building with mingw-w64"
-# GoogleTest from Debian's sources, built with the same toolchain and kept inside build-win.
-if [ ! -f "$BUILD/gtest/lib/cmake/GTest/GTestConfig.cmake" ]; then
-  cmake -S "$GTEST_SRC" -B "$BUILD/googletest" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
-    -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF -DCMAKE_INSTALL_PREFIX="$BUILD/gtest" >/dev/null
-  cmake --build "$BUILD/googletest" -j "$JOBS" >/dev/null
-  cmake --install "$BUILD/googletest" >/dev/null
-fi
-# GeographicLib (UTM) from Debian's source: the upstream tarball of the version Debian 12
-# packages, checked against the SHA-256 its source package lists before anything of it is used,
-# built as a static library with the same toolchain and kept inside build-win. When it cannot be
-# had (no network), the Windows build goes without UTM and says so.
-GEOLIB_VERSION=2.1.2
-GEOLIB_SHA256=b062b472dae3d371b3005f4ea2fc59af687b8ea76eb23df732ec11c500fba959
-GEOLIB_URL="http://deb.debian.org/debian/pool/main/g/geographiclib/geographiclib_${GEOLIB_VERSION}.orig.tar.gz"
-GEOLIB="$BUILD/geographiclib"
-if [ ! -f "$GEOLIB/lib/libGeographicLib.a" ]; then
-  rm -rf "$BUILD/geographiclib-src" "$BUILD/geographiclib-build"
-  mkdir -p "$BUILD/geographiclib-src"
-  tarball="$BUILD/geographiclib-src.tar.gz"
-  if curl -fsS --retry 3 -o "$tarball" "$GEOLIB_URL" && echo "$GEOLIB_SHA256  $tarball" | sha256sum -c --quiet -; then
-    tar -xzf "$tarball" -C "$BUILD/geographiclib-src" --strip-components=1
-    cmake -S "$BUILD/geographiclib-src" -B "$BUILD/geographiclib-build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
-      -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DBUILD_MANPAGES=OFF -DBINDIR=OFF -DSBINDIR=OFF \
-      -DMANDIR=OFF -DDOCDIR=OFF -DEXAMPLEDIR=OFF -DCMAKE_INSTALL_PREFIX="$GEOLIB" >/dev/null
-    cmake --build "$BUILD/geographiclib-build" -j "$JOBS" --target GeographicLib_STATIC >/dev/null
-    cmake --install "$BUILD/geographiclib-build" >/dev/null
-  else
-    echo "windows: GeographicLib $GEOLIB_VERSION could not be had (download or checksum); building without UTM"
-  fi
-  rm -f "$tarball"
-fi
-geolib_args=()
-if [ -f "$GEOLIB/lib/libGeographicLib.a" ]; then
-  geolib_args=(-DPARVELL_GEOGRAPHICLIB_INCLUDE="$GEOLIB/include" -DPARVELL_GEOGRAPHICLIB_LIBRARY="$GEOLIB/lib/libGeographicLib.a")
-fi
-cmake --preset windows "${geolib_args[@]}" >/dev/null
-cmake --build "$BUILD" -j "$JOBS"
+# ---- cross build, installer and zip -----------------------------------------------------------
+bash "$ROOT/scripts/windows/package.sh"
+echo "windows: toolchain, cross build and packages took $((SECONDS - stage_start)) s"
 
 # ---- Wine -------------------------------------------------------------------------------------
 # A prefix of our own, no display, no prompts to install Mono or Gecko, no debug chatter.
@@ -126,27 +94,43 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
 fi
 
 failed=0
-run_gtest() {  # label exe
+# Tests that cannot run under Wine, by executable, with the reason: one place, printed each run.
+SKIPS="$ROOT/scripts/windows/wine-skips.txt"
+skipped_total=0
+run_gtest() {  # label exe [env...]
   local label="$1" exe="$2" log="$BUILD/$(basename "$2" .exe).log" status=0
-  "$WINE" "$exe" --gtest_brief=1 </dev/null >"$log" 2>&1 || status=$?
+  shift 2
+  local filter="" name pattern reason
+  while read -r name pattern reason; do
+    [ "$name" = "$(basename "$exe" .exe)" ] || continue
+    filter+="${filter:+:}$pattern"
+    echo "windows: $label: skipped under Wine: $pattern ($reason)"
+  done < <(grep -v '^\s*\(#\|$\)' "$SKIPS")
+  (cd "$BIN" && env "$@" "$WINE" "$exe" --gtest_brief=1 ${filter:+--gtest_filter="-$filter"} </dev/null >"$log" 2>&1) ||
+    status=$?
   grep -v '^\[  PASSED  \]\|^\[==========\]\|^Running main() from\|^$' "$log" || true
-  local passed failed_n
+  local passed failed_n skipped
   passed=$(tr -d '\r' <"$log" | sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\..*/\1/p')
+  skipped=$(tr -d '\r' <"$log" | sed -n 's/^\[  SKIPPED \] \([0-9]*\) tests\{0,1\}, .*/\1/p')
   # Brief output lists each failed test on a line of its own, with its time.
   failed_n=$(tr -d '\r' <"$log" | grep -c '^\[  FAILED  \] .* ([0-9]* ms)$' || true)
-  echo "windows: $label under Wine: ${passed:-0} tests passed, ${failed_n:-0} failed (exit status $status)"
+  echo "windows: $label under Wine: ${passed:-0} tests passed, ${failed_n:-0} failed, ${skipped:-0} skipped by the tests themselves (exit status $status)"
   if [ "$status" -ne 0 ] || [ -z "$passed" ] || [ "${failed_n:-0}" != 0 ]; then failed=1; fi
 }
-run_gtest "core tests" "$BUILD/tests/parvell_core_tests.exe"
-run_gtest "CLI tests" "$BUILD/tests/parvell_cli_tests.exe"
-run_gtest "GIS tests" "$BUILD/tests/parvell_gis_tests.exe"
+run_gtest "core tests" "$BIN/parvell_core_tests.exe"
+run_gtest "CLI tests" "$BIN/parvell_cli_tests.exe"
+run_gtest "GIS tests" "$BIN/parvell_gis_tests.exe"
+# The window program's tests, offscreen. Wine hands no QT_* variable to Windows programs: Qt's
+# settings go in as WINEQT_*. The offscreen platform on Windows needs a folder of fonts.
+run_gtest "GUI tests" "$BIN/parvell_gui_tests.exe" WINEQT_QPA_PLATFORM=offscreen \
+  'WINEQT_QPA_FONTDIR=Z:\usr\share\fonts\truetype\liberation'
 
-# The real parvell-cli.exe's exit statuses and streams, through CTest's emulator.
-ctest --test-dir "$BUILD" --output-on-failure -E '^(core|cli|gis)_tests$' || failed=1
+# The real programs' exit statuses and streams, through CTest's emulator.
+ctest --test-dir "$BUILD" --output-on-failure -E '^(core|cli|gis|gui)_tests$' || failed=1
 
 # ---- smoke test: the same command lines on Linux and on Windows -------------------------------
 LINUX_CLI="$ROOT/build/src/cli/parvell-cli"
-WIN_CLI="$BUILD/src/cli/parvell-cli.exe"
+WIN_CLI="$BIN/parvell-cli.exe"
 if [ ! -x "$LINUX_CLI" ]; then  # the stage run on its own: a Linux parvell-cli of its own
   cmake -S "$ROOT" -B "$BUILD/host" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DPARVELL_BUILD_GUI=OFF -DPARVELL_BUILD_TESTS=OFF >/dev/null

@@ -95,6 +95,7 @@ struct Program::Impl {
   AppContext ctx{host, state};
   bool ended = false;
   std::string startProblem;  // said once the start is complete and the main window shown
+  std::string startNotice;   // likewise, a folder the start made
 
   explicit Impl(Host& h) : host(h) {}
   ~Impl() {
@@ -304,6 +305,8 @@ void Program::Impl::toolsFormCreate() {
   state.workFolder = kWorkFolder;
   // The first start after installing finds no drives folder: it is made, as an installer would.
   prepareDefaultDrives();
+  // On Windows the real c:\temp and c:\yy, when one has gone missing since the installer made it.
+  startNotice = makeMissingFolders(startFoldersToMake());
   ctx.run([this] {
     applyToolLayout(ctx);
     scr2->onResize = [this](QSize client) { applyToolLayout(ctx, client); };
@@ -370,6 +373,7 @@ Program::Program(Host& host) : d_(std::make_unique<Impl>(host)) {
   d.mainFormCreate();
   d.toolsFormCreate();
   d.showMain();
+  if (!d.startNotice.empty()) host.information(d.startNotice);
   if (!d.startProblem.empty()) host.error(d.startProblem);
 }
 

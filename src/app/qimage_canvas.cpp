@@ -79,6 +79,10 @@ QColor qtColour(ColourValue colour) {
 QString QImageCanvas::familyFor(const std::string& name) {
   const QString n = QString::fromLatin1(name.c_str()).trimmed();
   const QString lower = n.toLower();
+#ifdef _WIN32
+  // Windows has the fonts themselves; the metric-compatible stand-ins serve where one is missing.
+  if (QFontDatabase::hasFamily(n)) return n;
+#endif
   if (lower == QLatin1String("arial")) return QStringLiteral("Liberation Sans");
   if (lower == QLatin1String("arial narrow")) return QStringLiteral("Liberation Sans Narrow");
   if (lower == QLatin1String("times new roman")) return QStringLiteral("Liberation Serif");

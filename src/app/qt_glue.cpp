@@ -1,6 +1,7 @@
 #include "qt_glue.h"
 
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <stdexcept>
+#include <utility>
 
 #include "util/text.h"
 
@@ -33,11 +35,20 @@ QString fileNameToQt(std::string_view name) {
 std::string fileNameFromQt(const QString& name) { return name.toUtf8().toStdString(); }
 
 void installFontSubstitutes() {
-  QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
-  QFont::insertSubstitution(QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow"));
-  QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
-  QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
-  QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+  const std::pair<const char*, const char*> substitutes[] = {
+      {"Arial", "Liberation Sans"},
+      {"Arial Narrow", "Liberation Sans Narrow"},
+      {"Times New Roman", "Liberation Serif"},
+      {"Courier New", "Liberation Mono"},
+      {"MS Sans Serif", "Liberation Sans"},
+  };
+  for (const auto& [family, substitute] : substitutes) {
+#ifdef _WIN32
+    // Windows has the fonts themselves: the stand-ins serve only where one is missing.
+    if (QFontDatabase::hasFamily(QString::fromLatin1(family))) continue;
+#endif
+    QFont::insertSubstitution(QString::fromLatin1(family), QString::fromLatin1(substitute));
+  }
 }
 
 QFont pointFont(const QString& family, int points, bool bold) {

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -163,7 +164,8 @@ void SheetsAreaDialog::ButareabrowseClick() {
       this, QStringLiteral("Boundary file"), fileNameToQt(ctx_.state.workFolder),
       QStringLiteral("GIS files (*.gpkg *.shp *.kml *.kmz *.geojson *.json *.gpx *.gml *.tab *.mif);;All files (*)"));
   if (chosen.isEmpty()) return;
-  file_->setText(chosen);
+  // Shown as the system spells names: back-slashes on Windows.
+  file_->setText(QDir::toNativeSeparators(chosen));
   byFile_->setChecked(true);
   sheets_.clear();
   showSheets();

@@ -1,6 +1,7 @@
 #include "viewer_page.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,7 +32,7 @@ std::optional<std::string> chooseWithDialog(QWidget* parent, const ViewerOpenDia
   // extension would only make an existing file unopenable.
   dialog.selectFile(fileNameToQt(setup.fileName));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return fileNameFromQt(dialog.selectedFiles().constFirst());
+  return fileNameFromQt(QDir::toNativeSeparators(dialog.selectedFiles().constFirst()));
 }
 
 QLineEdit* makeToolField(QGroupBox* box, const QString& name, const QString& label, const QString& labelName,

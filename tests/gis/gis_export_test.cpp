@@ -347,6 +347,57 @@ TEST(CliGisExport, AModuleOthersCouldHavePlantedIsRefusedBeforeItRuns) {
 }
 #endif
 
+#if defined(PARVELL_PLANTED_MODULE) && defined(_WIN32)
+// On Windows the programs load their module from their own folder and from nowhere else: a DLL of
+// the module's name in the current folder, in a folder on the PATH, or in the lib\parvell folder
+// a Linux installation has, is never loaded (its start-up code never runs), and the message says
+// where the module was looked for.
+TEST(CliGisExport, OnWindowsTheModuleIsLoadedFromTheProgramsOwnFolderOnly) {
+  struct Case {
+    const char* why;
+    const char* folder;  // where the stand-in is put, under the tree
+    bool loaded;
+  };
+  const Case cases[] = {
+      {"the current folder", "cwd", false},
+      {"a folder on the PATH", "on-path", false},
+      {"lib\\parvell as on Linux", "lib\\parvell", false},
+      {"the program's own folder", "bin", true},
+  };
+  const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    TempDrives d;
+    d.put("c/temp/soi.txt", "58A\r\n");
+    const fs::path tree = d.root() / "parvell-0.1";
+    for (const char* sub : {"bin", "cwd", "on-path", "lib\\parvell"}) fs::create_directories(tree / sub);
+    fs::copy_file(PARVELL_CLI_EXE, tree / "bin" / "parvell-cli.exe");
+    fs::copy_file(PARVELL_PLANTED_MODULE, tree / c.folder / "parvell-gdal.dll");
+    const fs::path mark = d.root() / "loaded";
+    _putenv_s("PARVELL_PLANTED_MARK", mark.string().c_str());
+    _putenv_s("PATH", ((tree / "on-path").string() + ";" + oldPath).c_str());
+    // cmd /c takes the line between its first and last quote as the command.
+    const std::string command = "\"cd /d \"" + (tree / "cwd").string() + "\" && \"" +
+                                (tree / "bin" / "parvell-cli.exe").string() + "\" --drives \"" + d.root().string() +
+                                "\" soi2mif --to c:\\temp\\s.gpkg 2>&1\"";
+    int status = 0;
+    const std::string out = testing::runShell(command, status);
+    _putenv_s("PATH", oldPath.c_str());
+    _putenv_s("PARVELL_PLANTED_MARK", "");
+    EXPECT_NE(status, 0) << out;
+    EXPECT_FALSE(fs::exists(d.temp() / "soi.MIF")) << "the tool ran";
+    if (c.loaded) {
+      // The control: from the program's folder the stand-in is loaded and found to be no module.
+      EXPECT_TRUE(fs::exists(mark)) << out;
+      EXPECT_NE(out.find("belongs to another build"), std::string::npos) << out;
+    } else {
+      EXPECT_FALSE(fs::exists(mark)) << "its start-up code ran: " << out;
+      EXPECT_NE(out.find("no parvell-gdal.dll beside the program"), std::string::npos) << out;
+    }
+  }
+}
+#endif
+
 // A scene that fails part-way leaves neither the GeoTIFF nor its staging folder behind, and the
 // earlier band rasters stay.
 TEST(CliGisExport, AFailedImportLeavesNoGeoTiff) {

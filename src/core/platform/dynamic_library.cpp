@@ -16,7 +16,11 @@ namespace parvell::platform {
 #ifdef _WIN32
 
 std::unique_ptr<DynamicLibrary> DynamicLibrary::open(const std::filesystem::path& path, std::string& error) {
-  HMODULE handle = LoadLibraryW(path.wstring().c_str());
+  // The DLLs the library loads in turn (libgdal and what it needs) are looked for in its own
+  // folder, the program's and Windows' own, never in the current folder or along PATH, where
+  // anyone could have put a DLL of the same name.
+  HMODULE handle = LoadLibraryExW(path.wstring().c_str(), nullptr,
+                                  LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
   if (!handle) {
     error = std::system_category().message(static_cast<int>(GetLastError()));
     return nullptr;

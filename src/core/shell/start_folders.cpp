@@ -32,6 +32,30 @@ bool prepareDefaultDrives() {
   return !ec;
 }
 
+std::vector<std::string> startFoldersToMake() {
+#ifdef _WIN32
+  if (drivesFolderChosen()) return {};
+  return {kTempFolderName, kYyFolderName};
+#else
+  return {};
+#endif
+}
+
+std::string makeMissingFolders(const std::vector<std::string>& folderNames) {
+  std::vector<std::string> made;
+  for (const std::string& name : folderNames) {
+    if (files::fileIsPresent(name)) continue;
+    std::error_code ec;
+    if (std::filesystem::create_directories(files::resolve(name), ec) && !ec) made.push_back(name);
+  }
+  if (made.empty()) return {};
+  std::string list = made.front();
+  for (std::size_t i = 1; i < made.size(); ++i) list += (i + 1 == made.size() ? " and " : ", ") + made[i];
+  return std::string(made.size() == 1 ? "Parvell made the folder " : "Parvell made the folders ") + list +
+         (made.size() == 1 ? ", which was missing" : ", which were missing") +
+         ": its tools read and write their files there.";
+}
+
 std::string missingFolderMessage(std::string_view folderName) {
   const std::string native = files::resolve(folderName).string();
   std::string text = "The folder " + std::string(folderName) + " is missing.\n\n";

@@ -74,6 +74,39 @@ TEST(PrepareDefaultDrives, MakesOnlyAMissingDefaultFolder) {
 }
 #endif
 
+// A start folder that has gone missing is made again and named once; one that is there, or one
+// that cannot be made (a file stands in its way), is not named.
+TEST(MakeMissingFolders, MakesWhatIsMissingAndSaysWhich) {
+  struct Case {
+    const char* why;
+    bool removeTemp, removeYy, fileForYy;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"both there", false, false, false, ""},
+      {"c:\\temp gone", true, false, false,
+       "Parvell made the folder c:\\temp, which was missing: its tools read and write their files there."},
+      {"both gone", true, true, false,
+       "Parvell made the folders c:\\temp and c:\\yy, which were missing: its tools read and write their files "
+       "there."},
+      {"c:\\yy cannot be made", true, true, true,
+       "Parvell made the folder c:\\temp, which was missing: its tools read and write their files there."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    TempDrives d;
+    if (c.removeTemp) std::filesystem::remove(d.temp());
+    if (c.removeYy) std::filesystem::remove(d.yy());
+    if (c.fileForYy) d.put("c/yy", "a file");
+    EXPECT_EQ(makeMissingFolders({kTempFolderName, kYyFolderName}), c.expected);
+    EXPECT_TRUE(std::filesystem::is_directory(d.temp()));
+    EXPECT_EQ(std::filesystem::is_directory(d.yy()), !c.fileForYy);
+  }
+  // With a drives folder chosen (as here), the start makes nothing of its own on any system.
+  TempDrives d;
+  EXPECT_TRUE(startFoldersToMake().empty());
+}
+
 TEST(MissingFolderMessage, NamesTheFolderBothWaysAndHowToMakeIt) {
   TempDrives d;
   std::filesystem::remove_all(d.temp());

@@ -1,0 +1,31 @@
+# The Windows resources of a program: a version resource and, given an icon, the program's icon.
+# The icon is drawn as SVG (docs/packaging); the .ico is rendered from it at build time with
+# rsvg-convert and ImageMagick, at the sizes Explorer and the task bar ask for.
+function(parvell_windows_resources target name description with_icon)
+  enable_language(RC)
+  set(PARVELL_RC_NAME "${name}")
+  set(PARVELL_RC_DESCRIPTION "${description}")
+  set(PARVELL_RC_ICON "")
+  if(with_icon)
+    find_program(PARVELL_RSVG_CONVERT rsvg-convert REQUIRED)
+    find_program(PARVELL_IMAGEMAGICK convert REQUIRED)
+    set(svg "${PARVELL_ROOT}/docs/packaging/io.github.parvell.Parvell.svg")
+    set(ico "${CMAKE_CURRENT_BINARY_DIR}/parvell.ico")
+    set(pngs "")
+    set(commands "")
+    foreach(size 16 24 32 48 64 256)
+      set(png "${CMAKE_CURRENT_BINARY_DIR}/icon-${size}.png")
+      list(APPEND pngs "${png}")
+      list(APPEND commands COMMAND "${PARVELL_RSVG_CONVERT}" -w ${size} -h ${size} -o "${png}" "${svg}")
+    endforeach()
+    add_custom_command(OUTPUT "${ico}" ${commands}
+      COMMAND "${PARVELL_IMAGEMAGICK}" ${pngs} "${ico}"
+      DEPENDS "${svg}" VERBATIM)
+    set(PARVELL_RC_ICON "IDI_ICON1 ICON \"${ico}\"")
+  endif()
+  configure_file("${PARVELL_ROOT}/cmake/windows.rc.in" "${CMAKE_CURRENT_BINARY_DIR}/${name}.rc" @ONLY)
+  target_sources(${target} PRIVATE "${CMAKE_CURRENT_BINARY_DIR}/${name}.rc")
+  if(with_icon)
+    set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/${name}.rc" PROPERTIES OBJECT_DEPENDS "${ico}")
+  endif()
+endfunction()

@@ -1,0 +1,218 @@
+#!/usr/bin/env bash
+# The Windows toolchain: the libraries Parvell's Windows build links, cross-built for
+# x86_64-w64-mingw32 from Debian 12's own source packages, once per machine.
+#
+#   bash scripts/windows/toolchain.sh        # prints the toolchain's folder on its last line
+#   bash scripts/windows/toolchain.sh --key  # prints only the key of the sources it would build
+#
+# Qt 6 (qtbase: Core, Gui, Widgets, the qwindows and offscreen platform plugins, the
+# windowsvista style), SQLite, expat, PROJ (with proj.db), GDAL (the drivers Parvell reads and
+# writes, and GDAL's data files), GoogleTest and GeographicLib. Debian packages none of them for
+# mingw-w64, so they are built here: the sources come through apt (the Sources index is signed,
+# and dpkg-source checks every file against the SHA-256 its .dsc lists), the build uses the
+# project's own toolchain file and, for Qt, Debian's host Qt tools.
+#
+# The result is kept outside the clone, in
+#   ${PARVELL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/parvell}/windows/<key>
+# where <key> is a digest of everything that goes in: each source package's checksums, this
+# script, the toolchain file, the cross compiler's and the host Qt's versions. A run that finds the
+# folder complete takes it as it is; otherwise every component is built into a temporary folder,
+# which is renamed into place only when all of it is there, so a stopped build is never taken for
+# a finished one.
+source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+ROOT="$PARVELL_ROOT"
+TOOLCHAIN="$ROOT/cmake/toolchain-mingw-w64.cmake"
+CACHE="${PARVELL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/parvell}/windows"
+SOURCES="$CACHE/sources"
+PACKAGES=(qt6-base sqlite3 expat proj gdal geographiclib googletest)
+say() { echo "windows toolchain: $*" >&2; }
+
+# ---- the sources ------------------------------------------------------------------------------
+# apt-get source needs deb-src lines; a machine without them gets ours, for the same suites and
+# archives as its deb lines (Debian 12's debian.sources).
+have_deb_src() {
+  grep -rqsE '^\s*(Types:.*deb-src|deb-src\s)' /etc/apt/sources.list /etc/apt/sources.list.d/
+}
+if ! have_deb_src; then
+  src_list=/etc/apt/sources.list.d/parvell-deb-src.sources
+  say "adding Debian's source archives ($src_list)"
+  sed -n '/^Types:/s/\<deb\>/deb-src/;p' /etc/apt/sources.list.d/debian.sources >"$src_list"
+  apt-get update -qq >&2
+fi
+mkdir -p "$SOURCES"
+# Only the current version of each package is kept: apt-get skips what is already here.
+for p in "${PACKAGES[@]}"; do
+  (cd "$SOURCES" && apt-get source --download-only -qq "$p" >/dev/null 2>"$SOURCES/$p.apt.log") || {
+    # A machine whose lists are older than the archive: one update, then once more.
+    apt-get update -qq >&2
+    (cd "$SOURCES" && apt-get source --download-only -qq "$p" >/dev/null 2>"$SOURCES/$p.apt.log")
+  } || { say "cannot download the source of $p:"; cat "$SOURCES/$p.apt.log" >&2; exit 1; }
+done
+dsc_of() {  # package -> the newest .dsc of it in SOURCES
+  ls "$SOURCES/$1"_*.dsc | sort -V | tail -n 1
+}
+
+# ---- the key ----------------------------------------------------------------------------------
+key=$(
+  {
+    for p in "${PACKAGES[@]}"; do
+      basename "$(dsc_of "$p")"
+      awk '/^Checksums-Sha256:/ {f = 1; next} /^[^ ]/ {f = 0} f {print $1, $3}' "$(dsc_of "$p")"
+    done
+    sha256sum "$0" "$TOOLCHAIN" | cut -d' ' -f1
+    x86_64-w64-mingw32-g++-posix --version | head -n 1
+    dpkg-query -W -f='${Version}\n' qt6-base-dev-tools
+  } | sha256sum | cut -c1-20
+)
+OUT="$CACHE/$key"
+if [ "${1:-}" = --key ]; then  # only the key: which folder a build of these sources would be
+  echo "$key"
+  exit 0
+fi
+if [ -f "$OUT/.complete" ]; then
+  say "from the cache: $OUT"
+  echo "$OUT"
+  exit 0
+fi
+
+# ---- the build --------------------------------------------------------------------------------
+start=$SECONDS
+WORK="$CACHE/work-$key"
+PREFIX="$OUT.tmp"
+rm -rf "$WORK" "$PREFIX"
+mkdir -p "$WORK/src" "$PREFIX"
+say "building into $OUT (nothing cached for this key); logs in $WORK"
+unpack() {  # package -> folder of its unpacked, patched source
+  local dir="$WORK/src/$1"
+  # dpkg-source checks every file against the .dsc, whose own checksum apt checked against the
+  # signed Sources index when it downloaded it.
+  [ -d "$dir" ] || dpkg-source -x "$(dsc_of "$1")" "$dir" >"$WORK/$1.unpack.log" 2>&1 || {
+      say "cannot unpack $1 (see $WORK/$1.unpack.log)"
+      exit 1
+    }
+  echo "$dir"
+}
+step() {  # name command... : runs it with its output in a log, prints one line when done
+  local name="$1" t0=$SECONDS
+  shift
+  if ! "$@" >"$WORK/$name.log" 2>&1; then
+    say "$name FAILED; the end of $WORK/$name.log:"
+    tail -n 40 "$WORK/$name.log" >&2
+    exit 1
+  fi
+  say "$name built in $((SECONDS - t0)) s"
+}
+cross_cmake() {  # source build [cmake args...]
+  local src="$1" build="$2"
+  shift 2
+  cmake -S "$src" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DPARVELL_NO_EMULATOR=ON \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" "-DCMAKE_FIND_ROOT_PATH=$PREFIX" \
+    "-DCMAKE_PREFIX_PATH=$PREFIX" "$@" &&
+    cmake --build "$build" -j "$JOBS" &&
+    cmake --install "$build"
+}
+# The host's pkg-config must never hand a cross build the build machine's libraries.
+export PKG_CONFIG_LIBDIR="$PREFIX/lib/pkgconfig" PKG_CONFIG_PATH=
+
+build_qt() {
+  # Debian's host Qt tools (moc, rcc, uic) serve the cross build. OpenGL off entirely (INPUT_opengl,
+  # or dynamic GL stays on); direct2d kept for qwindows' DirectWrite font database, its 1.1
+  # renderer off; tablet events off (Debian's dfsg source drops the wintab headers); Qt's bundled
+  # freetype, harfbuzz, libpng, zlib and pcre2, so nothing else is needed for Windows.
+  cross_cmake "$(unpack qt6-base)" "$WORK/qt" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake -DBUILD_SHARED_LIBS=ON \
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF -DFEATURE_pkg_config=OFF \
+    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF \
+    -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DINPUT_opengl=no -DFEATURE_opengl=OFF -DFEATURE_vulkan=OFF \
+    -DFEATURE_direct2d1_1=OFF -DFEATURE_tabletevent=OFF -DFEATURE_icu=OFF -DFEATURE_zstd=OFF \
+    -DFEATURE_freetype=ON -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF \
+    -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
+    -DFEATURE_system_doubleconversion=OFF -DFEATURE_system_libb2=OFF -DFEATURE_fontconfig=OFF
+}
+
+build_sqlite() {
+  # The amalgamation is made on the host (its configure and tclsh); only sqlite3.c is cross-built.
+  local src amalg="$WORK/sqlite-amalg" lib="$WORK/sqlite-lib"
+  src=$(unpack sqlite3)
+  mkdir -p "$amalg" "$lib"
+  (cd "$amalg" && "$src/configure" --disable-tcl && make -j "$JOBS" sqlite3.c) || return 1
+  cp "$amalg"/sqlite3.c "$amalg"/sqlite3.h "$amalg"/sqlite3ext.h "$lib/"
+  cat >"$lib/CMakeLists.txt" <<'CMAKE'
+cmake_minimum_required(VERSION 3.16)
+project(sqlite3 C)
+add_library(sqlite3 STATIC sqlite3.c)
+target_compile_definitions(sqlite3 PRIVATE SQLITE_ENABLE_RTREE=1 SQLITE_ENABLE_COLUMN_METADATA=1
+  SQLITE_ENABLE_FTS5=1 SQLITE_ENABLE_MATH_FUNCTIONS=1 SQLITE_ENABLE_DBSTAT_VTAB=1 SQLITE_THREADSAFE=1
+  SQLITE_ENABLE_DESERIALIZE=1)
+install(TARGETS sqlite3 ARCHIVE DESTINATION lib)
+install(FILES sqlite3.h sqlite3ext.h DESTINATION include)
+CMAKE
+  cross_cmake "$lib" "$lib/build"
+}
+
+build_expat() {
+  local src
+  src=$(unpack expat)
+  cmake -S "$src/expat" -B "$WORK/expat" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DPARVELL_NO_EMULATOR=ON \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" -DEXPAT_SHARED_LIBS=OFF -DEXPAT_BUILD_TOOLS=OFF \
+    -DEXPAT_BUILD_EXAMPLES=OFF -DEXPAT_BUILD_TESTS=OFF -DEXPAT_BUILD_DOCS=OFF -DEXPAT_BUILD_PKGCONFIG=ON || return 1
+  # expat 2.5.0's CMake leaves XML_DTD defined empty, which its sources test with #if.
+  sed -i 's/^#define XML_DTD$/#define XML_DTD 1/' "$WORK/expat/expat_config.h"
+  cmake --build "$WORK/expat" -j "$JOBS" && cmake --install "$WORK/expat"
+}
+
+build_proj() {
+  # proj.db is made with the host's sqlite3; no TIFF grids, no network.
+  cross_cmake "$(unpack proj)" "$WORK/proj" -DBUILD_SHARED_LIBS=OFF -DENABLE_TIFF=OFF -DENABLE_CURL=OFF \
+    -DBUILD_TESTING=OFF -DBUILD_APPS=OFF -DSQLite3_INCLUDE_DIR="$PREFIX/include" \
+    -DSQLite3_LIBRARY="$PREFIX/lib/libsqlite3.a" -DEXE_SQLITE3=/usr/bin/sqlite3
+}
+
+build_gdal() {
+  # A shared GDAL with its internal zlib, libtiff, libgeotiff and json-c, against the static
+  # SQLite, expat and PROJ above; only the drivers Parvell reads and writes (and those GDAL always
+  # builds), and the command-line programs, which the tests use under Wine as a second reader.
+  cross_cmake "$(unpack gdal)" "$WORK/gdal" -DBUILD_SHARED_LIBS=ON -DBUILD_TESTING=OFF -DBUILD_APPS=ON \
+    -DBUILD_PYTHON_BINDINGS=OFF -DBUILD_JAVA_BINDINGS=OFF -DBUILD_CSHARP_BINDINGS=OFF \
+    -DGDAL_USE_EXTERNAL_LIBS=OFF -DGDAL_USE_INTERNAL_LIBS=ON \
+    -DGDAL_USE_SQLITE3=ON -DSQLite3_INCLUDE_DIR="$PREFIX/include" -DSQLite3_LIBRARY="$PREFIX/lib/libsqlite3.a" \
+    -DGDAL_USE_EXPAT=ON -DEXPAT_INCLUDE_DIR="$PREFIX/include" -DEXPAT_LIBRARY="$PREFIX/lib/libexpat.a" \
+    -DPROJ_DIR="$PREFIX/lib/cmake/proj" \
+    -DGDAL_BUILD_OPTIONAL_DRIVERS=OFF -DOGR_BUILD_OPTIONAL_DRIVERS=OFF \
+    -DGDAL_ENABLE_DRIVER_GTIFF=ON -DGDAL_ENABLE_DRIVER_MEM=ON -DGDAL_ENABLE_DRIVER_VRT=ON \
+    -DOGR_ENABLE_DRIVER_SQLITE=ON -DOGR_ENABLE_DRIVER_GPKG=ON -DOGR_ENABLE_DRIVER_GPX=ON \
+    -DOGR_ENABLE_DRIVER_CSV=ON -DOGR_ENABLE_DRIVER_KML=ON -DOGR_ENABLE_DRIVER_GEOJSON=ON \
+    -DOGR_ENABLE_DRIVER_SHAPE=ON
+}
+
+build_googletest() {
+  cross_cmake "$(unpack googletest)" "$WORK/googletest" -DBUILD_GMOCK=OFF
+}
+
+build_geographiclib() {
+  local src
+  src=$(unpack geographiclib)
+  cmake -S "$src" -B "$WORK/geographiclib" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DPARVELL_NO_EMULATOR=ON \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" -DBUILD_SHARED_LIBS=OFF -DBUILD_MANPAGES=OFF \
+    -DBINDIR=OFF -DSBINDIR=OFF -DMANDIR=OFF -DDOCDIR=OFF -DEXAMPLEDIR=OFF || return 1
+  cmake --build "$WORK/geographiclib" -j "$JOBS" --target GeographicLib_STATIC && cmake --install "$WORK/geographiclib"
+}
+
+step "Qt $(dsc_of qt6-base | sed 's/.*_\(.*\)\.dsc/\1/')" build_qt
+step "SQLite $(dsc_of sqlite3 | sed 's/.*_\(.*\)\.dsc/\1/')" build_sqlite
+step "expat $(dsc_of expat | sed 's/.*_\(.*\)\.dsc/\1/')" build_expat
+step "PROJ $(dsc_of proj | sed 's/.*_\(.*\)\.dsc/\1/')" build_proj
+step "GDAL $(dsc_of gdal | sed 's/.*_\(.*\)\.dsc/\1/')" build_gdal
+step "GoogleTest $(dsc_of googletest | sed 's/.*_\(.*\)\.dsc/\1/')" build_googletest
+step "GeographicLib $(dsc_of geographiclib | sed 's/.*_\(.*\)\.dsc/\1/')" build_geographiclib
+
+for f in bin/Qt6Widgets.dll bin/libgdal-32.dll share/proj/proj.db share/gdal/gdalvrt.xsd lib/libGeographicLib.a \
+  lib/cmake/GTest/GTestConfig.cmake; do
+  [ -e "$PREFIX/$f" ] || { say "the build left no $f in $PREFIX"; exit 1; }
+done
+touch "$PREFIX/.complete"
+rm -rf "$OUT"
+mv "$PREFIX" "$OUT"
+rm -rf "$WORK"
+say "built in $((SECONDS - start)) s: $OUT ($(du -sh "$OUT" | cut -f1))"
+echo "$OUT"
