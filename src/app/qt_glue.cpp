@@ -1,6 +1,7 @@
 #include "qt_glue.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
@@ -32,7 +33,14 @@ QString fileNameToQt(std::string_view name) {
   return utf8.hasError() ? QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())) : decoded;
 }
 
-std::string fileNameFromQt(const QString& name) { return name.toUtf8().toStdString(); }
+std::string fileNameFromQt(const QString& name) {
+#ifdef _WIN32
+  // Qt spells names with forward slashes; Windows, its boxes and its users with back-slashes.
+  return QDir::toNativeSeparators(name).toUtf8().toStdString();
+#else
+  return name.toUtf8().toStdString();
+#endif
+}
 
 void installFontSubstitutes() {
   const std::pair<const char*, const char*> substitutes[] = {

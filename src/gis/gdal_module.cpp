@@ -1,10 +1,6 @@
 // The GDAL module: sheet outlines and traverses as vector layers through OGR, scenes as GeoTIFF.
 // See gdal_writers.h for why it stands apart.
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 #include <algorithm>
 #include <atomic>
 #include <functional>
@@ -12,6 +8,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include <cpl_conv.h>
 #include <cpl_error.h>
 #include <cpl_string.h>
 #include <cpl_vsi.h>
@@ -20,9 +17,47 @@
 #include <ogr_spatialref.h>
 #include <ogrsf_frmts.h>
 
+#include "gdal_setup.h"
 #include "gdal_writers.h"
 
 namespace parvell::gdalw {
+
+#ifdef _WIN32
+namespace {
+
+// On Windows GDAL's and PROJ's data (the drivers' support files, proj.db) travel with the program,
+// under share\ in the program's folder, where the module lies too, wherever it was installed: they
+// are pointed at before GDAL looks for them, so neither a missing default nor another
+// installation's files are used.
+void useDataBesideProgram() {
+  char exe[4096];
+  if (!CPLGetExecPath(exe, sizeof exe)) return;
+  const std::string folder = CPLGetPath(exe);
+  const std::string gdalData = folder + "\\share\\gdal";
+  const std::string projData = folder + "\\share\\proj";
+  VSIStatBufL st;
+  if (VSIStatL(gdalData.c_str(), &st) == 0) CPLSetConfigOption("GDAL_DATA", gdalData.c_str());
+  if (VSIStatL(projData.c_str(), &st) == 0) {
+    const char* const paths[] = {projData.c_str(), nullptr};
+    OSRSetPROJSearchPaths(paths);
+  }
+}
+
+}  // namespace
+#endif
+
+void ensureRegistered() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+#ifdef _WIN32
+    useDataBesideProgram();
+#endif
+    GDALAllRegister();
+    // The creation options are this module's own, fixed in the code: checking them against each
+    // driver's list (an XML text parsed again for every layer) only costs time.
+    CPLSetConfigOption("GDAL_VALIDATE_CREATION_OPTIONS", "NO");
+  });
+}
 
 namespace {
 
@@ -36,56 +71,6 @@ constexpr const char* kGeoJsonPrecision = "COORDINATE_PRECISION=9";
 // where GDAL's default (a share of the machine's memory) would take fresh pages for the whole
 // scene; measured on a 144 MB scene, the GeoTIFF costs less than half the time this way.
 constexpr GIntBig kSceneCacheBytes = 8 << 20;
-
-#ifdef _WIN32
-// The folder this module was loaded from, in UTF-8 (GDAL's spelling of names on Windows).
-std::string moduleFolder() {
-  HMODULE self = nullptr;
-  if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                          reinterpret_cast<LPCWSTR>(&moduleFolder), &self)) {
-    return {};
-  }
-  std::wstring path(32768, L'\0');
-  const DWORD n = GetModuleFileNameW(self, path.data(), static_cast<DWORD>(path.size()));
-  if (n == 0 || n >= path.size()) return {};
-  path.resize(n);
-  path.erase(path.find_last_of(L"\\/") + 1);
-  const int bytes = WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), nullptr, 0, nullptr,
-                                        nullptr);
-  std::string out(static_cast<std::size_t>(bytes), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), out.data(), bytes, nullptr, nullptr);
-  return out;
-}
-
-// On Windows GDAL's and PROJ's data (the drivers' support files, proj.db) travel with the program,
-// under share\ beside the module, wherever it was installed: they are pointed at before GDAL
-// looks for them, so neither a missing default nor another installation's files are used.
-void useDataBesideModule() {
-  const std::string folder = moduleFolder();
-  if (folder.empty()) return;
-  const std::string gdalData = folder + "share\\gdal";
-  const std::string projData = folder + "share\\proj";
-  VSIStatBufL st;
-  if (VSIStatL(gdalData.c_str(), &st) == 0) CPLSetConfigOption("GDAL_DATA", gdalData.c_str());
-  if (VSIStatL(projData.c_str(), &st) == 0) {
-    const char* const paths[] = {projData.c_str(), nullptr};
-    OSRSetPROJSearchPaths(paths);
-  }
-}
-#endif
-
-void ensureRegistered() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-#ifdef _WIN32
-    useDataBesideModule();
-#endif
-    GDALAllRegister();
-    // The creation options are this module's own, fixed in the code: checking them against each
-    // driver's list (an XML text parsed again for every layer) only costs time.
-    CPLSetConfigOption("GDAL_VALIDATE_CREATION_OPTIONS", "NO");
-  });
-}
 
 // While alive, GDAL's messages are kept instead of printed: the first failure is what an export
 // reports. Warnings are dropped (GDAL warns, for one, of fields it widens).

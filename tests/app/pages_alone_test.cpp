@@ -135,7 +135,7 @@ TEST_F(GpsPageAlone, SaveAsMifAndExportWriteWhatGpsMifWrites) {
       for (const std::string& f : outputs) std::filesystem::remove(drives.root() / f);
       return contents;
     };
-    const std::string target = (drives.root() / "c/temp" / path.gisFile).string();
+    const std::string target = (drives.temp() / path.gisFile).string();
     for (const std::vector<std::string>& set : sets) {
       const std::string what = std::string(path.name) + " " + path.gisFile + " of " + set.front();
       std::vector<std::string> fromPage;

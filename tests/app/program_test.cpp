@@ -205,10 +205,15 @@ TEST_F(StartWithoutTemp, OneBoxNamesTheFolderThenTheStartCompletes) {
   const std::vector<std::string> errors = host.texts("error");
   ASSERT_EQ(errors.size(), 1u);
   const std::string native = (drives.root() / "c" / "temp").string();
+#ifdef _WIN32
+  const std::string mkdir = "mkdir \"" + native + "\"";
+#else
+  const std::string mkdir = "mkdir -p '" + native + "'";
+#endif
   EXPECT_EQ(errors[0],
             "The folder c:\\temp is missing.\n\nThe tools read and write their files in c:\\temp, "
             "which is the folder\n" +
-                native + "\non this computer. Make that folder (mkdir -p '" + native + "'), then start Parvell again.");
+                native + "\non this computer. Make that folder (" + mkdir + "), then start Parvell again.");
   EXPECT_FALSE(program->state().errLog.isOpen());
   EXPECT_FALSE(drives.exists("c/temp"));  // a chosen folder is the user's: the program makes nothing
   EXPECT_TRUE(scr()->isVisible());
@@ -241,8 +246,11 @@ TEST_F(StartWithoutTemp, SaveAsMifWorksOnceTheFolderExists) {
   EXPECT_EQ(drives.get("c/temp/gps_pt.mid"), "\"SET-1\",\"Well\"\r\n\"\",\"\"\r\n");
 }
 
+#ifndef _WIN32
 // The first start after installing: no drives folder chosen and none at the default place. The
-// program makes it with c/temp and c/yy, as an installer would, and starts without a box.
+// program makes it with c/temp and c/yy, as an installer would, and starts without a box. (On
+// Windows the drives are the real ones, which a test must not touch: what a start does there when
+// c:\temp or c:\yy has gone is MakeMissingFolders' test, on a drives folder of its own.)
 class FirstStart : public GuiTest {
  protected:
   FirstStart() { startAtSetUp = false; }
@@ -291,6 +299,7 @@ TEST_F(FirstStart, LeavesAnExistingDefaultFolderAsItIs) {
   ASSERT_EQ(host.texts("error").size(), 1u);
   EXPECT_NE(host.texts("error")[0].find((existing / "c" / "temp").string()), std::string::npos);
 }
+#endif
 
 // Alt and the underlined letter open a menu, and the entry's letter chooses it; every caption
 // reads as before, with one letter of its own in its menu.

@@ -1,6 +1,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -509,7 +510,7 @@ TEST_F(ViewerPage, RealOpenDialog) {
   answer(false);
   click("Butbigfload");
   EXPECT_EQ(title, "OPEN FILE for view");
-  EXPECT_EQ(folder.toStdString(), files::resolve("c:\\temp").string());
+  EXPECT_EQ(QDir::toNativeSeparators(folder).toStdString(), files::resolve("c:\\temp").string());
   EXPECT_EQ(shown(), "Load the file for viewing.");
   answer(true);
   click("Butbigfload");
@@ -524,7 +525,7 @@ TEST_F(ViewerPage, LoadFileOutAndKeyValuesOnAnAccentedPath) {
   const std::string folder = "c/temp/Donn\u00e9es \u0905\u092d\u093f";
   const std::string file = "relev\u00e9 \u0905.bin";
   const auto path = drives.put(folder + "/" + file, "HHabcdef");
-  const QString qtPath = QString::fromUtf8(path.string());
+  const QString qtPath = QString::fromStdU16String(path.u16string());
   ASSERT_TRUE(qtPath.contains(QChar(0xe9)) && qtPath.contains(QChar(0x0905)));
   trigger("Test1");
   QTimer::singleShot(0, [&] {
@@ -536,7 +537,7 @@ TEST_F(ViewerPage, LoadFileOutAndKeyValuesOnAnAccentedPath) {
   click("Butbigfload");
   EXPECT_TRUE(host.texts("error").empty()) << host.texts("error").front();
   EXPECT_TRUE(shown().contains("     1 |HHabcdef  |")) << shown().toStdString();
-  EXPECT_EQ(program->state().currentFile, path.string());
+  EXPECT_EQ(program->state().currentFile, qtPath.toStdString());
 
   click("Butfileout");
   auto* edtfln = need<QLineEdit>("edtfln");

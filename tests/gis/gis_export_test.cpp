@@ -174,7 +174,10 @@ TEST(CliGisExport, AnExportReplacesTheEarlierFilesAndWhatNoLongerFitsThem) {
   EXPECT_NE(r.out.find("Done SOI to MIF and " + (d.temp() / "SOI.SHP").string()), std::string::npos) << r.out;
   EXPECT_NE(testing::readBytes(d.temp() / "SOI.SHP"), "old");
   EXPECT_FALSE(fs::exists(d.temp() / "soi.qix"));
+#ifndef _WIN32
+  // (On Windows, whose names ignore letter case, the listing below says the same.)
   EXPECT_FALSE(fs::exists(d.temp() / "soi.shp"));
+#endif
   EXPECT_EQ(added(d.temp(), kInputs),
             (std::vector<std::string>{"SOI.SHP", "SOI.cpg", "SOI.dbf", "SOI.prj", "SOI.shx", "soi.MID", "soi.MIF"}));
 }

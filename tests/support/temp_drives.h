@@ -48,16 +48,17 @@ class TempDrives {
   std::filesystem::path temp() const { return root_ / "c" / "temp"; }
   std::filesystem::path yy() const { return root_ / "c" / "yy"; }
 
-  // Writes bytes to a native path under the drives folder (e.g. "c/temp/dms.txt").
+  // Writes bytes to a native path under the drives folder (e.g. "c/temp/dms.txt", in UTF-8); the
+  // path returned is spelled as the system spells paths (back-slashes on Windows).
   std::filesystem::path put(const std::string& relative, const std::string& bytes) const {
-    const auto p = root_ / relative;
+    const auto p = native(relative);
     std::filesystem::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary) << bytes;
     return p;
   }
   // The bytes of a native path under the drives folder.
   std::string get(const std::string& relative) const {
-    std::ifstream in(root_ / relative, std::ios::binary);
+    std::ifstream in(native(relative), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
   // A sparse file of `size` zero bytes with each mark's text written at its offset. Returns the
@@ -75,9 +76,12 @@ class TempDrives {
     }
     return "";
   }
-  bool exists(const std::string& relative) const { return std::filesystem::exists(root_ / relative); }
+  bool exists(const std::string& relative) const { return std::filesystem::exists(native(relative)); }
 
  private:
+  std::filesystem::path native(const std::string& relative) const {
+    return (root_ / std::filesystem::path(std::u8string(relative.begin(), relative.end()))).make_preferred();
+  }
   std::filesystem::path root_;
 };
 
