@@ -49,11 +49,13 @@ wm=$!
 
 "$WINE" wineboot --init </dev/null >"$WORK/wineboot.log" 2>&1
 "$WINESERVER" -w
-# Windows' own fonts, as a Windows PC has them: Wine's Tahoma for dialogs; Arial, Times New Roman
-# and Courier New stand in as Liberation's metric-compatible faces under their Windows names, as
-# Wine itself has none of them.
+# Fonts in the Windows folder, as a Windows PC has them. Wine has neither Arial, Times New Roman
+# nor Courier New: the program takes Liberation's metric-compatible faces where they are missing.
+# Those of Liberation 2 (Liberation 1's Narrow besides, which 2 dropped): Wine's own rasteriser
+# draws a capital I of Liberation 1 at small sizes as nothing (menus would read "RS", "drisi").
 mkdir -p "$C/windows/Fonts"
-cp /usr/share/wine/fonts/tahoma*.ttf "$C/windows/Fonts/" 2>/dev/null || true
+cp /usr/share/wine/fonts/tahoma*.ttf /usr/share/fonts/truetype/liberation2/*.ttf \
+  /usr/share/fonts/truetype/liberation/LiberationSansNarrow-*.ttf "$C/windows/Fonts/"
 path_before=$(grep -a -A200 '^\[System\\\\CurrentControlSet\\\\Control\\\\Session Manager\\\\Environment\]' "$WINEPREFIX/system.reg" | grep -a -m1 '^"PATH"=' || true)
 
 # ---- install ----------------------------------------------------------------------------------
@@ -61,7 +63,7 @@ t0=$SECONDS
 "$WINE" "$SETUP" /S </dev/null >"$WORK/setup.log" 2>&1 || fail "the installer exited with $?"
 "$WINESERVER" -w
 say "installed silently in $((SECONDS - t0)) s"
-for f in parvell.exe parvell-cli.exe parvell-gdal.dll libgdal.dll Qt6Widgets.dll platforms/qwindows.dll \
+for f in parvell.exe parvell-cli.exe parvell-gdal.dll libgdal-32.dll Qt6Widgets.dll platforms/qwindows.dll \
   styles/qwindowsvistastyle.dll share/proj/proj.db manual/index.html LICENSE.txt uninstall.exe; do
   [ -e "$APP/$f" ] || fail "no $f in Program Files\\Parvell"
 done
@@ -91,20 +93,22 @@ say "sheets-in --to c:\\temp\\s.gpkg: ogrinfo reads $features features"
   </dev/null >"$WORK/window.log" 2>&1) &
 window=""
 for _ in $(seq 600); do
-  window=$(xdotool search --onlyvisible --name '^Parvell' 2>/dev/null | head -n 1 || true)
+  # The main window (its title is the design's, "Calc"); the tools window starts minimised.
+  window=$(xdotool search --onlyvisible --name '^Calc$' 2>/dev/null | head -n 1 || true)
   [ -n "$window" ] && break
   sleep 0.1
 done
 [ -n "$window" ] || { import -window root "$WORK/no-window.png" || true; fail "no Parvell window appeared"; }
-sleep 2
+sleep 3
 import -window root "$SHOTS/windows-main.png"
 say "the main window is up; screenshot $SHOTS/windows-main.png"
 # GPS > Gps to CSV MIF opens the tools window at the GPS page.
 xdotool windowactivate --sync "$window" 2>/dev/null || true
-xdotool key --window "$window" alt+g
+xdotool key alt+g
 sleep 0.5
 xdotool key g
-sleep 2
+# The tools window opens maximised and lays its pages out for its size: give Wine time to draw.
+sleep 6
 import -window root "$SHOTS/windows-gps.png"
 say "the GPS page; screenshot $SHOTS/windows-gps.png"
 "$WINESERVER" -k >/dev/null 2>&1 || true

@@ -119,7 +119,7 @@ void Program::Impl::buildMainWindow() {
   scr->setWindowTitle(QStringLiteral("Calc"));
   scr->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                       Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
-  scr->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+  scr->setFont(pointFont(QStringLiteral("MS Sans Serif"), 8, false));
 
   auto* client = new QWidget;
   client->setObjectName(QStringLiteral("SCRClient"));
@@ -232,7 +232,7 @@ void Program::Impl::buildToolsWindow() {
   scr2 = new ToolsWindow;
   scr2->setObjectName(QStringLiteral("SCR2"));
   scr2->setWindowTitle(QStringLiteral("SCR2"));
-  scr2->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+  scr2->setFont(pointFont(QStringLiteral("MS Sans Serif"), 8, false));
   scr2->setGeometry(98, 101, 726, 626);
 
   auto* tnb = new QTabWidget;

@@ -59,14 +59,32 @@ void installFontSubstitutes() {
   }
 }
 
+namespace {
+
+// The face a family of the design's names is drawn in. On Windows "MS Sans Serif" is a bitmap face
+// of a few sizes that Qt does not draw: the system's TrueType "Microsoft Sans Serif", made to
+// stand in for it, is taken (or a sans-serif face where even that is missing, as under Wine).
+QString drawnFamily(const QString& family) {
+#ifdef _WIN32
+  if (family == QLatin1String("MS Sans Serif")) {
+    for (const char* face : {"Microsoft Sans Serif", "Liberation Sans", "Tahoma"}) {
+      if (QFontDatabase::hasFamily(QString::fromLatin1(face))) return QString::fromLatin1(face);
+    }
+  }
+#endif
+  return family;
+}
+
+}  // namespace
+
 QFont pointFont(const QString& family, int points, bool bold) {
-  QFont f(family, points);
+  QFont f(drawnFamily(family), points);
   f.setBold(bold);
   return f;
 }
 
 QFont pixelFont(const QString& family, int pixels, bool bold) {
-  QFont f(family);
+  QFont f(drawnFamily(family));
   f.setPixelSize(pixels);
   f.setBold(bold);
   return f;
