@@ -73,6 +73,19 @@ keyval 'c:\temp\kv.txt' | c/temp/kv.txt=Name=Value\r\nA=1\r\n\r\nno key\r\n
 fileout 'c:\temp\rec.dat' --header 3 --line-size 10 --lines 4 | c/temp/rec.dat=HDR0123456789abcdefghij\r\nKLMNOPQRSTUVWXYZ\x00\xff
 fileout
 tabwld | c/yy/Bkg24.cs=\x00\x01\x02\x41\x42\x43\xfe\xff\r\n
+sheets-in 76 11.75 76.3 11.9 --to 'c:\temp\s.gpkg'
+sheets-in 76 11.75 76.3 11.9 --level 5min --to 'c:\temp\s.kml'
+sheets-in 76 11.75 76.3 11.9 --level 2.5min --to 'c:\temp\s.geojson'
+sheets-in 76 11.75 76.3 11.9 --to 'c:\temp\s.shp'
+sheets-in 'c:\temp\area.geojson' --level 5min | c/temp/area.geojson={"type":"FeatureCollection","features":[{"type":"Feature","properties":{"name":"block"},"geometry":{"type":"Polygon","coordinates":[[[76.02,11.8],[76.2,11.81],[76.1,11.95],[76.02,11.8]]]}}]}
+soi2mif --to 'c:\temp\soi.gpkg' | c/temp/soi.txt=58A/1\r\n58A/2/NE\r\n
+soi2mif --to 'c:\temp\soi.kml' | c/temp/soi.txt=58A/1\r\n58A/2/NE\r\n
+gps mif --to 'c:\temp\r.gpx' | c/temp/gps1.csv=SET-1, 12~30~15, 76~45~10, Well,45,100\r\nSET-2, 12~30~20, 76~45~12, Tank,90,250\r\n
+gps mif --to 'c:\temp\r.kml' | c/temp/gps1.csv=SET-1, 12~30~15, 76~45~10, Well,45,100\r\nSET-2, 12~30~20, 76~45~12, Tank,90,250\r\n
+gps mif --to 'c:\temp\r.shp' | c/temp/gps1.csv=SET-1, 12~30~15, 76~45~10, Well,45,100\r\nSET-2, 12~30~20, 76~45~12, Tank,90,250\r\n
+gps mif --to 'c:\temp\r.geojson' | c/temp/gps1.csv=SET-1, 12~30~15, 76~45~10, Well,45,100\r\nSET-2, 12~30~20, 76~45~12, Tank,90,250\r\n
+gps import 'c:\temp\day.gpx' | c/temp/gps1.csv= | c/temp/day.gpx=<?xml version="1.0"?>\n<gpx version="1.1" creator="t" xmlns="http://www.topografix.com/GPX/1/1"><wpt lat="12.5" lon="76.75"><name>Well</name></wpt><wpt lat="-33.8688" lon="151.2093"><name>Gate</name></wpt></gpx>\n
+lis3 --to 'c:\temp\scene.tif' | c/temp/Leader.L-3=@liss3-leader | c/temp/Imagery.L-3=@liss3-imagery
 TABLE
 )
 
@@ -155,14 +168,78 @@ WIN_UTM=1
 commands=$("$LINUX_CLI" --help | sed -n '/^Commands:/,/^$/{s/^  \([^ ]*\).*/\1/p}')
 known() { [[ "$1" == -* || "$1" == no-such-command ]] || grep -qxF -- "$1" <<<"$commands"; }
 
+# Inputs too long for a row, made by name (TEXT "@NAME"): a LISS-III leader of 6,500 bytes with
+# the scene's texts in their places, and its imagery (a 540-byte first record naming records of 7
+# bytes, then 3 lines of 4 records).
+place() {  # file offset text
+  printf '%s' "$3" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none
+}
+generated() {  # name file
+  case "$1" in
+    liss3-leader)
+      head -c 6500 /dev/zero | tr '\0' ' ' >"$2"
+      place "$2" 6156 SCENE-0042
+      local at=(6226 6242 6274 6290 6322 6338 6370 6386 6418 6434) i=0
+      for c in "N 12.3456A" "E 77.1234B" "N 12.3000C" "E 78.0000D" "N 11.5000E" "E 78.0100F" "N 11.4000G" \
+        "E 77.0200H" "N 11.9000I" "E 77.5000J"; do
+        place "$2" "${at[$i]}" "$c"
+        i=$((i + 1))
+      done
+      place "$2" 6448 "   3"
+      place "$2" 6456 "   5"
+      ;;
+    liss3-imagery)
+      { head -c 540 /dev/zero | tr '\0' ' '; seq 1 84 | awk '{printf "%c", 32 + ($1 * 37) % 90}'; } >"$2"
+      place "$2" 186 "     7"
+      ;;
+    *) echo "windows: smoke: no generated input named $1" >&2; return 1 ;;
+  esac
+}
 prepare() {  # input specs...
   rm -rf "$DRIVE_C/temp" "$DRIVE_C/yy"
   mkdir -p "$DRIVE_C/temp" "$DRIVE_C/yy"
   local input
   for input in "$@"; do
     mkdir -p "$(dirname "$SMOKE/drives/${input%%=*}")"
-    printf '%b' "${input#*=}" >"$SMOKE/drives/${input%%=*}"
+    if [[ "${input#*=}" == @* ]]; then
+      generated "${input#*=@}" "$SMOKE/drives/${input%%=*}"
+    else
+      printf '%b' "${input#*=}" >"$SMOKE/drives/${input%%=*}"
+    fi
   done
+}
+# GIS files are compared as Linux's GDAL reads them (layers, fields, features, geometries, the
+# coordinate system; for a raster its bands' checksums and georeferencing), not byte for byte: a
+# GeoPackage carries the time it was written.
+GIS_FILES='\.(gpkg|kml|geojson|gpx|shp|tif)$'
+gis_view() {  # file
+  case "$1" in
+    *.tif) gdalinfo -checksum -nomd "$1" | grep -v '^Files:\|^Driver:\|^  [^ ].*\.tif' ;;
+    *) ogrinfo -ro -al -q "$1" | grep -v '^INFO: Open of\|using driver' ;;
+  esac
+}
+same_files() {  # linux-dir windows-dir -> 0 when alike; says what differs
+  local a="$1" b="$2" ok=0 f
+  diff -r -q -x '*.gpkg' -x '*.kml' -x '*.geojson' -x '*.gpx' -x '*.shp' -x '*.tif' "$a" "$b" >/dev/null || {
+    diff -r -x '*.gpkg' -x '*.kml' -x '*.geojson' -x '*.gpx' -x '*.shp' -x '*.tif' "$a" "$b" | head -20
+    ok=1
+  }
+  while IFS= read -r f; do
+    if [ ! -f "$b/$f" ]; then
+      echo "only on Linux: $f"
+      ok=1
+    elif ! diff <(gis_view "$a/$f") <(gis_view "$b/$f") >"$SMOKE/gis.diff"; then
+      echo "$f: read back differently:"
+      head -20 "$SMOKE/gis.diff"
+      ok=1
+    else
+      echo "windows: smoke: $f read back alike ($(gis_view "$a/$f" | grep -c '^OGRFeature' || true) features)"
+    fi
+  done < <(cd "$a" && find . -type f | sed 's#^\./##' | grep -E "$GIS_FILES" || true)
+  while IFS= read -r f; do
+    [ -f "$a/$f" ] || { echo "only on Windows: $f"; ok=1; }
+  done < <(cd "$b" && find . -type f | sed 's#^\./##' | grep -E "$GIS_FILES" || true)
+  return "$ok"
 }
 collect() {  # dest
   mkdir -p "$1"
@@ -199,6 +276,10 @@ while IFS= read -r row; do
   # folder, while under Wine the c:\ name is the file itself and nothing is added. Everything
   # else in the message must match.
   sed -i -E 's#^(parvell-cli: [^ ]+) \(/[^)]*\)#\1#' "$dir.linux.err"
+  # Messages that name a file by its path ("Done SOI to MIF and ..."): a path under the drives
+  # folder is, on Windows, the drive's own name.
+  DRIVES="$SMOKE/drives" perl -pi -e 's#\Q$ENV{DRIVES}\E/([a-z])/([^\s,]*?)(?=\.\.\.|,|\s|$)#"$1:\\" . ($2 =~ s{/}{\\}gr)#ge' \
+    "$dir.linux.out"
   [ "$WIN_UTM" -eq 1 ] || sed -i '/^UTM [0-9]/d' "$dir.linux.out"
   collect "$dir/linux"
   prepare "${inputs[@]}"
@@ -212,7 +293,8 @@ while IFS= read -r row; do
   for part in out err status; do
     cmp -s "$dir.linux.$part" "$dir.windows.$part" || { same=0; echo "windows: smoke '$cmdline': $part differs"; diff <(od -c "$dir.linux.$part") <(od -c "$dir.windows.$part") | head -20 || true; }
   done
-  diff -r "$dir/linux" "$dir/windows" >/dev/null || { same=0; echo "windows: smoke '$cmdline': files differ"; diff -r "$dir/linux" "$dir/windows" | head -20 || true; }
+  same_files "$dir/linux" "$dir/windows" >"$dir.files" || { same=0; echo "windows: smoke '$cmdline': files differ"; cat "$dir.files"; }
+  grep '^windows: smoke: ' "$dir.files" || true
   if [ "$same" -eq 1 ]; then
     echo "windows: smoke same on both: parvell-cli $cmdline (exit $(cat "$dir.linux.status"))"
   else
