@@ -305,6 +305,11 @@ done <<<"$SMOKE_CASES"
 echo "windows: smoke test: $ran command lines run on both systems, ${#differ[@]} differ, ${#unknown[@]} with no such command"
 [ "${#differ[@]}" -eq 0 ] && [ "${#unknown[@]}" -eq 0 ] || failed=1
 
+# ---- the installer, as a Windows user meets it -------------------------------------------------
+setup=$(ls "$BUILD"/parvell-setup-*-x64.exe | head -n 1)
+bash "$ROOT/scripts/windows/installer-test.sh" "$setup" "$BUILD/screenshots" || failed=1
+
+echo "windows: the stage took $((SECONDS - stage_start)) s"
 if [ "$failed" -ne 0 ]; then
   echo "windows: FAILED"
   exit 1
