@@ -144,7 +144,7 @@ TEST_F(SheetsArea, ToWritesALayerOgrinfoReadsWithItsThreeFields) {
   const CliRun r = sheetsIn({"--level", "1deg", "--to", "c:\\temp\\index.gpkg"});
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string info = testing::runShellChecked("ogrinfo -ro -so -al " + testing::shellQuoted(temp("index.gpkg")));
-  EXPECT_TRUE(has(info, "Feature Count: 816")) << info;
+  EXPECT_TRUE(has(info, "Feature Count: 832")) << info;
   EXPECT_TRUE(has(info, "osm: String")) << info;
 }
 

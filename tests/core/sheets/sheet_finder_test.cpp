@@ -139,7 +139,8 @@ TEST(SheetsAt, PublishedSheets) {
 TEST(SheetsAt, PointsOutsideTheIndex) {
   const std::vector<std::pair<double, double>> outside = {
       {70.0, 10.0},   // west of series 42..50, south of 40..41
-      {71.9, 28.0},   // the northern edge of series 40 is not its own
+      {71.9, 32.0},   // the northern edge of series 39 is not its own
+      {67.9, 30.0},   // west of series 39
       {76.0, 40.0},   // north of the index
       {76.0, 3.99},   // south of series 59
       {100.0, 30.0},  // the eastern edge of 91

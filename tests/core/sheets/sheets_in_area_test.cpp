@@ -213,12 +213,13 @@ TEST(SheetsInArea, PolygonsAgreeWithPointInPolygonAtSheetCentres) {
 }
 
 TEST(SheetsInArea, TheWholeIndexAtEachLevel) {
-  EXPECT_EQ(sheetIndex(SheetLevel::Degree1).size(), 816u);
+  EXPECT_EQ(sheetIndex(SheetLevel::Degree1).size(), 832u);
   const std::vector<AreaSheet> sheets = sheetIndex(SheetLevel::Min15);
-  ASSERT_EQ(sheets.size(), 13056u);
-  EXPECT_EQ(sheets.front().code, "40A/1");
-  EXPECT_EQ(sheets[1].code, "40A/2");
-  EXPECT_EQ(sheets[16].code, "40B/1");
+  ASSERT_EQ(sheets.size(), 13312u);
+  EXPECT_EQ(sheets.front().code, "39A/1");
+  EXPECT_EQ(sheets[1].code, "39A/2");
+  EXPECT_EQ(sheets[16].code, "39B/1");
+  EXPECT_EQ(sheets[256].code, "40A/1");
   EXPECT_EQ(sheets.back().code, "92P/16");
   // Every sheet once, and each where sheetsAt finds it.
   std::set<std::string> seen;
@@ -226,7 +227,7 @@ TEST(SheetsInArea, TheWholeIndexAtEachLevel) {
     ASSERT_TRUE(seen.insert(s.code).second) << s.code;
     ASSERT_EQ(sheetsAt((s.extent.west + s.extent.east) / 2, (s.extent.north + s.extent.south) / 2).codes[1], s.code);
   }
-  EXPECT_EQ(sheetIndex(SheetLevel::Min2_5).size(), 470016u);
+  EXPECT_EQ(sheetIndex(SheetLevel::Min2_5).size(), 479232u);
 }
 
 TEST(SheetsInArea, CodeOrderFollowsTheGridNotTheAlphabet) {
