@@ -63,7 +63,7 @@ TEST(SheetsAt, RoundTripOfCodesAtEveryLevel) {
 }
 
 TEST(SheetsAt, RoundTripOfEvery15MinuteSheetOfEverySeries) {
-  for (int series = 40; series <= 92; ++series) {
+  for (int series = 39; series <= 92; ++series) {
     if (!seriesOrigin(series)) continue;
     for (char letter = 'A'; letter <= 'P'; ++letter) {
       for (int number = 1; number <= 16; ++number) {
