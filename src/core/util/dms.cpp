@@ -196,6 +196,24 @@ double dmsToDecimal(std::string_view text, bool& readable) {
   return value + 0.0;
 }
 
+bool holdsTwoAngles(std::string_view typed) {
+  const std::string text = cut(typed, 64);
+  // A hemisphere letter is one that stands alone, no letter beside it ("28.6139 N", "E76", "50\"N").
+  const auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  bool latitude = false, longitude = false;
+  int degreeSigns = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const auto byte = static_cast<unsigned char>(c);
+    // The degree and ordinal signs, in code page 1252 or after UTF-8's lead byte.
+    if (byte == 0xB0 || byte == 0xBA) ++degreeSigns;
+    if (!isHemisphere(c)) continue;
+    if ((i > 0 && isLetter(text[i - 1])) || (i + 1 < text.size() && isLetter(text[i + 1]))) continue;
+    (upper(c) == 'N' || upper(c) == 'S' ? latitude : longitude) = true;
+  }
+  return (latitude && longitude) || degreeSigns >= 2;
+}
+
 std::string angleFieldText(std::string_view field) {
   const std::string typed = trimBlanks(field);
   std::string s = trimBlanks(withUniformSeparators(typed));
