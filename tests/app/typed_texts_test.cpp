@@ -112,7 +112,9 @@ TEST_F(TypedAngles, ConvertNamesTheRowsItCannotRead) {
     EXPECT_EQ(host.texts("error"), Lines{c.box});
     EXPECT_EQ(dec(c.row), QString());
     for (int r = 1; r <= 4; ++r) {
-      if (r != c.row) EXPECT_EQ(dec(r), QStringLiteral(" %1.00000000").arg(75 + r));
+      if (r != c.row) {
+        EXPECT_EQ(dec(r), QStringLiteral(" %1.00000000").arg(75 + r));
+      }
     }
   }
   shot("main-coords-convert-unreadable");

@@ -401,6 +401,31 @@ TEST(CliDms, WarnsOfFieldsThatAreNotNumbers) {
   EXPECT_EQ(std::count(dec.begin(), dec.end(), '\n'), 7);
   EXPECT_NE(dec.find("     0.50000000,    76.25000000\r\n"), std::string::npos);
 
+  // Lines with warnings, each written with its unreadable parts as 0, as these lines were always
+  // written: the warning and the value agree.
+  struct Warned {
+    std::string line, written, field;
+  };
+  const std::vector<Warned> warned = {
+      {"59S~N0.49,77", "     0.00000000,    77.00000000", "Y"},  // letters that disagree: both parts 0
+      {"12N/30S,77", "     0.00000000,    77.00000000", "Y"},
+      {"12N/30/15S,77", "     0.50000000,    77.00000000", "Y"},  // the part without a letter counts
+      {"10/3O,77", "    10.00000000,    77.00000000", "Y"},       // a letter O for a zero
+      {"10/30,76/l5", "    10.50000000,    76.00000000", "X"},    // a letter l for a one
+      {"28,6139", "    28.00000000,  6139.00000000", ""},         // a decimal comma: two fields, no warning
+      {"1N2/30,77", "     0.50000000,    77.00000000", "Y"},
+  };
+  for (const Warned& w : warned) {
+    SCOPED_TRACE(w.line);
+    d.put("c/temp/dms.txt", w.line + "\r\n");
+    const CliRun one = runCli(withDrives(d, {"dms"}));
+    EXPECT_EQ(one.status, 0);
+    EXPECT_EQ(d.get("c/temp/dec.txt"), w.written + "\r\n");
+    EXPECT_EQ(one.err, w.field.empty() ? std::string()
+                                       : "parvell-cli: warning: c:\\temp\\dms.txt line 1: not a number in " + w.field +
+                                             ": " + w.line + "\n");
+  }
+
   std::string many;
   for (int i = 0; i < 25; ++i) many += "bad" + std::to_string(i) + ",76\r\n";
   many += "10,76\r\n";

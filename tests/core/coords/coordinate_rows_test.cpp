@@ -121,7 +121,9 @@ TEST(ConvertRows, RowsThatAreNotAnAngleAreNamedAndLeftEmpty) {
     EXPECT_EQ(out.dec[static_cast<std::size_t>(c.row - 1)], "");
     EXPECT_EQ(out.difference, "");
     for (std::size_t r = 0; r < 4; ++r) {
-      if (r != static_cast<std::size_t>(c.row - 1)) EXPECT_EQ(out.dec[r], convertRows(designRows()).dec[r]);
+      if (r != static_cast<std::size_t>(c.row - 1)) {
+        EXPECT_EQ(out.dec[r], convertRows(designRows()).dec[r]);
+      }
     }
   }
   // Two rows at fault: both named, in one text.
