@@ -82,7 +82,17 @@ AreaShapes readAreaFile(std::string_view fileName) {
     missing.setPlace({std::string(fileName), native.string(), 0});
     throw missing;
   }
-  const gdalw::Writers& gdal = gdalWriters(fileName);
+  const gdalw::Writers& gdal = [&]() -> const gdalw::Writers& {
+    try {
+      return gdalWriters(fileName);
+    } catch (const RunError& e) {
+      // The loader speaks of the exports it serves first; this file is being read.
+      const std::string what = e.what();
+      const std::string written = "Cannot write ";
+      if (what.compare(0, written.size(), written) != 0) throw;
+      throw RunError(e.fault(), e.ioCode(), "Cannot read " + what.substr(written.size()));
+    }
+  }();
   gdalw::AreaData data;
   try {
     gdal.readArea(native.string(), data);
