@@ -130,8 +130,8 @@ std::vector<std::filesystem::path> existingGisTargets(GisOutput output, std::str
 GisFormat checkGisTarget(GisOutput output, std::string_view fileName) {
   const GisFormat format = gisFormatOf(output, fileName);
   checkGisTargetFiles(output, fileName);
-  // Sheet outlines as KML are the program's own writing (kml_writer.h): no module to load.
-  if (!(output == GisOutput::SheetOutlines && format == GisFormat::Kml)) loadGisWriters(fileName);
+  // KML is the program's own writing (kml_writer.h): no module to load.
+  if (format != GisFormat::Kml) loadGisWriters(fileName);
   return format;
 }
 

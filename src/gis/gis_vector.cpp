@@ -189,6 +189,18 @@ void GisTraverseFile::complete(const std::vector<TraverseStation>& stations) {
   const std::string& stem = names.first;
   const std::string& extension = names.second;
   const std::string first = oneLayerAFile(format) ? stem + "_stations" + extension : stem + extension;
+  if (format == GisFormat::Kml) {
+    // Written without GDAL (see kml_writer.h), the same on every system.
+    std::vector<kml::Station> kmlStations;
+    kmlStations.reserve(rows.size());
+    for (const gdalw::StationRow& r : rows) kmlStations.push_back({r.seq, r.x, r.y, r.ser, r.detail});
+    stageFiles(first, [&](const StagingSink& sink) {
+      sink.stream(first, [&](const kml::Writer::Out& out) {
+        callGdal(fileName(), [&] { kml::writeTraverse(out, kmlStations); });
+      });
+    });
+    return;
+  }
   stage(first, [&](const gdalw::Writers& gdal, const StagingSink& sink, int vector) {
     auto write = [&](const std::string& name, int layers) {
       callGdal(fileName(), [&] { gdal.writeTraverse(sink.sink(), name, vector, layers, rows); });

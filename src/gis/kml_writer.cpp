@@ -27,9 +27,10 @@ void appendEscaped(std::string& out, std::string_view text) {
 
 void appendNumber(std::string& out, double v) {
   if (!std::isfinite(v)) throw std::invalid_argument("a coordinate is not a number");
-  char buf[32];
-  // + 0.0: no "-0".
-  const auto r = std::to_chars(buf, buf + sizeof buf, v + 0.0);
+  char buf[40];
+  // 15 significant digits, as GDAL's text writers give them: far below a millimetre, and the
+  // noise of a traverse's sums (76.01100000000001) stays out of the file. + 0.0: no "-0".
+  const auto r = std::to_chars(buf, buf + sizeof buf, v + 0.0, std::chars_format::general, 15);
   out.append(buf, r.ptr);
 }
 
@@ -98,9 +99,12 @@ void Writer::beginPlacemark(const Placemark& p) {
   if (p.values.size() != l.fields.size()) throw std::invalid_argument("a placemark's values do not fit its schema");
   buffer_ += "<Placemark id=\"";
   appendEscaped(buffer_, l.name);
-  buffer_ += '.' + std::to_string(++placemarks_) + "\">\n  <name>";
-  appendEscaped(buffer_, p.name);
-  buffer_ += "</name>\n";
+  buffer_ += '.' + std::to_string(++placemarks_) + "\">\n";
+  if (!p.name.empty()) {
+    buffer_ += "  <name>";
+    appendEscaped(buffer_, p.name);
+    buffer_ += "</name>\n";
+  }
   if (!p.description.empty()) {
     buffer_ += "  <description>";
     appendEscaped(buffer_, p.description);
@@ -206,6 +210,29 @@ void writeSheets(const Writer::Out& out, const std::vector<std::string>& fields,
     values.assign(1, s.code);
     values.insert(values.end(), s.values.begin(), s.values.end());
     w.box({s.code, {}, "sheet", values}, s.west, s.north, s.east, s.south);
+  }
+  w.finish();
+}
+
+void writeTraverse(const Writer::Out& out, const std::vector<Station>& stations) {
+  Writer w(out, {{"stations", {{"seq", true}, {"ser"}, {"detail"}}}, {"traverse", {{"stations", true}}}},
+           {{"traverse", "ffff0000", 3, ""}});
+  w.beginLayer(0);
+  std::vector<std::string_view> values;
+  for (const Station& s : stations) {
+    const std::string seq = std::to_string(s.seq);
+    values = {seq, s.ser, s.detail};
+    w.point({s.ser, s.detail, "", values}, s.x, s.y);
+  }
+  w.beginLayer(1);
+  // A line needs two points: a set with no line of its own has only its layer.
+  if (stations.size() >= 2) {
+    std::vector<std::pair<double, double>> xy;
+    xy.reserve(stations.size());
+    for (const Station& s : stations) xy.emplace_back(s.x, s.y);
+    const std::string count = std::to_string(stations.size());
+    const std::vector<std::string_view> line = {count};
+    w.line({"", "", "traverse", line}, xy);
   }
   w.finish();
 }

@@ -41,7 +41,7 @@ struct Style {
 
 // The document. Texts (names, descriptions, field values) are UTF-8 without control characters
 // (gis_text.h makes them so); the markup characters in them are escaped here. Numbers are
-// written in the shortest form that reads back as the same double. Every piece of the document
+// written with 15 significant digits, trailing zeros dropped (76, 76.0833333333333). Every piece of the document
 // goes to `out` as it is made, in pieces of some tens of kilobytes; out raises on a failed write,
 // and a failure leaves the document unfinished. A coordinate that is not a finite number raises
 // std::invalid_argument before anything of its placemark is written.
@@ -56,7 +56,7 @@ class Writer {
   // and one begun ends before the next begins (or at finish).
   void beginLayer(std::size_t layer);
 
-  // A placemark of the current layer: its name, description (none when empty), style, one value
+  // A placemark of the current layer: its name and description (none when empty), style, one value
   // a field of its layer's schema in the schema's order (an integer field's value as its digits),
   // and its geometry.
   struct Placemark {
@@ -100,6 +100,19 @@ struct Sheet {
 // and then those named in fields (an index layer's "osm" and "level"). As Writer, to out.
 void writeSheets(const Writer::Out& out, const std::vector<std::string>& fields, std::size_t count,
                  const std::function<Sheet(std::size_t)>& sheet);
+
+// A station of a traverse: its sequence number, position, Ser and Detail.
+struct Station {
+  int seq;
+  double x, y;
+  std::string_view ser, detail;
+};
+
+// A traverse as a whole document: the layer "stations", a point a station named by its Ser and
+// described by its Detail, with the fields "seq", "ser" and "detail"; and the layer "traverse",
+// the line through the stations in blue with the field "stations" (their count), when there are
+// two or more. As Writer, to out.
+void writeTraverse(const Writer::Out& out, const std::vector<Station>& stations);
 
 // Text with "&", "<", ">" and the double quote escaped, for element content and attributes.
 std::string escaped(std::string_view text);

@@ -38,9 +38,9 @@ TEST(KmlWriter, SheetsLayerWithNamesFieldsAndBoxes) {
   EXPECT_NE(doc.find("<SimpleData name=\"code\">58A/1/1</SimpleData>\n    <SimpleData name=\"osm\"></SimpleData>\n"
                      "    <SimpleData name=\"level\">5min</SimpleData>"),
             std::string::npos);
-  // The ring W N, E N, E S, W S, closed; each number in its shortest exact form.
+  // The ring W N, E N, E S, W S, closed; each number with 15 significant digits.
   EXPECT_NE(doc.find("<coordinates>76,12 76.25,12 76.25,11.75 76,11.75 76,12</coordinates>"), std::string::npos);
-  EXPECT_NE(doc.find("76.08333333333333,12 76.08333333333333,11.916666666666666"), std::string::npos);
+  EXPECT_NE(doc.find("76.0833333333333,12 76.0833333333333,11.9166666666667"), std::string::npos);
   EXPECT_EQ(count(doc, "<Placemark "), 2u);
   EXPECT_EQ(count(doc, "</Placemark>"), 2u);
   EXPECT_TRUE(doc.ends_with("</Placemark>\n</Document>\n</Document>\n</kml>\n"));
@@ -62,16 +62,26 @@ TEST(KmlWriter, TextsAreEscaped) {
   EXPECT_EQ(doc.find("<styleUrl>"), std::string::npos);                                        // no style asked
 }
 
-TEST(KmlWriter, NumbersReadBackExactly) {
-  const std::vector<double> values = {0.1, 1.0 / 3, 76 + 1.0 / 24, -179.99999999999997, 1e-300, 8.0 - 1e-15};
-  for (const double v : values) {
+TEST(KmlWriter, NumbersWithFifteenDigits) {
+  struct Case {
+    double value;
+    const char* text;
+  };
+  const std::vector<Case> cases = {{0.1, "0.1"},
+                                   {1.0 / 3, "0.333333333333333"},
+                                   {76 + 1.0 / 24, "76.0416666666667"},
+                                   {76.011 + 1e-14, "76.011"},  // a traverse's sum, without its noise
+                                   {-179.99999999999997, "-180"},
+                                   {1e-300, "1e-300"},
+                                   {-0.0, "0"}};
+  for (const Case& c : cases) {
     std::string doc;
     Writer w([&](std::string_view piece) { doc += piece; }, {{"p", {}}}, {});
     w.beginLayer(0);
-    w.point({"p", "", "", {}}, v, v);
+    w.point({"p", "", "", {}}, c.value, 12);
     w.finish();
-    const std::size_t at = doc.find("<coordinates>") + 13;
-    EXPECT_EQ(std::stod(doc.substr(at, doc.find(',', at) - at)), v);
+    EXPECT_NE(doc.find(std::string("<coordinates>") + c.text + ",12</coordinates>"), std::string::npos)
+        << c.text << " in " << doc;
   }
 }
 
