@@ -30,7 +30,10 @@ void appendNumber(std::string& out, double v) {
   char buf[40];
   // 15 significant digits, as GDAL's text writers give them: far below a millimetre, and the
   // noise of a traverse's sums (76.01100000000001) stays out of the file. + 0.0: no "-0".
-  const auto r = std::to_chars(buf, buf + sizeof buf, v + 0.0, std::chars_format::general, 15);
+  // Near the largest double the 15 digits would round beyond it and read back as no number: there
+  // the shortest exact form.
+  const auto r = std::fabs(v) < 1e300 ? std::to_chars(buf, buf + sizeof buf, v + 0.0, std::chars_format::general, 15)
+                                      : std::to_chars(buf, buf + sizeof buf, v);
   out.append(buf, r.ptr);
 }
 

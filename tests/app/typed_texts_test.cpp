@@ -78,7 +78,10 @@ TEST_F(TypedAngles, TheTableThroughConvertAndFind) {
       for (const std::string& e : errors) EXPECT_EQ(e.find("is not a"), std::string::npos) << e;
     } else {
       const std::string typed = trimBlanks(gui::textFromQt(text));
-      EXPECT_EQ(errors, Lines{unreadableAngleMessage(typed, "latitude")});
+      // Letters of a latitude and a longitude in one text: named as a pair.
+      EXPECT_EQ(errors, Lines{holdsTwoAngles(typed)
+                                  ? "\"" + withControlsShown(typed) + "\" holds two angles: put each in its own row"
+                                  : unreadableAngleMessage(typed, "latitude")});
       EXPECT_EQ(edcode->text(), "KEPT");  // nothing looked up
     }
   }

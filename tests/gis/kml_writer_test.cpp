@@ -73,6 +73,8 @@ TEST(KmlWriter, NumbersWithFifteenDigits) {
                                    {76.011 + 1e-14, "76.011"},  // a traverse's sum, without its noise
                                    {-179.99999999999997, "-180"},
                                    {1e-300, "1e-300"},
+                                   // Near the largest double, exact: 15 digits would round past it.
+                                   {-1.7976931348623157e308, "-1.7976931348623157e+308"},
                                    {-0.0, "0"}};
   for (const Case& c : cases) {
     std::string doc;

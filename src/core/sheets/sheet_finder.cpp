@@ -10,6 +10,7 @@
 #include "sheets/sheet_extent.h"
 #include "sheets/sheet_grid.h"
 #include "util/dms.h"
+#include "util/text.h"
 
 namespace parvell {
 
@@ -76,6 +77,11 @@ SheetsAtPoint sheetsAt(double longitude, double latitude) {
 namespace {
 
 double rowAngle(const DmsRowTexts& row, const char* what) {
+  // A latitude and longitude pasted into one row would give a place between the two.
+  if (rowHoldsTwoAngles(row)) {
+    throw RunError(Fault::Convert, 0,
+                   "\"" + withControlsShown(rowText(row)) + "\" holds two angles: put each in its own row");
+  }
   bool readable;
   const double value = rowValue(row.deg, row.min, row.sec, readable);
   if (!readable) throw RunError(Fault::Convert, 0, unreadableAngleMessage(rowText(row), what));

@@ -179,6 +179,18 @@ TEST(SheetsAtRows, ReadsTheRowsOrSaysWhichIsNoAngle) {
       {{"77", "l2", ""}, {"28", "", ""}, "\"77 l2\" is not a longitude"},
       {{"77", "", ""}, {" 12N ", "30S", ""}, "\"12N 30S\" is not a latitude"},
       {{"abc", "", ""}, {"def", "", ""}, "\"abc\" is not a longitude"},
+      // A pasted pair, with or without its letters, is no one angle.
+      {{"77", "", ""},
+       {"28\xB0"
+        "36'50\" 77\xB0"
+        "12'32\"",
+        "", ""},
+       "\"28\xB0"
+       "36'50\" 77\xB0"
+       "12'32\"\" holds two angles: put each in its own row"},
+      {{"28.6139 N 77.2090 E", "", ""},
+       {"28", "", ""},
+       "\"28.6139 N 77.2090 E\" holds two angles: put each in its own row"},
   };
   for (const Case& c : cases) {
     try {
