@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Times `parvell-cli dms` against GeographicLib's GeoConvert on the same coordinates, in one run,
-# and prints both times and the ratio of throughputs. Not a test: nothing here fails on a time.
+# and against the build before the typed-coordinate rules (the angle reader of commit 5309bad,
+# which read only plain parts and a letter at either end), and prints the times and both ratios.
+# Not a test: nothing here fails on a time.
 #
 #   bench/dms_vs_geoconvert.sh [LINES]        (default 1000000)
 #
 # PARVELL_CLI names the executable (default build/src/cli/parvell-cli of the default preset).
+# PARVELL_CLI_BEFORE names the earlier one; by default it is built once, from that commit of this
+# repository (git archive, no GUI, no tests, no GIS), in build/bench-before/.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 lines="${1:-1000000}"
@@ -17,6 +21,17 @@ fi
 if ! command -v GeoConvert >/dev/null; then
   echo "No GeoConvert: install the packages of bench/packages.txt (apt-get install geographiclib-tools)" >&2
   exit 2
+fi
+
+before_commit=5309badaa99124b8056f6a9ed72072090730b449
+before="${PARVELL_CLI_BEFORE:-$root/build/bench-before/build/src/cli/parvell-cli}"
+if [ ! -x "$before" ]; then
+  src="$root/build/bench-before/src"
+  rm -rf "$src" && mkdir -p "$src"
+  git -C "$root" archive "$before_commit" | tar -x -C "$src"
+  cmake -S "$src" -B "$root/build/bench-before/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DPARVELL_BUILD_GUI=OFF -DPARVELL_BUILD_TESTS=OFF -DPARVELL_EXPORT=OFF -DPARVELL_INSTALL=OFF >/dev/null
+  cmake --build "$root/build/bench-before/build" --target parvell-cli -j "${PARVELL_BENCH_JOBS:-2}" >/dev/null
 fi
 
 work="$(mktemp -d)"
@@ -45,18 +60,27 @@ awk -v n="$lines" -v dms="$work/drives/c/temp/dms.txt" -v geo="$work/geo.txt" 'B
 TIMEFORMAT='%R %U %S'
 ours="$( { time "$cli" --drives "$work/drives" dms >/dev/null; } 2>&1 )"
 theirs="$( { time GeoConvert -g -p 3 <"$work/geo.txt" >"$work/geo.out"; } 2>&1 )"
+cp "$work/drives/c/temp/dec.txt" "$work/dec-now.txt"
+earlier="$( { time "$before" --drives "$work/drives" dms >/dev/null; } 2>&1 )"
+# The two readings agree on every line of plain numbers.
+differ_before="$(cmp -s "$work/dec-now.txt" "$work/drives/c/temp/dec.txt" && echo 0 || echo "some")"
+cp "$work/dec-now.txt" "$work/drives/c/temp/dec.txt"
 
 # Both write decimal degrees with 8 decimals: compare them as a check that the same work was done.
 differ="$(tr -d ' \r' <"$work/drives/c/temp/dec.txt" | tr ',' ' ' | paste -d '|' - <(tr -s ' ' <"$work/geo.out") |
   awk -F'|' '$1 != $2 { n++ } END { print n + 0 }')"
 
-awk -v n="$lines" -v ours="$ours" -v theirs="$theirs" -v d="$differ" 'BEGIN {
-  split(ours, p, " "); split(theirs, g, " ")
-  pc = p[2] + p[3]; gc = g[2] + g[3]
+awk -v n="$lines" -v ours="$ours" -v theirs="$theirs" -v earlier="$earlier" -v d="$differ" -v db="$differ_before" 'BEGIN {
+  split(ours, p, " "); split(theirs, g, " "); split(earlier, b, " ")
+  pc = p[2] + p[3]; gc = g[2] + g[3]; bc = b[2] + b[3]
   printf "lines                  %d\n", n
   printf "                       wall        cpu   (lines/s by cpu)\n"
   printf "parvell-cli dms     %7.3f s  %7.3f s  (%.0f)\n", p[1], pc, n / pc
   printf "GeoConvert -g -p 3  %7.3f s  %7.3f s  (%.0f)\n", g[1], gc, n / gc
+  printf "dms, before 5309bad %7.3f s  %7.3f s  (%.0f)\n", b[1], bc, n / bc
   printf "ratio GeoConvert/parvell: wall %.1fx, cpu %.1fx\n", g[1] / p[1], gc / pc
+  printf "time as a share of GeoConvert'"'"'s: wall %.3fx, cpu %.3fx (goal 0.05x at most)\n", p[1] / g[1], pc / gc
+  printf "time against the build before: wall %.2fx, cpu %.2fx (goal 1x at most)\n", p[1] / b[1], pc / bc
+  printf "lines the build before writes otherwise: %s\n", db
   printf "lines whose values differ: %d\n", d
 }'

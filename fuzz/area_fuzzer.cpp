@@ -6,7 +6,9 @@
 // The first byte picks the part. Texts: any bytes; the only errors are conversion faults naming
 // the text. Shapes: vertices from the bytes, kept within a few cells of one another so that an
 // input costs little; every point is listed on the sheet sheetsAt names for it, every vertex of a
-// line likewise, and the list is in strict code order without repeats.
+// line likewise, and the list is in strict code order without repeats. Each point, moved onto or
+// just off its edges, is named alike by sheetsAt, by the area reader (the point and a tiny box
+// around it) and by the box of the code found, at every level.
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +26,7 @@
 #include "sheets/sheet_code.h"
 #include "sheets/sheet_extent.h"
 #include "sheets/sheet_finder.h"
+#include "sheets/sheet_grid.h"
 #include "sheets/sheets_in_area.h"
 
 namespace {
@@ -66,6 +69,27 @@ bool listedAt(const std::vector<AreaSheet>& sheets, SheetLevel level, LonLat p) 
     if (s.code == code) return true;
   }
   return false;
+}
+
+// Every finder names the same sheet for a point at every level: sheetsAt, the area reader of
+// the point and of a box far smaller than any offset below around it, and the box of the code.
+void checkAgreement(LonLat p) {
+  if (!seriesAt(p.lon, p.lat)) return;
+  const SheetsAtPoint at = sheetsAt(p.lon, p.lat);
+  constexpr double kBox = 1e-10;
+  for (std::size_t l = 0; l < 5; ++l) {
+    const std::string& code = at.codes[l];
+    const SheetExtent e = sheetExtentOf(code);
+    check(gridUnits(e.west) <= gridUnits(p.lon) && gridUnits(p.lon) < gridUnits(e.east) &&
+          gridUnits(e.south) <= gridUnits(p.lat) && gridUnits(p.lat) < gridUnits(e.north));
+    AreaShapes point;
+    point.points.push_back(p);
+    const std::vector<AreaSheet> ofPoint = sheetsInArea(point, kLevels[l]);
+    check(ofPoint.size() == 1 && ofPoint[0].code == code);
+    const std::vector<AreaSheet> ofBox = sheetsInArea(boxArea(p.lon - kBox, p.lat - kBox, p.lon + kBox, p.lat + kBox),
+                                                      kLevels[l]);
+    check(ofBox.size() == 1 && ofBox[0].code == code);
+  }
 }
 
 void fuzzWords(std::string_view text) {
@@ -122,10 +146,16 @@ void fuzzShapes(const std::uint8_t* data, std::size_t size) {
     const LonLat p{origin.lon + (static_cast<int>(data[i + 1]) - 128) / 32.0 * cell,
                    origin.lat + (static_cast<int>(data[i + 2]) - 128) / 32.0 * cell};
     switch (kind % 8) {
-      case 0:
+      case 0: {
+        // On an edge, or beside it by 1e-9 to 1e-6 degree: the higher bits of the kind say which.
+        static constexpr double kOffsets[] = {0, 1e-9, 1e-8, 1e-7, 1e-6, 3e-9, 3e-8, 3e-7};
+        const double d = kOffsets[(kind >> 3) % 8];
+        const LonLat q{p.lon + ((kind & 0x40) ? d : -d), p.lat + ((kind & 0x80) ? d : -d)};
+        checkAgreement(q);
         area.points.push_back(p);
         current = nullptr;
         break;
+      }
       case 1:
         area.lines.push_back({p});
         current = &area.lines.back();

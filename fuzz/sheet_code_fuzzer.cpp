@@ -53,24 +53,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const bool namesASeries = code.size() >= 3 && parts.series >= 2;
   const bool seriesKnown = seriesOrigin(parts.series).has_value();
+  // A level past its grid (58Q, 58A/17, 58A/0, 58A/1/NE10, 58A/1/XX1) names no sheet.
+  const bool pastGrid = parts.zeroCell || parts.letter > 16 || parts.number > 16 || parts.subNumber > 9 ||
+                        parts.quadNumber > 9 || (parts.quadNumber >= 1 && parts.quadrant < 1);
   try {
     const SheetExtent e = sheetExtentOf(code);
-    check(!namesASeries || seriesKnown);
+    check(!namesASeries || (seriesKnown && !pastGrid));
     if (!namesASeries) {
       check(e == SheetExtent{});
     } else {
       check(std::isfinite(e.west) && std::isfinite(e.north) && std::isfinite(e.east) && std::isfinite(e.south));
       check(e.east > e.west && e.north > e.south);
-      // Sheets are square. A huge cell number ("58A/1/NEX7FFFFFFF", hexadecimal) moves the box
-      // far east, where the doubles hold fewer fractional digits.
+      // Sheets are square.
       const double slack = 1e-12 * (1.0 + std::fabs(e.west) + std::fabs(e.north));
       check(std::fabs((e.east - e.west) - (e.north - e.south)) <= slack);
+      // Every level inside its grid: the box lies inside its series sheet.
+      const SeriesCorner c = *seriesOrigin(parts.series);
+      check(e.west >= c.west - 1e-9 && e.east <= c.west + 4 + 1e-9 && e.north <= c.north + 1e-9 &&
+            e.south >= c.north - 4 - 1e-9);
     }
     check(sheetRectLine(code).rfind("Rect ", 0) == 0);
     sheetDecimalsWhileTyping(code);
   } catch (const RunError& e) {
     check(e.fault() == Fault::RangeCheck);
-    check(namesASeries && !seriesKnown);
+    check(namesASeries && (!seriesKnown || pastGrid));
   }
   // The button trims the field first, so it may name another series than the raw text.
   rangeErrorAtMost([&] {

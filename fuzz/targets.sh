@@ -15,6 +15,7 @@ PARVELL_FUZZ_TARGETS=(
   "gps_export 2000 5000"
   "gis_export 2000 400"
   "gpkg_index 1200 2000"
+  "kml_writer 1200 5000"
   "point_set 1000 20000"
   "point_import 1000 20000"
   "calculator 400 20000"

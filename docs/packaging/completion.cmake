@@ -6,6 +6,8 @@ execute_process(COMMAND "${CLI}" --help OUTPUT_VARIABLE help RESULT_VARIABLE sta
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${CLI} --help failed: ${status}")
 endif()
+# A usage too long for one line goes on on the next, indented by four blanks: one line again.
+string(REGEX REPLACE "\n    ([^ ])" " \\1" help "${help}")
 # Brackets and semicolons mean something to CMake's lists, and neither matters here: [--to FILE]
 # completes as --to FILE does.
 string(REPLACE "[" "" help "${help}")

@@ -38,6 +38,10 @@ no-such-command
 sheet --help
 sheet 58A 58B 58P 58A/1 58A/16 58a-1 058A/1 58A/1/1 58A/1/9 58A/12/3 58A/1/NW 58A/1/SE 58A/1/NE2 58A/1/NE/2 58Q 58
 sheet 39A
+sheet 39L/8 39L/12 39P/16 H42W8 H42X16 'C 44B/10' G45V/16 58Z/99 58Q 58A/17 58A/0 58A/1/10 58A/1/NE10 58A/1/XX1
+sheet-at 28.125 71.875
+sheet-at 12.5 76.99999995
+sheets-in 76.99999995 12.5 76.99999995 12.5 --level 1deg
 sheet ' 58' '  58A'
 sheet O58A S8A1 58A C43X15 '!Nil'
 sheet-at '28 36 50 N' '77 12 32 E'

@@ -6,6 +6,7 @@
 
 #include "app_context.h"
 #include "coords/coordinate_rows.h"
+#include "platform/errors.h"
 #include "qt_glue.h"
 #include "shared_names.h"
 
@@ -86,6 +87,8 @@ void CoordsPage::convert() {
     rows_.dec[r]->setCursorPosition(0);
   }
   difference_->setText(textToQt(out.difference));
+  // The rows that did not read are named in one box, as Find names them.
+  if (!out.unreadable.empty()) ctx_.run([&] { throw RunError(Fault::Convert, 0, out.unreadable); });
 }
 
 void CoordsPage::copyDecimal(std::size_t row) {

@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "app_context.h"
+#include "coords/utm.h"
 #include "parvell/version.h"
 #include "qt_glue.h"
 #include "shared_names.h"
@@ -84,6 +85,11 @@ QString gdalText() {
 #endif
 }
 
+QString geographicLibText() {
+  if (!utmBuiltIn()) return QStringLiteral("GeographicLib: not in this build (no UTM)");
+  return QStringLiteral("GeographicLib %1, for UTM positions").arg(QString::fromStdString(utmLibraryVersion()));
+}
+
 void showAbout(AppContext& ctx, QPointer<QDialog>& about) {
   if (!about) {
     // A box: a title and a close button, of the size of its text; on top, as the main window is.
@@ -99,9 +105,9 @@ void showAbout(AppContext& ctx, QPointer<QDialog>& about) {
                                  "Licence: MIT\n\n"
                                  "Qt %2 (built with %3)\n"
                                  "%4\n"
-                                 "GeographicLib: not used in this build")
+                                 "%5")
                       .arg(QString::fromLatin1(kVersion), QString::fromLatin1(qVersion()),
-                           QStringLiteral(QT_VERSION_STR), gdalText()));
+                           QStringLiteral(QT_VERSION_STR), gdalText(), geographicLibText()));
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, about);
     QObject::connect(buttons, &QDialogButtonBox::accepted, about, &QDialog::accept);

@@ -36,9 +36,8 @@ int runView(CommandContext& ctx) {
   } else if (kind == "--offset") {
     ctx.out << viewer.goToOffset(value);
   } else {
-    // LOAD shows page 1; each NEXT the one after it. Skipping does not read the pages between.
-    if (kind == "--page") viewer.skipPages(value - 1);
-    ctx.out << viewer.next();
+    // LOAD shows page 1; each NEXT the one after it; past the end, the last page.
+    ctx.out << viewer.page(kind == "--page" ? value : 1);
   }
   return 0;
 }

@@ -101,6 +101,18 @@ void StagingSink::put(void* self, const std::string& name, const unsigned char* 
   }
 }
 
+void StagingSink::stream(const std::string& name,
+                         const std::function<void(const std::function<void(std::string_view)>&)>& write) const {
+  try {
+    files::FileWriter out(files::NativePath{staging_.staged(name)});
+    write([&](std::string_view piece) { out.write(piece); });
+    out.commit();
+  } catch (const RunError& e) {
+    if (e.fault() == Fault::Io) files::failOnAs(e, siblingName(fileName_, name));
+    throw;
+  }
+}
+
 void failGisWrite(std::string_view fileName, const std::string& what) {
   throw RunError(Fault::Export, 0, "Cannot write " + std::string(fileName) + ": " + what);
 }

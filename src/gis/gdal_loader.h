@@ -2,6 +2,7 @@
 // The GDAL module (gdal_writers.h), loaded the first time an export needs it.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,10 @@ class StagingSink {
  public:
   StagingSink(files::StagingFolder& staging, std::string_view fileName);
   const gdalw::FileSink& sink() const { return sink_; }
+  // A file of our own writers, streamed: write is given the function that adds the next piece,
+  // and the file is complete when write returns (errors as for the module's files).
+  void stream(const std::string& name,
+              const std::function<void(const std::function<void(std::string_view)>&)>& write) const;
 
  private:
   static void put(void* self, const std::string& name, const unsigned char* data, std::size_t size);

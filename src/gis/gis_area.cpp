@@ -7,6 +7,7 @@
 #include "gis_export.h"
 #include "gis_text.h"
 #include "gpkg_writer.h"
+#include "kml_writer.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 
@@ -45,6 +46,22 @@ void GisSheetIndexFile::complete(const std::vector<AreaSheet>& sheets, SheetLeve
     });
     return;
   }
+  if (format == GisFormat::Kml) {
+    // Written without GDAL (see kml_writer.h), the same on every system.
+    const std::string levelName = sheetLevelName(level);
+    stageFiles(name, [&](const StagingSink& sink) {
+      sink.stream(name, [&](const kml::Writer::Out& out) {
+        callGdal(fileName(), [&] {
+          kml::writeSheets(out, {"osm", "level"}, sheets.size(), [&](std::size_t i) {
+            const AreaSheet& s = sheets[i];
+            // Codes and numbers are our own ASCII texts: nothing to make XML of.
+            return kml::Sheet{s.code, {s.osm, levelName}, s.extent.west, s.extent.north, s.extent.east, s.extent.south};
+          });
+        });
+      });
+    });
+    return;
+  }
   const bool xml = format == GisFormat::Kml;
   std::vector<gdalw::SheetIndexRow> rows;
   rows.reserve(sheets.size());
@@ -62,7 +79,7 @@ void GisSheetIndexFile::complete(const std::vector<AreaSheet>& sheets, SheetLeve
 GisFormat checkSheetIndexTarget(std::string_view fileName) {
   const GisFormat format = gisFormatOf(GisOutput::SheetOutlines, fileName);
   checkGisTargetFiles(GisOutput::SheetOutlines, fileName);
-  if (format != GisFormat::GeoPackage) loadGisWriters(fileName);
+  if (format != GisFormat::GeoPackage && format != GisFormat::Kml) loadGisWriters(fileName);
   return format;
 }
 
@@ -82,7 +99,17 @@ AreaShapes readAreaFile(std::string_view fileName) {
     missing.setPlace({std::string(fileName), native.string(), 0});
     throw missing;
   }
-  const gdalw::Writers& gdal = gdalWriters(fileName);
+  const gdalw::Writers& gdal = [&]() -> const gdalw::Writers& {
+    try {
+      return gdalWriters(fileName);
+    } catch (const RunError& e) {
+      // The loader speaks of the exports it serves first; this file is being read.
+      const std::string what = e.what();
+      const std::string written = "Cannot write ";
+      if (what.compare(0, written.size(), written) != 0) throw;
+      throw RunError(e.fault(), e.ioCode(), "Cannot read " + what.substr(written.size()));
+    }
+  }();
   gdalw::AreaData data;
   try {
     gdal.readArea(native.string(), data);

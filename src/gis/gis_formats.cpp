@@ -130,7 +130,8 @@ std::vector<std::filesystem::path> existingGisTargets(GisOutput output, std::str
 GisFormat checkGisTarget(GisOutput output, std::string_view fileName) {
   const GisFormat format = gisFormatOf(output, fileName);
   checkGisTargetFiles(output, fileName);
-  loadGisWriters(fileName);
+  // KML is the program's own writing (kml_writer.h): no module to load.
+  if (format != GisFormat::Kml) loadGisWriters(fileName);
   return format;
 }
 

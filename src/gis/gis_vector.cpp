@@ -7,6 +7,7 @@
 #include "gdal_loader.h"
 #include "gis_export.h"
 #include "gis_text.h"
+#include "kml_writer.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 
@@ -144,6 +145,20 @@ void GisSheetFile::complete(const std::vector<SheetOutline>& sheets) {
     rows.push_back({std::move(code), s.extent.west, s.extent.north, s.extent.east, s.extent.south});
   }
   const std::string name = files::resolve(fileName()).filename().string();
+  if (format == GisFormat::Kml) {
+    // Written without GDAL (see kml_writer.h), the same on every system.
+    stageFiles(name, [&](const StagingSink& sink) {
+      sink.stream(name, [&](const kml::Writer::Out& out) {
+        callGdal(fileName(), [&] {
+          kml::writeSheets(out, {}, rows.size(), [&](std::size_t i) {
+            const gdalw::SheetRow& r = rows[i];
+            return kml::Sheet{r.code, {}, r.west, r.north, r.east, r.south};
+          });
+        });
+      });
+    });
+    return;
+  }
   stage(name, [&](const gdalw::Writers& gdal, const StagingSink& sink, int vector) {
     callGdal(fileName(), [&] { gdal.writeSheets(sink.sink(), name, vector, rows); });
   });
@@ -174,6 +189,18 @@ void GisTraverseFile::complete(const std::vector<TraverseStation>& stations) {
   const std::string& stem = names.first;
   const std::string& extension = names.second;
   const std::string first = oneLayerAFile(format) ? stem + "_stations" + extension : stem + extension;
+  if (format == GisFormat::Kml) {
+    // Written without GDAL (see kml_writer.h), the same on every system.
+    std::vector<kml::Station> kmlStations;
+    kmlStations.reserve(rows.size());
+    for (const gdalw::StationRow& r : rows) kmlStations.push_back({r.seq, r.x, r.y, r.ser, r.detail});
+    stageFiles(first, [&](const StagingSink& sink) {
+      sink.stream(first, [&](const kml::Writer::Out& out) {
+        callGdal(fileName(), [&] { kml::writeTraverse(out, kmlStations); });
+      });
+    });
+    return;
+  }
   stage(first, [&](const gdalw::Writers& gdal, const StagingSink& sink, int vector) {
     auto write = [&](const std::string& name, int layers) {
       callGdal(fileName(), [&] { gdal.writeTraverse(sink.sink(), name, vector, layers, rows); });

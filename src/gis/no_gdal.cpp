@@ -45,10 +45,12 @@ WrittenFiles writeSheetIndexLayer(const std::vector<AreaSheet>&, SheetLevel, std
   return {};
 }
 
-// gisFormatOf refuses every name in this build, with the message that says why.
+// A boundary file is read, not written: said so, with the reason.
 AreaShapes readAreaFile(std::string_view fileName) {
-  gisFormatOf(GisOutput::SheetOutlines, fileName);
-  return {};
+  throw RunError(Fault::Export, 0,
+                 "Cannot read " + std::string(fileName) +
+                     ": this build of Parvell reads no GIS files (it was made "
+                     "without GDAL)");
 }
 
 std::unique_ptr<SceneSink> openGeoTiffSink(std::string_view fileName) {

@@ -9,6 +9,7 @@
 #include <QTextBrowser>
 #include <set>
 
+#include "coords/utm.h"
 #include "gui_harness.h"
 #include "parvell/version.h"
 #include "platform/files.h"
@@ -389,11 +390,18 @@ TEST_F(ProgramStart, F1OpensTheManualAtThePageInFront) {
   ASSERT_TRUE(about);
   EXPECT_TRUE(about->window()->isVisible());
   const QString text = about->text();
-  for (const QString& part : {QStringLiteral("Parvell ") + QString::fromLatin1(kVersion),
-                              QStringLiteral("Licence: MIT"), QStringLiteral("Qt ") + QString::fromLatin1(qVersion()),
-                              QStringLiteral("GDAL"), QStringLiteral("GeographicLib: not used in this build")}) {
+  for (const QString& part :
+       {QStringLiteral("Parvell ") + QString::fromLatin1(kVersion), QStringLiteral("Licence: MIT"),
+        QStringLiteral("Qt ") + QString::fromLatin1(qVersion()), QStringLiteral("GDAL")}) {
     EXPECT_TRUE(text.contains(part)) << part.toStdString() << " in " << text.toStdString();
   }
+  // GeographicLib is named as used exactly when the build converts UTM with it.
+  const QString geographicLib =
+      utmBuiltIn()
+          ? QStringLiteral("GeographicLib %1, for UTM positions").arg(QString::fromStdString(utmLibraryVersion()))
+          : QStringLiteral("GeographicLib: not in this build (no UTM)");
+  EXPECT_TRUE(text.contains(geographicLib)) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("not used"))) << text.toStdString();
   shot("about", about->window());
 }
 

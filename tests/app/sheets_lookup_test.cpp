@@ -62,10 +62,19 @@ TEST_F(SheetLookup, CodeFieldUpperCasesWhatIsTyped) {
 TEST_F(SheetLookup, RangeErrorKeepsTheFields) {
   click("BUTCODE");
   const QStringList before = fields("dec") + fields("deg") + fields("min");
-  need<QLineEdit>("EDCODE")->setText("39A/1");
+  // A series outside the index, and codes past their grid at every level: none is drawn anywhere.
+  for (const char* code : {"38A/1", "58Z/99", "58Q", "58A/17", "58A/0", "58A/1/10", "58A/1/NE10", "58A/1/XX1"}) {
+    SCOPED_TRACE(code);
+    host.clear();
+    need<QLineEdit>("EDCODE")->setText(code);
+    click("BUTCODE");
+    EXPECT_EQ(host.texts("error"), std::vector<std::string>{"Range check error"});
+    EXPECT_EQ(fields("dec") + fields("deg") + fields("min"), before);
+  }
+  // Series 39 is in the index.
+  need<QLineEdit>("EDCODE")->setText("39P/16");
   click("BUTCODE");
-  EXPECT_EQ(host.texts("error"), std::vector<std::string>{"Range check error"});
-  EXPECT_EQ(fields("dec") + fields("deg") + fields("min"), before);
+  EXPECT_EQ(fields("dec"), QStringList({" 71.75000000", " 72.00000000", " 28.00000000", " 28.25000000"}));
 }
 
 TEST_F(SheetLookup, ComboLooksUpKeyByKey) {
@@ -101,7 +110,7 @@ TEST_F(SheetLookup, ComboLooksUpKeyByKey) {
 TEST_F(SheetLookup, ComboRangeErrorOnTheCompletingKey) {
   auto* cb = need<QComboBox>("CBImg");
   cb->clearEditText();
-  QTest::keyClicks(cb->lineEdit(), "39");
+  QTest::keyClicks(cb->lineEdit(), "38");
   EXPECT_TRUE(host.texts("error").empty());
   const QStringList before = fields("dec");
   QTest::keyClicks(cb->lineEdit(), "A");

@@ -3,6 +3,7 @@
 // memo and its file.
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -53,9 +54,18 @@ TEST_F(TypedAngles, TheTableThroughConvertAndFind) {
     const QString text = pasted(row.text);
     if (text.size() > 32) continue;  // the fields take 32 characters
     SCOPED_TRACE("'" + row.text + "'");
+    host.clear();
     setRow(1, text);
+    setRow(3, QString());
     click("convert");
-    EXPECT_EQ(dec(1).toStdString(), formatReal(12, 8, row.value));
+    // An unreadable row is named and left without a value.
+    if (row.readable) {
+      EXPECT_EQ(dec(1).toStdString(), formatReal(12, 8, row.value));
+      EXPECT_TRUE(host.texts("error").empty());
+    } else {
+      EXPECT_EQ(dec(1), QString());
+      EXPECT_EQ(host.texts("error").size(), 1u);
+    }
 
     // The row as the latitude of Find, at 77 E.
     host.clear();
@@ -68,10 +78,57 @@ TEST_F(TypedAngles, TheTableThroughConvertAndFind) {
       for (const std::string& e : errors) EXPECT_EQ(e.find("is not a"), std::string::npos) << e;
     } else {
       const std::string typed = trimBlanks(gui::textFromQt(text));
-      EXPECT_EQ(errors, Lines{unreadableAngleMessage(typed, "latitude")});
+      // Letters of a latitude and a longitude in one text: named as a pair.
+      EXPECT_EQ(errors, Lines{holdsTwoAngles(typed)
+                                  ? "\"" + withControlsShown(typed) + "\" holds two angles: put each in its own row"
+                                  : unreadableAngleMessage(typed, "latitude")});
       EXPECT_EQ(edcode->text(), "KEPT");  // nothing looked up
     }
   }
+}
+
+// CONVERT names what it cannot read, in one box, and leaves that row's decimal field empty: a
+// decimal comma, and a latitude and longitude pasted into one field. A readable row converts as
+// before, in the same press.
+TEST_F(TypedAngles, ConvertNamesTheRowsItCannotRead) {
+  struct Case {
+    int row;
+    QString deg;
+    std::string box;
+  };
+  const std::vector<Case> cases = {
+      {3, QStringLiteral("28,6139"), "Row 3: \"28,6139\" is not an angle"},
+      {1,
+       utf8("28\xC2\xB0"
+            "36'50\"N 77\xC2\xB0"
+            "12'32\"E"),
+       "Row 1: \"28\xB0"
+       "36'50\"N 77\xB0"
+       "12'32\"E\" holds two angles: put each in its own row"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.box);
+    for (int r = 1; r <= 4; ++r) setRow(r, QStringLiteral("%1").arg(75 + r));
+    setRow(c.row, c.deg);
+    host.clear();
+    click("convert");
+    EXPECT_EQ(host.texts("error"), Lines{c.box});
+    EXPECT_EQ(dec(c.row), QString());
+    for (int r = 1; r <= 4; ++r) {
+      if (r != c.row) {
+        EXPECT_EQ(dec(r), QStringLiteral(" %1.00000000").arg(75 + r));
+      }
+    }
+  }
+  shot("main-coords-convert-unreadable");
+  // The row mended: it converts, and nothing is said.
+  setRow(1, utf8("28\xC2\xB0"
+                 "36'50\"N"));
+  host.clear();
+  click("convert");
+  EXPECT_TRUE(host.texts("error").empty());
+  EXPECT_EQ(dec(1), QStringLiteral(" 28.61388889"));
+  EXPECT_EQ(need<QLabel>("Diflbl")->text(), QStringLiteral("2903.2  x   60.0"));
 }
 
 // The forms of the issue's examples field by field: a letter in any field signs the whole row,

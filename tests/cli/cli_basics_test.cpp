@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,6 +27,37 @@ TEST(Cli, HelpAndUsageErrors) {
 
   EXPECT_EQ(run({}).status, 2);
   EXPECT_EQ(run({"--drives"}).status, 2);
+}
+
+// --help fits a terminal: no line over 80 columns, and the commands read as a list, each usage
+// on a line of its own (indented by two) with its summary beneath it (indented by six).
+TEST(Cli, HelpFitsEightyColumnsAndListsTheCommands) {
+  const std::string help = run({"--help"}).out;
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, nl; (nl = help.find('\n', at)) != std::string::npos; at = nl + 1) {
+    lines.push_back(help.substr(at, nl - at));
+  }
+  for (const std::string& line : lines) EXPECT_LE(line.size(), 80u) << line;
+  const auto commands = std::find(lines.begin(), lines.end(), "Commands:");
+  ASSERT_NE(commands, lines.end());
+  std::vector<std::string> usages;
+  for (auto it = commands + 1; it != lines.end() && !it->empty(); ++it) {
+    if (it->rfind("      ", 0) == 0 || it->rfind("    [", 0) == 0) continue;  // a summary, a usage's rest
+    ASSERT_EQ(it->rfind("  ", 0), 0u) << *it;
+    ASSERT_NE((*it)[2], ' ') << *it;
+    usages.push_back(it->substr(2, it->find(' ', 2) - 2));
+    // The summary follows on the next lines.
+    auto next = it + 1;
+    while (next != lines.end() && next->rfind("    [", 0) == 0) ++next;
+    ASSERT_NE(next, lines.end());
+    EXPECT_EQ(next->rfind("      ", 0), 0u) << *it;
+  }
+  for (const char* name : {"dms", "sheet", "sheet-at", "sheets-in", "soi2mif", "gps", "view", "tabwld"}) {
+    EXPECT_NE(std::find(usages.begin(), usages.end(), name), usages.end()) << name;
+  }
+  // A long usage goes on, indented, with each option and its value kept together.
+  EXPECT_NE(help.find("\n  gps xy|mif|import [--to FILE]"), std::string::npos);
+  EXPECT_EQ(help.find("[--set\n"), std::string::npos);
 }
 
 TEST(Cli, VersionIsOneLineOfTheProjectVersion) {

@@ -182,6 +182,20 @@ std::vector<Tool> tools() {
                {"sheets-in", "76", "11", "77", "12", "--level", "5min", "--to", "c:\\temp\\index.gpkg"},
                true,
                true});
+  // The index layer and the outlines as KML, written without GDAL: one file each, in place by one
+  // rename (the outlines with soi.MIF and soi.MID).
+  t.push_back({"sheets_in_to_kml",
+               [](const TempDrives& d) { putEarlier(d, {"c/temp/index.kml"}); },
+               {"sheets-in", "76", "11", "77", "12", "--level", "5min", "--to", "c:\\temp\\index.kml"},
+               true,
+               true});
+  t.push_back({"soi2mif_to_kml",
+               [soiInputs](const TempDrives& d) {
+                 soiInputs(d);
+                 putEarlier(d, {"c/temp/sheets.kml"});
+               },
+               {"soi2mif", "--to", "c:\\temp\\sheets.kml"},
+               true});
   t.push_back({"palettes",
                [](const TempDrives& d) {
                  for (const char* n : {"Ac10", "Ac20", "Ac100", "RGB", "Composit", "Grey256"}) {

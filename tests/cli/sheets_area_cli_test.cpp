@@ -60,9 +60,9 @@ TEST(CliSheetsIn, BoxesAtEachLevel) {
 TEST(CliSheetsIn, TheWholeIndexWithoutAnArea) {
   const CliRun r = runCli({"sheets-in"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(lineCount(r.out), 13056u);
-  EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "40A/1 G42C1 68 28 68.25 27.75");
-  EXPECT_EQ(lineCount(runCli({"sheets-in", "--level", "1deg"}).out), 816u);
+  EXPECT_EQ(lineCount(r.out), 13312u);
+  EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "39A/1 H42C1 68 32 68.25 31.75");
+  EXPECT_EQ(lineCount(runCli({"sheets-in", "--level", "1deg"}).out), 832u);
 }
 
 TEST(CliSheetsIn, WhatIsRefused) {

@@ -142,6 +142,53 @@ TEST(CliSheet, OpenSeriesNumbersInEverySpelling) {
             "72 12 78 8\n");
 }
 
+// West Rajasthan: series 39 and its Open Series Map numbers, both ways.
+TEST(CliSheet, SeriesThirtyNineBothWays) {
+  const CliRun r = runCli({"sheet", "39L/8", "39L/12", "39P/16", "H42W8", "H42W12", "H42X16", "C 44B/10", "G 45V/16"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "70.25 28.25 70.5 28\n"
+            "70.5 28.25 70.75 28\n"
+            "71.75 28.25 72 28\n"
+            "70.25 28.25 70.5 28\n"
+            "70.5 28.25 70.75 28\n"
+            "71.75 28.25 72 28\n"
+            "79.5 11.75 79.75 11.5\n"
+            "87.75 24.25 88 24\n");
+  struct Case {
+    std::string lat, lon, sheet15, osm15;
+  };
+  const std::vector<Case> cases = {
+      {"28.125", "70.375", "39L/8", "H42W8"},
+      {"28.125", "70.625", "39L/12", "H42W12"},
+      {"28.125", "71.875", "39P/16", "H42X16"},
+      // The OSM numbers the index writes with a slash are printed compact.
+      {"11.625", "79.625", "58M/10", "C44B10"},
+      {"24.125", "87.875", "72P/16", "G45V16"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sheet15);
+    const CliRun at = runCli({"sheet-at", c.lat, c.lon});
+    ASSERT_EQ(at.status, 0) << at.err;
+    EXPECT_NE(at.out.find("\n" + c.sheet15 + " "), std::string::npos) << at.out;
+    EXPECT_NE(at.out.find("\n" + c.osm15 + " "), std::string::npos) << at.out;
+  }
+}
+
+// A code past its grid names no sheet: the count would run on into a neighbouring sheet.
+TEST(CliSheet, CodesPastTheirGrid) {
+  const std::vector<std::string> codes = {"58Z/99", "58Q", "58A/17", "58A/0", "58A/1/10", "58A/1/NE10", "58A/1/XX1"};
+  std::vector<std::string> args = {"sheet", "58A/1"};
+  args.insert(args.end(), codes.begin(), codes.end());
+  args.push_back("58A/1/NE2");
+  const CliRun r = runCli(args);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "76 12 76.25 11.75\n76.125 11.958333333 76.166666667 11.916666667\n");
+  std::string err;
+  for (const std::string& code : codes) err += "parvell-cli: \"" + code + "\": Range check error\n";
+  EXPECT_EQ(r.err, err);
+}
+
 TEST(CliSheet, OneLinePerCode) {
   const CliRun r = runCli({"sheet", "58A/1", "58a", " 58", "58A/1/1", "87H/3"});
   EXPECT_EQ(r.status, 0);
@@ -168,7 +215,7 @@ TEST(CliSheet, CodesThatNameNoSheet) {
       {{"!Nil"}, "", "parvell-cli: \"!Nil\"" + range},
       {{"58A", "58", "58B"}, "76 12 77 11\n76 11 77 10\n", "parvell-cli: \"58\"" + range},
       // A series outside the index likewise.
-      {{"58A", "39A", "58B"}, "76 12 77 11\n76 11 77 10\n", "parvell-cli: \"39A\"" + range},
+      {{"58A", "38A", "58B"}, "76 12 77 11\n76 11 77 10\n", "parvell-cli: \"38A\"" + range},
       // Open Series Map numbers outside the series' bands (B-J) and zones (42-47): a letter O
       // typed for the zero of 058A, and numbers far from India.
       {{"O58A"}, "", "parvell-cli: \"O58A\"" + range},
@@ -195,10 +242,10 @@ TEST(CliSheet, CodesThatNameNoSheet) {
 }
 
 TEST(CliSheet, RangeErrorAndUsage) {
-  const CliRun bad = runCli({"sheet", "58A", "39A"});
+  const CliRun bad = runCli({"sheet", "58A", "38A"});
   EXPECT_EQ(bad.status, 1);
   EXPECT_EQ(bad.out, "76 12 77 11\n");
-  EXPECT_EQ(bad.err, "parvell-cli: \"39A\": Range check error\n");
+  EXPECT_EQ(bad.err, "parvell-cli: \"38A\": Range check error\n");
 
   const CliRun none = runCli({"sheet"});
   EXPECT_EQ(none.status, 2);
@@ -238,6 +285,16 @@ TEST(CliSoi2mif, Failures) {
   EXPECT_EQ(osm.status, 1);
   EXPECT_EQ(osm.err, soi + " line 2: Range check error\n");
   EXPECT_FALSE(d.exists("c/temp/soi.MIF"));
+
+  // Codes past their grid stop it on their line, as a series outside the index does.
+  for (const char* code : {"58Z/99", "58Q", "58A/17", "58A/0", "58A/1/10", "58A/1/NE10", "58A/1/XX1"}) {
+    SCOPED_TRACE(code);
+    d.put("c/temp/soi.txt", std::string("58A/1\r\n39P/16\r\n") + code + "\r\n58B\r\n");
+    const CliRun past = runCli(withDrives(d, {"soi2mif"}));
+    EXPECT_EQ(past.status, 1);
+    EXPECT_EQ(past.err, soi + " line 3: Range check error\n");
+    EXPECT_FALSE(d.exists("c/temp/soi.MIF"));
+  }
 
   EXPECT_EQ(runCli(withDrives(d, {"soi2mif", "extra"})).status, 2);
 }
@@ -343,6 +400,31 @@ TEST(CliDms, WarnsOfFieldsThatAreNotNumbers) {
   const std::string dec = d.get("c/temp/dec.txt");
   EXPECT_EQ(std::count(dec.begin(), dec.end(), '\n'), 7);
   EXPECT_NE(dec.find("     0.50000000,    76.25000000\r\n"), std::string::npos);
+
+  // Lines with warnings, each written with its unreadable parts as 0, as these lines were always
+  // written: the warning and the value agree.
+  struct Warned {
+    std::string line, written, field;
+  };
+  const std::vector<Warned> warned = {
+      {"59S~N0.49,77", "     0.00000000,    77.00000000", "Y"},  // letters that disagree: both parts 0
+      {"12N/30S,77", "     0.00000000,    77.00000000", "Y"},
+      {"12N/30/15S,77", "     0.50000000,    77.00000000", "Y"},  // the part without a letter counts
+      {"10/3O,77", "    10.00000000,    77.00000000", "Y"},       // a letter O for a zero
+      {"10/30,76/l5", "    10.50000000,    76.00000000", "X"},    // a letter l for a one
+      {"28,6139", "    28.00000000,  6139.00000000", ""},         // a decimal comma: two fields, no warning
+      {"1N2/30,77", "     0.50000000,    77.00000000", "Y"},
+  };
+  for (const Warned& w : warned) {
+    SCOPED_TRACE(w.line);
+    d.put("c/temp/dms.txt", w.line + "\r\n");
+    const CliRun one = runCli(withDrives(d, {"dms"}));
+    EXPECT_EQ(one.status, 0);
+    EXPECT_EQ(d.get("c/temp/dec.txt"), w.written + "\r\n");
+    EXPECT_EQ(one.err, w.field.empty() ? std::string()
+                                       : "parvell-cli: warning: c:\\temp\\dms.txt line 1: not a number in " + w.field +
+                                             ": " + w.line + "\n");
+  }
 
   std::string many;
   for (int i = 0; i < 25; ++i) many += "bad" + std::to_string(i) + ",76\r\n";

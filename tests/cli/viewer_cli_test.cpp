@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -38,16 +39,29 @@ TEST(CliView, PagesAsLoadAndNextShowThem) {
   BigFileViewer reference;
   reference.open("c:\\temp\\data.bin");
   std::vector<std::string> pages;
-  for (int i = 0; i < 5; ++i) pages.push_back(reference.next());
+  for (int i = 0; i < 3; ++i) pages.push_back(reference.next());  // 251 rows: 3 pages
+  // Past the end, the last page, as the help says and --row and --offset give (never NEXT's one
+  // blank row there).
   for (int n = 1; n <= 5; ++n) {
     const CliRun r = run(d, {"view", "c:\\temp\\data.bin", "--page", std::to_string(n)});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, pages[static_cast<std::size_t>(n - 1)]) << "page " << n;
+    EXPECT_EQ(r.out, pages[static_cast<std::size_t>(std::min(n, 3) - 1)]) << "page " << n;
   }
   EXPECT_EQ(run(d, {"view", "c:\\temp\\data.bin"}).out, pages[0]);
   EXPECT_EQ(run(d, {"view", "--page=3", "c:\\temp\\data.bin"}).out, pages[2]);
-  // Far beyond the end: the empty line, the ruler and the blank row after the last full page.
-  EXPECT_EQ(run(d, {"view", "c:\\temp\\data.bin", "--page", "9000000000000000000"}).out, pages[4]);
+  EXPECT_EQ(run(d, {"view", "c:\\temp\\data.bin", "--page", "9000000000000000000"}).out, pages[2]);
+  EXPECT_EQ(run(d, {"view", "c:\\temp\\data.bin", "--row", "9000"}).out, pages[2]);
+  // A file of exactly three pages, and an empty one.
+  d.put("c/temp/even.bin", pattern(30'000));
+  BigFileViewer even;
+  even.open("c:\\temp\\even.bin");
+  even.next(), even.next();
+  const std::string third = even.next();
+  EXPECT_EQ(run(d, {"view", "c:\\temp\\even.bin", "--page", "4"}).out, third);
+  d.put("c/temp/empty.bin", "");
+  BigFileViewer empty;
+  empty.open("c:\\temp\\empty.bin");
+  EXPECT_EQ(run(d, {"view", "c:\\temp\\empty.bin", "--page", "7"}).out, empty.next());
 }
 
 TEST(CliView, RowAndOffsetOnASparseTenGigabyteFile) {

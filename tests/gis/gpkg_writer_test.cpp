@@ -326,7 +326,7 @@ TEST(GeoPackageIndexFailures, AFailedIndexLayerLeavesTheEarlierFileAndNothingEls
   writeSheetIndexLayer(sheets, SheetLevel::Min15, "c:\\temp\\index.gpkg");
   const std::string file = d.get("c/temp/index.gpkg");
   const Opened db(std::vector<unsigned char>(file.begin(), file.end()));
-  EXPECT_EQ(db.one("SELECT count(*) FROM sheets"), "13056");
+  EXPECT_EQ(db.one("SELECT count(*) FROM sheets"), "13312");
   EXPECT_EQ(db.one("SELECT rtreecheck('rtree_sheets_geom')"), "ok");
 }
 

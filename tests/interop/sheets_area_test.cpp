@@ -144,8 +144,39 @@ TEST_F(SheetsArea, ToWritesALayerOgrinfoReadsWithItsThreeFields) {
   const CliRun r = sheetsIn({"--level", "1deg", "--to", "c:\\temp\\index.gpkg"});
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string info = testing::runShellChecked("ogrinfo -ro -so -al " + testing::shellQuoted(temp("index.gpkg")));
-  EXPECT_TRUE(has(info, "Feature Count: 816")) << info;
+  EXPECT_TRUE(has(info, "Feature Count: 832")) << info;
   EXPECT_TRUE(has(info, "osm: String")) << info;
+}
+
+// The index and the outlines as KML, written by the program itself: GDAL reads every placemark
+// with its name (the code, as the sheet is labelled on a map) and the fields the layer carried
+// through GDAL's writer, and the whole 15' index comes back whole.
+TEST_F(SheetsArea, KmlKeepsEachSheetsNameAndFields) {
+  const CliRun index = sheetsIn({"--level", "15min", "--to", "c:\\temp\\index.kml"});
+  ASSERT_EQ(index.status, 0) << index.err;
+  const std::string summary = testing::runShellChecked("ogrinfo -ro -so -al " +
+                                                       testing::shellQuoted(temp("index.kml")));
+  EXPECT_TRUE(has(summary, "Feature Count: 13312")) << summary;
+  for (const char* field : {"Name: String", "code: String", "osm: String", "level: String"}) {
+    EXPECT_TRUE(has(summary, field)) << field;
+  }
+  const CliRun few = sheetsIn({"76", "11.75", "76.3", "11.9", "--to", "c:\\temp\\few.kml"});
+  ASSERT_EQ(few.status, 0) << few.err;
+  const std::string info = testing::runShellChecked("ogrinfo -ro -al " + testing::shellQuoted(temp("few.kml")));
+  for (const char* part : {"Name (String) = 58A/1\n", "code (String) = 58A/1\n", "osm (String) = C43E1\n",
+                           "Name (String) = 58A/5\n", "osm (String) = C43E5\n", "level (String) = 15min\n",
+                           "POLYGON ((76 12,76.25 12.0,76.25 11.75,76.0 11.75,76 12))"}) {
+    EXPECT_TRUE(has(info, part)) << part << " in " << info;
+  }
+  // Sheet outlines: the code as name and field, the codes as typed (series 39 among them).
+  drives.put("c/temp/soi.txt", "58A/1\r\n39P/16\r\n");
+  const CliRun soi = testing::runCli({"--drives", drives.root().string(), "soi2mif", "--to", "c:\\temp\\soi.kml"});
+  ASSERT_EQ(soi.status, 0) << soi.err;
+  const std::string outlines = testing::runShellChecked("ogrinfo -ro -al " + testing::shellQuoted(temp("soi.kml")));
+  for (const char* part : {"Feature Count: 2", "Name (String) = 39P/16\n", "code (String) = 39P/16\n",
+                           "POLYGON ((71.75 28.25,72.0 28.25,72 28,71.75 28.0,71.75 28.25))"}) {
+    EXPECT_TRUE(has(outlines, part)) << part << " in " << outlines;
+  }
 }
 
 // The GeoPackage index layer is written without GDAL: GDAL must read it as it reads its own, use

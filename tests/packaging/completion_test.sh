@@ -51,7 +51,12 @@ expect "" parvell-cli sheet 58   # a sheet code: nothing offered, the default co
 # Every command of --help, with its literal words (gps xy) and options, read here with awk
 # rather than as the completion's generator reads it.
 help=$("$cli" --help) || { echo "FAIL: $cli --help"; exit 1; }
-usages=$(awk '/^Commands:/ {on = 1; next} on && /^$/ {on = 0} on && /^  [a-z]/ {sub(/^  /, ""); sub(/   .*/, ""); print}' <<<"$help")
+# A usage is its line and the lines indented by four blanks below it; its summary is indented by six.
+usages=$(awk '/^Commands:/ {on = 1; next}
+  on && /^$/ {on = 0; if (u != "") print u; u = ""}
+  on && /^  [a-z]/ {if (u != "") print u; u = substr($0, 3); next}
+  on && /^    [^ ]/ {sub(/^ +/, ""); u = u " " $0}
+  END {if (u != "") print u}' <<<"$help")
 [[ -n "$usages" ]] || { echo "FAIL: no commands in $cli --help"; exit 1; }
 count=0
 while read -r name second rest; do

@@ -24,7 +24,12 @@ normal() { sed -e 's/\xe2\x80\x90/-/g; s/\xe2\x88\x92/-/g' | tr -s ' \t\n' ' '; 
 text=$(normal <"$scratch/text")
 failures=0
 help=$("$program" --help) || { echo "FAIL: $program --help"; exit 1; }
-entries=$(awk '/^(Options|Commands):$/ {on = 1; next} on && /^$/ {on = 0} on && /^  [^ ]/ {sub(/^  /, ""); print}' <<<"$help")
+# An entry is its line and the more deeply indented lines below it (a usage's rest, its summary).
+entries=$(awk '/^(Options|Commands):$/ {on = 1; next}
+  on && /^$/ {on = 0; if (e != "") print e; e = ""}
+  on && /^  [^ ]/ {if (e != "") print e; e = substr($0, 3); next}
+  on && /^   +[^ ]/ {sub(/^ +/, ""); e = e " " $0}
+  END {if (e != "") print e}' <<<"$help")
 [[ -n "$entries" ]] || { echo "FAIL: no options or commands in $program --help"; exit 1; }
 while IFS= read -r entry; do
   # The usage with its summary, as one run of text: a usage alone could be found elsewhere.

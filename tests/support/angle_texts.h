@@ -4,9 +4,9 @@
 // these rows alike. Marks stand in code page 1252 (the single bytes) and in UTF-8 (a file saved
 // by a modern editor, a command line, a web page).
 //
-// A row that is not readable still has a value: what the file tools write for it, with the
-// parts that are not numbers as 0 (and no sign from letters that disagree); the lookups refuse
-// such a text instead.
+// A row that is not readable still has a value: what the file tools write for it, with each part
+// they cannot read as 0 (a part that is no number, and the parts whose letters disagree), as
+// they have always read such lines; the lookups and CONVERT refuse such a text instead.
 
 #include <string>
 #include <vector>
@@ -50,7 +50,8 @@ inline const std::vector<AngleText>& angleTexts() {
       {"S12/30", -12.5}, {"12/30S", -12.5}, {"12/S30", -12.5}, {"12/30/15S", -k12_30_15},
       {"12/30/S15", -k12_30_15}, {"12/30/w15", -k12_30_15}, {"12N/30n", 12.5},
       // Letters that disagree, or a letter inside a number, are no angle.
-      {"12N/30S", 12.5, kUnreadable}, {"N12S", 12.0, kUnreadable}, {"12E/30N", 12.5, kUnreadable},
+      {"12N/30S", 0.0, kUnreadable}, {"N12S", 0.0, kUnreadable}, {"12E/30N", 0.0, kUnreadable},
+      {"59S~N0.49", 0.0, kUnreadable}, {"12N~30~15S", 0.5, kUnreadable},
       {"1N2/30", 0.5, kUnreadable},
       // Degree marks: the degree sign, the ordinal sign, "d" after a number.
       {"12\xB0" "30'15\"", k12_30_15}, {"12\xC2\xB0" "30'15\"", k12_30_15},

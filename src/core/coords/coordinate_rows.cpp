@@ -1,5 +1,7 @@
 #include "coords/coordinate_rows.h"
 
+#include <string>
+
 #include "util/dms.h"
 #include "util/numbers.h"
 #include "util/text.h"
@@ -28,16 +30,31 @@ std::string rowText(const DmsRowTexts& row) {
   return out;
 }
 
+bool rowHoldsTwoAngles(const DmsRowTexts& row) {
+  return holdsTwoAngles(row.deg) || holdsTwoAngles(row.min) || holdsTwoAngles(row.sec);
+}
+
 ConvertedRows convertRows(const std::array<DmsRowTexts, 4>& rows) {
   ConvertedRows out;
   std::array<double, 4> v{};
   for (std::size_t i = 0; i < 4; ++i) {
-    v[i] = rowValue(rows[i].deg, rows[i].min, rows[i].sec);
-    out.dec[i] = formatReal(12, 8, v[i]);
+    bool readable;
+    v[i] = rowValue(rows[i].deg, rows[i].min, rows[i].sec, readable);
+    const bool pair = rowHoldsTwoAngles(rows[i]);
+    if (readable && !pair) {
+      out.dec[i] = formatReal(12, 8, v[i]);
+      continue;
+    }
+    if (!out.unreadable.empty()) out.unreadable += '\n';
+    const std::string typed = "\"" + withControlsShown(rowText(rows[i])) + "\"";
+    out.unreadable += "Row " + std::to_string(i + 1) + ": " + typed +
+                      (pair ? " holds two angles: put each in its own row" : " is not an angle");
   }
-  const double a = (v[1] - v[0]) * 60;
-  const double b = (v[3] - v[2]) * 60;
-  out.difference = formatReal(6, 1, a) + "  x " + formatReal(6, 1, b);
+  if (out.unreadable.empty()) {
+    const double a = (v[1] - v[0]) * 60;
+    const double b = (v[3] - v[2]) * 60;
+    out.difference = formatReal(6, 1, a) + "  x " + formatReal(6, 1, b);
+  }
   return out;
 }
 

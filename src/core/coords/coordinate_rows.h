@@ -25,9 +25,18 @@ double rowValue(std::string_view deg, std::string_view min, std::string_view sec
 // by a blank.
 std::string rowText(const DmsRowTexts& row);
 
+// True when a row's fields hold two angles (a latitude and longitude pasted together, see
+// holdsTwoAngles); such a row is unreadable.
+bool rowHoldsTwoAngles(const DmsRowTexts& row);
+
 struct ConvertedRows {
-  std::array<std::string, 4> dec;  // each in 12 characters with 8 decimals
+  std::array<std::string, 4> dec;  // each in 12 characters with 8 decimals; empty for a row not read
   std::string difference;          // "  60.0  x   60.0": rows 2-1 and 4-3 in minutes
+  // Empty when every row read as an angle. Otherwise what the user is told, a line for each row
+  // that did not: "Row 3: \"28,6139\" is not an angle", or for a pasted pair "Row 1: \"...\" holds
+  // two angles: put each in its own row". Such a row's decimal field is left empty rather than
+  // showing a value far from what was meant, and the difference, which would use it, is empty.
+  std::string unreadable;
 };
 
 ConvertedRows convertRows(const std::array<DmsRowTexts, 4>& rows);

@@ -11,6 +11,7 @@
 #include "util/dms.h"
 
 #if PARVELL_HAVE_GEOGRAPHICLIB
+#include <GeographicLib/Config.h>
 #include <GeographicLib/UTMUPS.hpp>
 #endif
 
@@ -109,6 +110,8 @@ namespace {
 
 bool utmBuiltIn() { return true; }
 
+std::string utmLibraryVersion() { return GEOGRAPHICLIB_VERSION_STRING; }
+
 LonLat utmToLonLat(const UtmPosition& position, std::string_view typed) {
   if (position.zone < 1 || position.zone > 60) notPosition(typed, "no zone " + std::to_string(position.zone));
   // A point on a band's edge may come back a hair to either side of it: the letter of either
@@ -164,6 +167,8 @@ UtmPosition utmOf(LonLat point) {
 #else
 
 bool utmBuiltIn() { return false; }
+
+std::string utmLibraryVersion() { return {}; }
 
 LonLat utmToLonLat(const UtmPosition&, std::string_view) { throw RunError(Fault::Convert, 0, kNoUtmMessage); }
 

@@ -18,6 +18,9 @@ inline constexpr const char* kNoUtmMessage = "This build of Parvell has no UTM (
 // False in a build made without GeographicLib.
 bool utmBuiltIn();
 
+// The version of GeographicLib this build converts with ("2.1.2"); empty without it.
+std::string utmLibraryVersion();
+
 struct UtmPosition {
   int zone = 0;       // 1..60
   bool north = true;  // hemisphere

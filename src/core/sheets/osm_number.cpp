@@ -1,7 +1,9 @@
 #include "sheets/osm_number.h"
 
 #include <cmath>
+#include <cstdint>
 
+#include "sheets/sheet_grid.h"
 #include "util/text.h"
 
 namespace parvell {
@@ -47,6 +49,13 @@ class Reader {
     ++i_;
     return c - 'A';
   }
+  // One character c, with the blanks before it; false (and nothing taken) when it is not next.
+  bool take(char c) {
+    skipBlanks();
+    if (i_ >= s_.size() || s_[i_] != c) return false;
+    ++i_;
+    return true;
+  }
   // One or two digits; -1 when there are none (or three or more).
   int number() {
     skipBlanks();
@@ -75,6 +84,8 @@ std::optional<OsmParts> parseOsm(std::string_view text) {
   p.degree = r.letter('A' + kDegreeSheets - 1);
   if (p.degree < 0) return std::nullopt;
   if (r.atEnd()) return p;
+  // The index itself writes some numbers with a slash before the 15 minute sheet (C 44B/10).
+  r.take('/');
   p.sheet15 = r.number();
   if (p.sheet15 < 1 || p.sheet15 > kSheets15) return std::nullopt;
   if (!r.atEnd()) return std::nullopt;
@@ -102,13 +113,6 @@ SheetExtent extentOf(const OsmParts& p) {
   return {west, north, east, north - step};
 }
 
-// The cell of size `cell` that holds v, counted from `origin` upwards (west and south edges are
-// a cell's own), kept inside 0..cells-1 where rounding puts v a hair outside its parent.
-int cellFrom(double origin, double v, double cell, int cells) {
-  const int k = static_cast<int>(std::floor((v - origin) / cell));
-  return k < 0 ? 0 : (k >= cells ? cells - 1 : k);
-}
-
 }  // namespace
 
 std::optional<SheetExtent> osmExtentOf(std::string_view text) {
@@ -118,30 +122,33 @@ std::optional<SheetExtent> osmExtentOf(std::string_view text) {
 }
 
 std::optional<std::string> osmNumberAt(double longitude, double latitude, OsmLevel level) {
+  // Far outside (or not a number): said before any arithmetic on it.
+  if (!(std::fabs(longitude) <= 360.0 && std::fabs(latitude) <= 90.0)) return std::nullopt;
+  // On the sheet grid, as every finder of sheets puts a point, then whole units only: the bands,
+  // zones and sheets all have edges on it.
+  constexpr std::int64_t u = kGridUnitsPerDegree;
+  const std::int64_t x = gridCell(longitude) + 180 * u;  // from 180 W, so every number is positive
+  const std::int64_t y = gridCell(latitude);
   // The same bands and zones as the reader takes, so every number given here reads back.
-  const double south = kFirstBand * 4.0;
-  const double north = (kLastBand + 1) * 4.0;
-  const double west = (kFirstZone - 31) * 6.0;
-  const double east = (kLastZone - 30) * 6.0;
-  if (!(latitude >= south && latitude < north && longitude >= west && longitude < east)) return std::nullopt;
-  const int band = kFirstBand + cellFrom(south, latitude, 4.0, kLastBand - kFirstBand + 1);
-  const int zoneIndex = kFirstZone - 1 + cellFrom(west, longitude, 6.0, kLastZone - kFirstZone + 1);
+  const std::int64_t south = kFirstBand * 4 * u, north = (kLastBand + 1) * 4 * u;
+  const std::int64_t west = (kFirstZone - 1) * 6 * u, east = kLastZone * 6 * u;
+  if (!(y >= south && y < north && x >= west && x < east)) return std::nullopt;
+  const auto band = static_cast<int>(y / (4 * u));
+  const auto zone = static_cast<int>(x / (6 * u)) + 1;
   std::string text(1, static_cast<char>('A' + band));
-  text += std::to_string(zoneIndex + 1);
+  text += std::to_string(zone);
   if (level == OsmLevel::Zone) return text;
 
-  const double zoneWest = zoneIndex * 6.0 - 180.0;
-  const double bandSouth = band * 4.0;
-  const int column = cellFrom(zoneWest, longitude, 1.0, kZoneColumns);
-  const int rowFromSouth = cellFrom(bandSouth, latitude, 1.0, 4);
-  const int row = 3 - rowFromSouth;
-  text += static_cast<char>('A' + row * kZoneColumns + column);
+  const std::int64_t zoneWest = (zone - 1) * 6 * u;
+  const std::int64_t bandSouth = band * 4 * u;
+  const auto column = static_cast<int>((x - zoneWest) / u);
+  const auto rowFromSouth = static_cast<int>((y - bandSouth) / u);
+  text += static_cast<char>('A' + (3 - rowFromSouth) * kZoneColumns + column);
   if (level == OsmLevel::Degree) return text;
 
-  const double degreeWest = zoneWest + column;
-  const double degreeSouth = bandSouth + rowFromSouth;
-  const int column15 = cellFrom(degreeWest, longitude, 0.25, 4);
-  const int row15 = 3 - cellFrom(degreeSouth, latitude, 0.25, 4);
+  constexpr std::int64_t s15 = kNumberLevel.units;
+  const auto column15 = static_cast<int>((x - zoneWest - column * u) / s15);
+  const auto row15 = 3 - static_cast<int>((y - bandSouth - rowFromSouth * u) / s15);
   text += std::to_string(column15 * 4 + row15 + 1);
   return text;
 }

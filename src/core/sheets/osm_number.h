@@ -18,7 +18,8 @@ namespace parvell {
 
 // The box of an OSM number at the zone level (C43), the one-degree level (C43X) or the 15 minute
 // level (C43X15). Letters in either case; blanks are allowed between the parts ("C 43X15",
-// "c 43 x 15"). Only the bands B to J and the zones 42 to 47, which meet the sheet index, hold
+// "c 43 x 15"), and a slash between the one-degree letter and the 15 minute number ("C 44B/10",
+// as the index itself writes some). Only the bands B to J and the zones 42 to 47, which meet the sheet index, hold
 // the series. Empty when the text is not such a number, so that it can be read as a degree
 // sheet code instead.
 std::optional<SheetExtent> osmExtentOf(std::string_view text);

@@ -9,6 +9,8 @@ namespace parvell {
 
 namespace {
 
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
 // The code being read; every step takes characters off its front.
 class CodeText {
  public:
@@ -38,21 +40,22 @@ class CodeText {
 
   // The first two characters read as a number: blanks and one "+" skipped, then the digits up
   // to the first other character. "1/" reads 1, "NW" reads 0.
-  std::int32_t piece() const {
+  // `written` is set when the piece holds digits and reads 0.
+  std::int32_t piece(bool* writtenZero = nullptr) const {
     const std::size_t n = text_.size() < 2 ? text_.size() : 2;
     std::size_t i = 0;
     while (i < n && isBlank(text_[i])) ++i;
     if (i < n && text_[i] == '+') ++i;
+    const std::size_t digits = i;
     std::int32_t value = 0;
     for (; i < n && text_[i] >= '0' && text_[i] <= '9'; ++i) value = value * 10 + (text_[i] - '0');
+    if (writtenZero && i > digits && value == 0) *writtenZero = true;
     return value;
   }
 
  private:
   std::string text_;
 };
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::int32_t quadrantOf(std::string_view pair) {
   if (pair == "NW") return 1;
@@ -77,17 +80,21 @@ SheetCodeParts parseSheetCode(std::string_view code) {
   t.drop(1);
   // A quadrant straight after the letter (58A/NW) stands where the number would: make that
   // number an explicit 0 so that the quadrant is read in its own place below.
-  if (t.size() > 2 && t.secondIsOneOf('N', 'S')) t.insertZero();
+  const bool quadrantAfterLetter = t.size() > 2 && t.secondIsOneOf('N', 'S');
+  if (quadrantAfterLetter) t.insertZero();
   t.dropSlash();
+  // A zero put in stands for a number that is not there; a 0 the user wrote is one (58A/0).
+  const bool ownDigits = !quadrantAfterLetter && (!t.secondIs('/') || isDigit(t.first()));
   t.insertZeroBeforeSlash();  // a one-digit number: 1/1 reads as 01/1
-  parts.number = t.piece();
+  parts.number = t.piece(ownDigits ? &parts.zeroCell : nullptr);
   t.drop(2);
   t.dropSlash();
   if (t.empty()) return parts;
 
+  const bool ownSubDigits = !t.secondIs('/') || isDigit(t.first());
   t.insertZeroBeforeSlash();
   if (isDigit(t.first())) {
-    parts.subNumber = t.piece();
+    parts.subNumber = t.piece(ownSubDigits ? &parts.zeroCell : nullptr);
     t.drop(3);  // the piece and the separator behind it
   }
   if (t.empty()) return parts;
@@ -96,7 +103,10 @@ SheetCodeParts parseSheetCode(std::string_view code) {
   t.drop(2);
   // The 2.5 minute cell follows the quadrant letters directly: NE2 is cell 2, while in NE/2
   // the rest is not a number and the level is left out.
-  if (!t.empty()) parts.quadNumber = textToInt(t.rest());
+  if (!t.empty()) {
+    parts.quadNumber = textToInt(t.rest());
+    if (parts.quadNumber == 0 && isDigit(trimBlanks(t.rest()).c_str()[0])) parts.zeroCell = true;
+  }
   return parts;
 }
 

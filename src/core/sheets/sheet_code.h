@@ -16,6 +16,9 @@ struct SheetCodeParts {
   std::int32_t subNumber = -1;   // 5 minute cell, 1..9
   std::int32_t quadrant = -1;    // NW 1, SW 2, NE 3, SE 4
   std::int32_t quadNumber = -1;  // 2.5 minute cell written straight after the quadrant, 1..9
+  // A number, 5 minute number or 2.5 minute number written as 0 (58A/0, 58A/1/0, 58A/1/NE0):
+  // the piece is there and reads 0, where an absent or unreadable one also reads 0.
+  bool zeroCell = false;
 
   bool operator==(const SheetCodeParts&) const = default;
 };

@@ -10,6 +10,8 @@
 #include <optional>
 #include <string_view>
 
+#include "sheets/sheet_grid.h"
+
 namespace parvell {
 
 // Decimal degrees: longitudes West and East, latitudes North and South.
@@ -22,25 +24,14 @@ struct SheetExtent {
   bool operator==(const SheetExtent&) const = default;
 };
 
-struct SeriesCorner {
-  int west;   // longitude of the north-west corner, whole degrees
-  int north;  // latitude of the north-west corner
-};
-
-// The north-west corner of a series sheet; empty for a series the index does not hold
-// (the index holds 40..88 and 91..92).
-std::optional<SeriesCorner> seriesOrigin(int series);
-
-// The series sheet that holds a point (a sheet's west and south edges are its own); empty when
-// no series of the index holds it.
-std::optional<int> seriesAt(double longitude, double latitude);
-
 // The extent of the sheet a code names. Only the first 255 characters count; the caller trims
 // (the parser itself drops one leading blank or "0"). A code shorter than 3 characters, or one
 // that names no series (its series reads 0 or 1, as "A58" or "!Nil"), gives 0, 0, 0, 0.
-// A series number outside the index raises "Range check error". An Open Series Map number
-// (C43X15, C 43X15, C43X, C43) is read as such; see sheets/osm_number.h.
-// Levels are not checked against their grid: letter "Q" is the 1 degree sheet east of "M".
+// A series number outside the index raises "Range check error", and so does a level past its
+// grid, which no sheet has: a letter after P, a number outside 1..16, a 5 minute number outside
+// 1..9, a 2.5 minute number outside 1..9 or one behind something that is not a quadrant
+// (58Q, 58A/17, 58A/0, 58A/1/10, 58A/1/NE10, 58A/1/XX1). An Open Series Map number (C43X15,
+// C 43X15, C43X/15, C43X, C43) is read as such; see sheets/osm_number.h.
 SheetExtent sheetExtentOf(std::string_view code);
 
 // False for a code that has no extent of its own, for which sheetExtentOf gives 0, 0, 0, 0:

@@ -8,25 +8,15 @@
 #include "platform/errors.h"
 #include "sheets/osm_number.h"
 #include "sheets/sheet_extent.h"
+#include "sheets/sheet_grid.h"
 #include "util/dms.h"
+#include "util/text.h"
 
 namespace parvell {
 
 namespace {
 
-// Every edge of every level lies on the 2.5 minute grid (1/24 degree), so the point is placed on
-// that grid once and every level is then found by integer division: no rounding can put a point
-// in a child that its parent does not hold. The boxes sheetExtentOf gives are sums of inexact
-// steps (the south edge of 58P/16/SE9 is 7.9999999999999991, not 8), so a coordinate within a
-// hair (4e-9 degree, half a millimetre) of a grid line is read as lying on it.
-constexpr int kUnitsPerDegree = 24;
-constexpr double kSnap = 1e-7;  // in grid units
-
-std::int64_t gridIndex(double degrees) {
-  const double x = degrees * kUnitsPerDegree;
-  const double nearest = std::nearbyint(x);
-  return static_cast<std::int64_t>(std::fabs(x - nearest) <= kSnap ? nearest : std::floor(x));
-}
+constexpr std::int64_t kUnitsPerDegree = kGridUnitsPerDegree;
 
 // A box by its north-west corner in grid units.
 struct Corner {
@@ -54,25 +44,26 @@ SheetsAtPoint sheetsAt(double longitude, double latitude) {
   if (!(std::fabs(longitude) <= 360.0 && std::fabs(latitude) <= 90.0)) {
     throw RunError(Fault::RangeCheck, 0, "Point outside the sheet index");
   }
-  const std::int64_t x = gridIndex(longitude);
-  const std::int64_t y = gridIndex(latitude);  // the grid row whose south edge is y / 24
-  // The centre of the point's 2.5 minute cell: clear of every edge, so the series search cannot
-  // disagree with the integer arithmetic below.
-  const double cellLon = (static_cast<double>(x) + 0.5) / kUnitsPerDegree;
-  const double cellLat = (static_cast<double>(y) + 0.5) / kUnitsPerDegree;
-  const std::optional<int> series = seriesAt(cellLon, cellLat);
+  // The point's 2.5 minute cell; every level is then found by integer division, so no rounding
+  // can put a point in a child that its parent does not hold.
+  const std::int64_t x = gridCell(longitude);
+  const std::int64_t y = gridCell(latitude);  // the grid row whose south edge is y / 24
+  const std::optional<int> series = seriesOfCell(x, y);
   if (!series) throw RunError(Fault::RangeCheck, 0, "Point outside the sheet index");
 
   const SeriesCorner origin = *seriesOrigin(*series);
   const Corner seriesCorner{origin.west * kUnitsPerDegree, origin.north * kUnitsPerDegree};
   Corner degree, sheet15, cell5, quadrant, cell25;
   SheetsAtPoint out;
-  const int letter = cellOf(seriesCorner, 4, 24, x, y, degree);
+  const auto cell = [&](const Corner& parent, const GridLevel& l, Corner& child) {
+    return cellOf(parent, l.columns, l.units, x, y, child);
+  };
+  const int letter = cell(seriesCorner, kLetterLevel, degree);
   out.codes[0] = std::to_string(*series) + static_cast<char>('A' + letter - 1);
-  out.codes[1] = out.codes[0] + "/" + std::to_string(cellOf(degree, 4, 6, x, y, sheet15));
-  out.codes[2] = out.codes[1] + "/" + std::to_string(cellOf(sheet15, 3, 2, x, y, cell5));
-  out.codes[3] = out.codes[1] + "/" + quadrantName(cellOf(sheet15, 2, 3, x, y, quadrant));
-  out.codes[4] = out.codes[3] + std::to_string(cellOf(quadrant, 3, 1, x, y, cell25));
+  out.codes[1] = out.codes[0] + "/" + std::to_string(cell(degree, kNumberLevel, sheet15));
+  out.codes[2] = out.codes[1] + "/" + std::to_string(cell(sheet15, kSubNumberLevel, cell5));
+  out.codes[3] = out.codes[1] + "/" + quadrantName(cell(sheet15, kQuadrantLevel, quadrant));
+  out.codes[4] = out.codes[3] + std::to_string(cell(quadrant, kQuadNumberLevel, cell25));
 
   // The degree and OSM grids share their 15 minute sheets: name the OSM sheets from the centre
   // of the 15 minute sheet.
@@ -86,6 +77,11 @@ SheetsAtPoint sheetsAt(double longitude, double latitude) {
 namespace {
 
 double rowAngle(const DmsRowTexts& row, const char* what) {
+  // A latitude and longitude pasted into one row would give a place between the two.
+  if (rowHoldsTwoAngles(row)) {
+    throw RunError(Fault::Convert, 0,
+                   "\"" + withControlsShown(rowText(row)) + "\" holds two angles: put each in its own row");
+  }
   bool readable;
   const double value = rowValue(row.deg, row.min, row.sec, readable);
   if (!readable) throw RunError(Fault::Convert, 0, unreadableAngleMessage(rowText(row), what));

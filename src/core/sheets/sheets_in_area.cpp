@@ -11,6 +11,7 @@
 #include "platform/errors.h"
 #include "sheets/sheet_code.h"
 #include "sheets/sheet_finder.h"
+#include "sheets/sheet_grid.h"
 #include "util/dms.h"
 #include "util/text.h"
 
@@ -23,48 +24,24 @@ struct LevelInfo {
   int unitsPerDegree;  // cells of the level along one degree
 };
 
-constexpr std::array<LevelInfo, 5> kLevels{{{"1deg", 1}, {"15min", 4}, {"5min", 12}, {"7.5min", 8}, {"2.5min", 24}}};
+constexpr LevelInfo levelInfo(const char* name, const GridLevel& g) { return {name, kGridUnitsPerDegree / g.units}; }
+
+constexpr std::array<LevelInfo, 5> kLevels{{levelInfo("1deg", kLetterLevel), levelInfo("15min", kNumberLevel),
+                                            levelInfo("5min", kSubNumberLevel), levelInfo("7.5min", kQuadrantLevel),
+                                            levelInfo("2.5min", kQuadNumberLevel)}};
 
 const LevelInfo& infoOf(SheetLevel level) { return kLevels[static_cast<std::size_t>(level)]; }
 
-// Coordinates are worked in units of the level's cell, where every sheet edge is a whole number.
-// The numbers reach us from reprojection or from sums of inexact steps (the south edge of
-// 58P/16/SE9 is 7.9999999999999991), so within a hair of a grid line (as sheetsAt reads a point)
-// a coordinate is taken to lie on it.
-constexpr double kSnap = 1e-7;
+// Coordinates are worked in units of the level's cell, where every sheet edge is a whole number,
+// put on the sheet grid as sheetsAt puts a point. Where an edge of the area crosses a band the
+// crossing is computed, and put on the grid by the same tolerance.
+double snapped(double x, int n) { return snapLevelUnits(x, n); }
 
-double snapped(double x) {
-  const double nearest = std::nearbyint(x);
-  return std::fabs(x - nearest) <= kSnap ? nearest : x;
-}
-
-std::int64_t cellIndex(double x) { return static_cast<std::int64_t>(std::floor(snapped(x))); }
+std::int64_t cellIndex(double x, int n) { return floorCell(snapped(x, n)); }
 
 struct Point {
   double u, v;
 };
-
-// The index's bounding box in whole degrees, from its series sheets: nothing outside it has a
-// sheet, so no work is spent there (a world-wide polygon would otherwise have millions of cells).
-struct IndexBox {
-  int west = 1000, south = 1000, east = -1000, north = -1000;
-};
-
-const IndexBox& indexBox() {
-  static const IndexBox box = [] {
-    IndexBox b;
-    for (int s = 0; s < 100; ++s) {
-      if (const std::optional<SeriesCorner> c = seriesOrigin(s)) {
-        b.west = std::min(b.west, c->west);
-        b.east = std::max(b.east, c->west + 4);
-        b.north = std::max(b.north, c->north);
-        b.south = std::min(b.south, c->north - 4);
-      }
-    }
-    return b;
-  }();
-  return box;
-}
 
 // The cells an area meets, as (row, column) in units of the level, clipped to the index's box.
 class CellSet {
@@ -101,14 +78,14 @@ class CellSet {
 
 bool finite(const LonLat& p) { return std::isfinite(p.lon) && std::isfinite(p.lat); }
 
-Point toGrid(const LonLat& p, int n) { return {snapped(p.lon * n), snapped(p.lat * n)}; }
+Point toGrid(const LonLat& p, int n) { return {levelUnits(p.lon, n), levelUnits(p.lat, n)}; }
 
 // The first and last cell of a run [lo, hi] of a coordinate, where an end that is open (not part
 // of the run) and on a grid line leaves out the cell that begins there.
-std::pair<std::int64_t, std::int64_t> cellsOfRun(double lo, double hi, bool hiOpen) {
-  const std::int64_t first = cellIndex(lo);
-  std::int64_t last = cellIndex(hi);
-  const double h = snapped(hi);
+std::pair<std::int64_t, std::int64_t> cellsOfRun(double lo, double hi, bool hiOpen, int n) {
+  const std::int64_t first = cellIndex(lo, n);
+  std::int64_t last = cellIndex(hi, n);
+  const double h = snapped(hi, n);
   if (hiOpen && h == std::floor(h) && last > first) --last;
   return {first, last};
 }
@@ -116,10 +93,10 @@ std::pair<std::int64_t, std::int64_t> cellsOfRun(double lo, double hi, bool hiOp
 // The cells a closed segment owns a point of: those whose box [i, i+1) x [j, j+1) it meets.
 // Row by row, the parameters t of the segment inside the row's band [j, j+1), with the end at
 // j + 1 open; the columns of the u values over those t, likewise open at an open end.
-void addSegment(CellSet& cells, Point a, Point b) {
+void addSegment(CellSet& cells, Point a, Point b, int n) {
   const double du = b.u - a.u, dv = b.v - a.v;
-  const std::int64_t rowLo = cellIndex(std::min(a.v, b.v));
-  const std::int64_t rowHi = cellIndex(std::max(a.v, b.v));
+  const std::int64_t rowLo = cellIndex(std::min(a.v, b.v), n);
+  const std::int64_t rowHi = cellIndex(std::max(a.v, b.v), n);
   for (std::int64_t j = std::max(rowLo, cells.rowMin()); j <= std::min(rowHi, cells.rowEnd() - 1); ++j) {
     double tLo = 0.0, tHi = 1.0;
     bool loOpen = false, hiOpen = false;
@@ -135,7 +112,7 @@ void addSegment(CellSet& cells, Point a, Point b) {
       if (tLo > tHi || (tLo == tHi && (loOpen || hiOpen))) continue;
     }
     if (du == 0.0) {
-      cells.add(j, cellIndex(a.u));
+      cells.add(j, cellIndex(a.u, n));
       continue;
     }
     double uLo = a.u + tLo * du, uHi = a.u + tHi * du;
@@ -144,7 +121,7 @@ void addSegment(CellSet& cells, Point a, Point b) {
       std::swap(uLo, uHi);
       uHiOpen = loOpen;
     }
-    const auto [first, last] = cellsOfRun(uLo, uHi, uHiOpen);
+    const auto [first, last] = cellsOfRun(uLo, uHi, uHiOpen, n);
     cells.addRun(j, first, last);
   }
 }
@@ -154,8 +131,8 @@ void addLine(CellSet& cells, const std::vector<LonLat>& line, int n) {
   for (const LonLat& p : line) {
     if (!finite(p)) continue;
     const Point q = toGrid(p, n);
-    if (previous) addSegment(cells, *previous, q);
-    else addSegment(cells, q, q);
+    if (previous) addSegment(cells, *previous, q, n);
+    else addSegment(cells, q, q, n);
     previous = q;
   }
 }
@@ -193,7 +170,7 @@ void addPolygon(CellSet& cells, const std::vector<std::vector<LonLat>>& rings, i
   if (edges.empty()) return;
   // A polygon without area (its vertices on one line) still marks where it is, as that line.
   if (twiceArea == 0.0) {
-    for (const Edge& e : edges) addSegment(cells, e.a, e.b);
+    for (const Edge& e : edges) addSegment(cells, e.a, e.b, n);
     return;
   }
 
@@ -234,8 +211,8 @@ void addPolygon(CellSet& cells, const std::vector<std::vector<LonLat>>& rings, i
         if (e.a.u != std::floor(e.a.u)) cells.add(j, static_cast<std::int64_t>(std::floor(e.a.u)));
         continue;
       }
-      const double u1 = snapped(e.a.u + (bandLo - e.a.v) * du / dv);
-      const double u2 = snapped(e.a.u + (bandHi - e.a.v) * du / dv);
+      const double u1 = snapped(e.a.u + (bandLo - e.a.v) * du / dv, n);
+      const double u2 = snapped(e.a.u + (bandHi - e.a.v) * du / dv, n);
       const double lo = std::min(u1, u2), hi = std::max(u1, u2);
       if (lo == hi) {
         if (lo != std::floor(lo)) cells.add(j, static_cast<std::int64_t>(std::floor(lo)));
@@ -332,7 +309,7 @@ std::vector<AreaSheet> sheetsInArea(const AreaShapes& area, SheetLevel level) {
   for (const auto& polygon : area.polygons) addPolygon(cells, polygon, n);
   for (const auto& line : area.lines) addLine(cells, line, n);
   for (const LonLat& p : area.points) {
-    if (finite(p)) cells.add(cellIndex(p.lat * n), cellIndex(p.lon * n));
+    if (finite(p)) cells.add(floorCell(levelUnits(p.lat, n)), floorCell(levelUnits(p.lon, n)));
   }
   return sheetsOfCells(level, cells.take());
 }

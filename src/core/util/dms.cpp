@@ -1,6 +1,8 @@
 #include "util/dms.h"
 
+#include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "util/numbers.h"
@@ -54,32 +56,51 @@ constexpr TypedMark kMarks[] = {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The last character of s that is not a blank, or 0.
-char lastNonBlank(std::string_view s) {
-  std::size_t n = s.size();
-  while (n > 0 && isBlank(s[n - 1])) --n;
-  return n == 0 ? '\0' : s[n - 1];
-}
+// What each byte can begin: a mark of several bytes (tried in kMarks' order, UTF-8 forms first),
+// or a mark of its own byte (its plain character), or neither (0): so a text of plain digits and
+// separators costs one look-up a byte, not a comparison with every mark.
+struct MarkTable {
+  bool longer[256] = {};
+  char single[256] = {};
+  constexpr MarkTable() {
+    for (const TypedMark& m : kMarks) {
+      const auto first = static_cast<unsigned char>(m.bytes[0]);
+      if (m.bytes.size() > 1) {
+        longer[first] = true;
+      } else if (single[first] == 0) {
+        single[first] = m.plain;
+      }
+    }
+  }
+};
+constexpr MarkTable kMarkTable;
 
 // The text with every way of ending a part as "~" and every minus as "-". A "d" or "D" straight
 // after a number (blanks between allowed) is the degree mark of a keyboard without one.
 std::string withUniformSeparators(std::string_view text) {
   std::string out;
   out.reserve(text.size());
+  // The last byte written that is not a blank, for the "d" rule.
+  char before = '\0';
   for (std::size_t i = 0; i < text.size();) {
-    bool matched = false;
-    for (const TypedMark& m : kMarks) {
-      if (text.substr(i, m.bytes.size()) == m.bytes) {
-        out += m.plain;
-        i += m.bytes.size();
-        matched = true;
-        break;
+    const char c = text[i];
+    const auto byte = static_cast<unsigned char>(c);
+    char written = 0;
+    std::size_t length = 1;
+    if (kMarkTable.longer[byte]) {
+      for (const TypedMark& m : kMarks) {
+        if (m.bytes.size() > 1 && text.substr(i, m.bytes.size()) == m.bytes) {
+          written = m.plain;
+          length = m.bytes.size();
+          break;
+        }
       }
     }
-    if (matched) continue;
-    const char c = text[i++];
-    const char before = lastNonBlank(out);
-    out += (c == 'd' || c == 'D') && (isDigit(before) || before == '.') ? '~' : c;
+    if (written == 0) written = kMarkTable.single[byte];
+    if (written == 0) written = (c == 'd' || c == 'D') && (isDigit(before) || before == '.') ? '~' : c;
+    out += written;
+    if (!isBlank(written)) before = written;
+    i += length;
   }
   return out;
 }
@@ -153,6 +174,43 @@ std::string withoutHemisphere(std::string_view part, Hemisphere& hemisphere) {
   return s;
 }
 
+// The form nearly every line of a survey file has: digits, one "." a part at most, the plain
+// separators, perhaps a leading minus, nothing else (no blank, letter, mark or second sign).
+// Read in place, part by part, with the same arithmetic as below, so the value is the same to the
+// last bit; empty when the text is not of that form (or a part would not read), for the full
+// reading to take it.
+std::optional<double> plainAngle(std::string_view text) {
+  if (text.empty() || text.size() > 64) return std::nullopt;
+  bool negative = false;
+  std::size_t i = 0;
+  if (text[0] == '-') negative = true, i = 1;
+  double sum = 0.0;
+  double divisor = 1.0;
+  for (;;) {
+    const std::size_t start = i;
+    bool digits = false;
+    while (i < text.size() && ((text[i] >= '0' && text[i] <= '9') || text[i] == '.')) {
+      digits = digits || text[i] != '.';
+      ++i;
+    }
+    const std::size_t end = i;
+    if (i < text.size() && text[i] != '~' && text[i] != '/' && text[i] != ':') return std::nullopt;
+    if (end - start > kStr32) return std::nullopt;
+    double value = 0.0;
+    if (end > start) {
+      if (!digits) return std::nullopt;
+      const auto [ptr, ec] = std::from_chars(text.data() + start, text.data() + end, value);
+      if (ec != std::errc() || ptr != text.data() + end) return std::nullopt;
+    }
+    sum += value / divisor;
+    divisor *= 60.0;
+    if (i == text.size()) break;
+    ++i;  // the separator
+  }
+  // + 0.0: an angle of zero is plain 0, never "-0".
+  return (negative ? -sum : sum) + 0.0;
+}
+
 }  // namespace
 
 double dmsToDecimal(std::string_view text) {
@@ -162,17 +220,26 @@ double dmsToDecimal(std::string_view text) {
 
 double dmsToDecimal(std::string_view text, bool& readable) {
   readable = true;
+  if (const std::optional<double> plain = plainAngle(text)) return *plain;
   const std::string s = withBlanksBetweenNumbersSeparated(withUniformSeparators(cut(trimBlanks(cut(text, 64)), 64)));
   Hemisphere hemisphere;
   // With a leading minus every part counts by its size alone, as the parts of an angle written
   // with one do ("-12~-30" is 12 and 30 minutes, south or west).
   bool negative = false;
   double sum = 0.0;
+  // The sum of the parts without a letter: when the letters disagree, the parts that carry them
+  // cannot be read and count 0, as a part that is no number does.
+  double sumWithoutLetters = 0.0;
   double divisor = 1.0;
   std::string_view rest(s);
   for (bool first = true;; first = false) {
     const std::size_t sep = rest.find('~');
+    const char lettersBefore = hemisphere.letter;
+    hemisphere.letter = 0;
     std::string part = withoutHemisphere(rest.substr(0, sep).substr(0, kStr32), hemisphere);
+    const bool lettered = hemisphere.letter != 0;
+    if (!lettered) hemisphere.letter = lettersBefore;
+    if (lettered && lettersBefore != 0 && lettersBefore != hemisphere.letter) hemisphere.disagree = true;
     // The minus of the whole angle may follow a hemisphere letter ("S-12~30").
     if (first && !part.empty() && part.front() == '-') {
       negative = true;
@@ -181,7 +248,9 @@ double dmsToDecimal(std::string_view text, bool& readable) {
     bool read;
     const double value = textToReal(part, read);
     readable = readable && read;
-    sum += (negative ? std::fabs(value) : value) / divisor;
+    const double term = (negative ? std::fabs(value) : value) / divisor;
+    sum += term;
+    if (!lettered) sumWithoutLetters += term;
     divisor *= 60.0;
     if (sep == std::string_view::npos) break;
     rest.remove_prefix(sep + 1);
@@ -189,11 +258,30 @@ double dmsToDecimal(std::string_view text, bool& readable) {
   double value = negative ? -sum : sum;
   if (hemisphere.disagree) {
     readable = false;
+    value = negative ? -sumWithoutLetters : sumWithoutLetters;
   } else if (hemisphere.letter == 'S' || hemisphere.letter == 'W') {
     value = -std::fabs(value);
   }
   // + 0.0: an angle of zero is plain 0, never "-0" in a file or a field.
   return value + 0.0;
+}
+
+bool holdsTwoAngles(std::string_view typed) {
+  const std::string text = cut(typed, 64);
+  // A hemisphere letter is one that stands alone, no letter beside it ("28.6139 N", "E76", "50\"N").
+  const auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  bool latitude = false, longitude = false;
+  int degreeSigns = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const auto byte = static_cast<unsigned char>(c);
+    // The degree and ordinal signs, in code page 1252 or after UTF-8's lead byte.
+    if (byte == 0xB0 || byte == 0xBA) ++degreeSigns;
+    if (!isHemisphere(c)) continue;
+    if ((i > 0 && isLetter(text[i - 1])) || (i + 1 < text.size() && isLetter(text[i + 1]))) continue;
+    (upper(c) == 'N' || upper(c) == 'S' ? latitude : longitude) = true;
+  }
+  return (latitude && longitude) || degreeSigns >= 2;
 }
 
 std::string angleFieldText(std::string_view field) {

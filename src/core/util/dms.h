@@ -35,6 +35,11 @@ double dmsToDecimal(std::string_view text);
 // hemisphere letters in agreement.
 double dmsToDecimal(std::string_view text, bool& readable);
 
+// True when a text holds two angles, as a latitude and longitude pasted together into one field
+// ("28°36'50\"N 77°12'32\"E"): its hemisphere letters name both a latitude (N, S) and a longitude
+// (E, W), or it carries two degree signs. Such a text is unreadable as one angle too.
+bool holdsTwoAngles(std::string_view text);
+
 // A field of an angle typed in a box of its own (degrees, minutes, seconds), ready to be joined
 // with the next by "~": its marks written as "~", and a mark typed after its last number ("12°",
 // "30′") dropped, since the join separates the fields already. A "~", "/" or ":" at its end

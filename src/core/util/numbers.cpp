@@ -135,7 +135,9 @@ std::string formatReal(int w, int d, double x) {
     return str32(s);
   }
   if (w > 0 && s.size() < static_cast<std::size_t>(w)) s.insert(0, static_cast<std::size_t>(w) - s.size(), ' ');
-  return str32(s);
+  // Cut in place (as str32 would): a file of a million lines formats two million of these.
+  if (s.size() > kStr32) s.resize(kStr32);
+  return s;
 }
 
 std::string nextField(std::string& line) {

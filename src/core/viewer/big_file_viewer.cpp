@@ -163,6 +163,15 @@ std::string BigFileViewer::goToOffset(std::int64_t offset) {
   return pageAfterRows(offset / kViewerRowBytes);
 }
 
+std::string BigFileViewer::page(std::int64_t n) {
+  if (!file_) throwIo(io::NotOpen);
+  const std::int64_t last = rowsBeforeLastPage(file_->size()) / kViewerPageRows + 1;
+  if (n < 1) n = 1;
+  if (n > last) n = last;
+  skipPages(n - 1 - rows_ / kViewerPageRows);
+  return next();
+}
+
 void BigFileViewer::skipPages(std::int64_t count) {
   if (count <= 0) return;
   if (!file_) throwIo(io::NotOpen);

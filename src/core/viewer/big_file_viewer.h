@@ -122,6 +122,11 @@ class BigFileViewer {
   // The state count NEXTs would leave, without reading or building their pages.
   void skipPages(std::int64_t count);
 
+  // Page n (from 1) as LOAD and n-1 NEXTs count them: the page after (n-1) x 100 rows. A page past
+  // the file's last gives the last page, as goToRow does for a row past the end (NEXT alone
+  // shows one blank row there). "I/O error 103" when no file is open.
+  std::string page(std::int64_t n);
+
   // Where the page shown last stands; "I/O error 103" when no file is open.
   ViewerPlace place() const;
 

@@ -53,7 +53,6 @@ TEST(ConvertRows, RowCases) {
         "36'50\"S",
         "", ""},
        "-28.61388889"},
-      {{"12N", "30S", ""}, " 12.50000000"},  // letters that disagree give no sign
       // Marks of every kind typed after a field's number; blanks between numbers.
       {{"28\xBA", "36\x92", "50\x94"}, " 28.61388889"},
       {{"28d", "36\xB4", "50''"}, " 28.61388889"},
@@ -80,6 +79,66 @@ TEST(ConvertRows, TheTableOfAnglesInTheDegreeField) {
     EXPECT_NEAR(rowValue(row.text, "", "", readable), row.value, 1e-12);
     EXPECT_EQ(readable, row.readable);
   }
+}
+
+// A row that does not read as an angle shows no value (0 or a part of it would be a place far
+// from the one meant) and is named, with what was typed; a pasted latitude-longitude pair is
+// named as such. The readable rows convert as ever.
+TEST(ConvertRows, RowsThatAreNotAnAngleAreNamedAndLeftEmpty) {
+  struct Case {
+    int row;
+    DmsRowTexts texts;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {3, {"28,6139", "", ""}, "Row 3: \"28,6139\" is not an angle"},
+      {1, {"77", "l2", ""}, "Row 1: \"77 l2\" is not an angle"},
+      {2, {"12N", "30S", ""}, "Row 2: \"12N 30S\" is not an angle"},  // letters that disagree
+      {1,
+       {"28\xB0"
+        "36'50\"N 77\xB0"
+        "12'32\"E",
+        "", ""},
+       "Row 1: \"28\xB0"
+       "36'50\"N 77\xB0"
+       "12'32\"E\" holds two angles: put each in its own row"},
+      {4,
+       {"28\xC2\xB0"
+        "36'50\" 77\xC2\xB0"
+        "12'32\"",
+        "", ""},
+       "Row 4: \"28\xC2\xB0"
+       "36'50\" 77\xC2\xB0"
+       "12'32\"\" holds two angles: put each in its own row"},
+      {2, {"28.6139 N 77.2090 E", "", ""}, "Row 2: \"28.6139 N 77.2090 E\" holds two angles: put each in its own row"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    auto rows = designRows();
+    rows[static_cast<std::size_t>(c.row - 1)] = c.texts;
+    const ConvertedRows out = convertRows(rows);
+    EXPECT_EQ(out.unreadable, c.message);
+    EXPECT_EQ(out.dec[static_cast<std::size_t>(c.row - 1)], "");
+    EXPECT_EQ(out.difference, "");
+    for (std::size_t r = 0; r < 4; ++r) {
+      if (r != static_cast<std::size_t>(c.row - 1)) {
+        EXPECT_EQ(out.dec[r], convertRows(designRows()).dec[r]);
+      }
+    }
+  }
+  // Two rows at fault: both named, in one text.
+  auto rows = designRows();
+  rows[0] = {"x", "", ""};
+  rows[3] = {"1O", "", ""};
+  EXPECT_EQ(convertRows(rows).unreadable, "Row 1: \"x\" is not an angle\nRow 4: \"1O\" is not an angle");
+  // One angle with its letter is no pair; the readable rows leave nothing to say.
+  rows = designRows();
+  rows[0] = {
+      "28\xB0"
+      "36'50\"N",
+      "", ""};
+  EXPECT_EQ(convertRows(rows).unreadable, "");
+  EXPECT_EQ(convertRows(rows).dec[0], " 28.61388889");
 }
 
 TEST(ConvertRows, WrongOrderGivesNegativeDifference) {

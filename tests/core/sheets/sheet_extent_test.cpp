@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "expect_fault.h"
 #include "platform/errors.h"
+#include "sheets/osm_number.h"
 #include "sheets/sheet_code.h"
 #include "sheets/sheet_extent.h"
 
@@ -55,7 +57,6 @@ TEST(SheetExtentOf, EveryLevelAndSpelling) {
       {"58A/1/SE", {76.125, 11.875, 76.25, 11.75}},
       {"58A/1/NE2", {76.125, 12 - k24, 76.125 + k24, 12 - 2 * k24}},
       {"58A/1/NE/2", {76.125, 12, 76.25, 11.875}},  // "/2" is not a cell number
-      {"58Q", {80, 12, 81, 11}},                    // no grid check: Q is the sheet east of M
       {" 58", {76, 12, 80, 8}},                     // the series sheet itself
   });
 }
@@ -111,13 +112,13 @@ TEST(SheetExtentOf, CodesWithoutASeriesGiveZeros) {
     EXPECT_EQ(sheetExtentOf(code), SheetExtent{}) << "'" << code << "'";
     EXPECT_FALSE(namesSheet(code)) << "'" << code << "'";
   }
-  for (const char* code : {"58A", " 58", "058A/1", "58a-1", "39A"}) EXPECT_TRUE(namesSheet(code)) << code;
+  for (const char* code : {"58A", " 58", "058A/1", "58a-1", "39A", "38A"}) EXPECT_TRUE(namesSheet(code)) << code;
 }
 
 TEST(SheetExtentOf, SeriesOutsideTheIndexIsARangeError) {
-  const std::vector<std::string> codes = {"39A",   "89A", "90A", "93A", "99A", "2A/1", "10A",
+  const std::vector<std::string> codes = {"38A",   "89A", "90A", "93A", "99A", "2A/1", "10A",
                                           "  58A",  // one blank goes, the series then reads 5
-                                          "390"};
+                                          "380"};
   for (const auto& code : codes) {
     try {
       sheetExtentOf(code);
@@ -126,6 +127,55 @@ TEST(SheetExtentOf, SeriesOutsideTheIndexIsARangeError) {
       EXPECT_EQ(e.fault(), Fault::RangeCheck) << code;
       EXPECT_STREQ(e.what(), "Range check error");
     }
+  }
+}
+
+TEST(SheetExtentOf, SeriesThirtyNine) {
+  // West Rajasthan, north of 40 and 41: the sheets the index holds there.
+  expectExtents({
+      {"39L/8", {70.25, 28.25, 70.5, 28}},
+      {"39L/12", {70.5, 28.25, 70.75, 28}},
+      {"39P/16", {71.75, 28.25, 72, 28}},
+      {"39A", {68, 32, 69, 31}},
+      {" 39", {68, 32, 72, 28}},
+      {"H42W8", {70.25, 28.25, 70.5, 28}},
+      {"H42W12", {70.5, 28.25, 70.75, 28}},
+      {"H42X16", {71.75, 28.25, 72, 28}},
+  });
+}
+
+TEST(SheetExtentOf, OsmNumbersWithASlash) {
+  // The index itself writes a few numbers so; they read as the compact ones.
+  const SheetExtent c44b10{79.5, 11.75, 79.75, 11.5};
+  const SheetExtent g45v16{87.75, 24.25, 88, 24};
+  expectExtents({
+      {"C 44B/10", c44b10},
+      {"C44B/10", c44b10},
+      {"c44b / 10", c44b10},
+      {"C44B10", c44b10},
+      {"58M/10", c44b10},
+      {"G 45V/16", g45v16},
+      {"G45V/16", g45v16},
+      {"72P/16", g45v16},
+  });
+  // A slash anywhere else, or with no number behind it, is no OSM number (nor a degree code).
+  for (const char* text : {"C44B/", "C/44B10", "C44/B10", "C44B//10", "C44B/17"}) {
+    EXPECT_FALSE(osmExtentOf(text).has_value()) << text;
+    EXPECT_FALSE(namesSheet(text)) << text;
+  }
+}
+
+TEST(SheetExtentOf, CodesPastTheirGridAreARangeError) {
+  // No sheet has such a code: the count would run on into a neighbouring sheet (58Q is the
+  // degree sheet east of 58M, 58A/17 lies in 58E), so a typo would become a box elsewhere.
+  const std::vector<std::string> codes = {
+      "58Z/99",   "58Q",     "58Q/1",      "58[",       "58A/17",    "58A/99",       "58A/0",    "58A/00", "58A/0/1",
+      "58A/1/10", "58A/1/0", "58A/1/NE10", "58A/1/NE0", "58A/1/XX1", "58A/1/1/NW10", "58A/NE10", "58a/17",
+  };
+  for (const auto& code : codes) {
+    SCOPED_TRACE(code);
+    EXPECT_TRUE(namesSheet(code));
+    testing::expectRangeCheck([&] { sheetExtentOf(code); });
   }
 }
 

@@ -63,7 +63,7 @@ TEST(SheetsAt, RoundTripOfCodesAtEveryLevel) {
 }
 
 TEST(SheetsAt, RoundTripOfEvery15MinuteSheetOfEverySeries) {
-  for (int series = 40; series <= 92; ++series) {
+  for (int series = 39; series <= 92; ++series) {
     if (!seriesOrigin(series)) continue;
     for (char letter = 'A'; letter <= 'P'; ++letter) {
       for (int number = 1; number <= 16; ++number) {
@@ -139,7 +139,8 @@ TEST(SheetsAt, PublishedSheets) {
 TEST(SheetsAt, PointsOutsideTheIndex) {
   const std::vector<std::pair<double, double>> outside = {
       {70.0, 10.0},   // west of series 42..50, south of 40..41
-      {71.9, 28.0},   // the northern edge of series 40 is not its own
+      {71.9, 32.0},   // the northern edge of series 39 is not its own
+      {67.9, 30.0},   // west of series 39
       {76.0, 40.0},   // north of the index
       {76.0, 3.99},   // south of series 59
       {100.0, 30.0},  // the eastern edge of 91
@@ -178,6 +179,18 @@ TEST(SheetsAtRows, ReadsTheRowsOrSaysWhichIsNoAngle) {
       {{"77", "l2", ""}, {"28", "", ""}, "\"77 l2\" is not a longitude"},
       {{"77", "", ""}, {" 12N ", "30S", ""}, "\"12N 30S\" is not a latitude"},
       {{"abc", "", ""}, {"def", "", ""}, "\"abc\" is not a longitude"},
+      // A pasted pair, with or without its letters, is no one angle.
+      {{"77", "", ""},
+       {"28\xB0"
+        "36'50\" 77\xB0"
+        "12'32\"",
+        "", ""},
+       "\"28\xB0"
+       "36'50\" 77\xB0"
+       "12'32\"\" holds two angles: put each in its own row"},
+      {{"28.6139 N 77.2090 E", "", ""},
+       {"28", "", ""},
+       "\"28.6139 N 77.2090 E\" holds two angles: put each in its own row"},
   };
   for (const Case& c : cases) {
     try {

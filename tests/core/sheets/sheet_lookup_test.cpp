@@ -72,7 +72,7 @@ TEST(SheetDecimalsWhileTyping, KeyByKey) {
 }
 
 TEST(SheetLookup, SeriesOutsideTheIndexIsARangeError) {
-  for (const char* code : {"39A", "89A/1"}) {
+  for (const char* code : {"38A", "89A/1"}) {
     EXPECT_THROW(sheetFieldsOf(code), RunError) << code;
     EXPECT_THROW(sheetDecimalsWhileTyping(code), RunError) << code;
   }

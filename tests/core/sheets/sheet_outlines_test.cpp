@@ -107,7 +107,7 @@ TEST(WriteSheetOutlines, BadSeriesStopsAndKeepsTheEarlierFile) {
   testing::TempDrives drives;
   drives.put("c/temp/soi.MIF", "earlier");
   drives.put("c/temp/soi.MID", "earlier labels");
-  drives.put("c/temp/soi.txt", "58A\r\n39A\r\n58B\r\n");
+  drives.put("c/temp/soi.txt", "58A\r\n38A\r\n58B\r\n");
   ScriptedHost host;
   try {
     writeSheetOutlines(host);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -213,12 +215,33 @@ TEST(SheetsInArea, PolygonsAgreeWithPointInPolygonAtSheetCentres) {
 }
 
 TEST(SheetsInArea, TheWholeIndexAtEachLevel) {
-  EXPECT_EQ(sheetIndex(SheetLevel::Degree1).size(), 816u);
+  EXPECT_EQ(sheetIndex(SheetLevel::Degree1).size(), 832u);
   const std::vector<AreaSheet> sheets = sheetIndex(SheetLevel::Min15);
-  ASSERT_EQ(sheets.size(), 13056u);
-  EXPECT_EQ(sheets.front().code, "40A/1");
-  EXPECT_EQ(sheets[1].code, "40A/2");
-  EXPECT_EQ(sheets[16].code, "40B/1");
+  ASSERT_EQ(sheets.size(), 13312u);
+  EXPECT_EQ(sheets.front().code, "39A/1");
+  EXPECT_EQ(sheets[1].code, "39A/2");
+  EXPECT_EQ(sheets[16].code, "39B/1");
+  EXPECT_EQ(sheets[256].code, "40A/1");
+  // Series 39 whole, with its Open Series Map numbers: the three sheets of the Survey's index
+  // there among them.
+  const auto find = [&](const std::string& code) {
+    return std::find_if(sheets.begin(), sheets.end(), [&](const AreaSheet& s) { return s.code == code; });
+  };
+  struct Row {
+    std::string code, osm;
+    SheetExtent extent;
+  };
+  for (const Row& row : std::vector<Row>{{"39L/8", "H42W8", {70.25, 28.25, 70.5, 28}},
+                                         {"39L/12", "H42W12", {70.5, 28.25, 70.75, 28}},
+                                         {"39P/16", "H42X16", {71.75, 28.25, 72, 28}},
+                                         {"39A/1", "H42C1", {68, 32, 68.25, 31.75}}}) {
+    const auto it = find(row.code);
+    ASSERT_NE(it, sheets.end()) << row.code;
+    EXPECT_EQ(it->osm, row.osm);
+    EXPECT_EQ(it->extent, row.extent);
+  }
+  EXPECT_EQ(std::count_if(sheets.begin(), sheets.end(), [](const AreaSheet& s) { return s.code.rfind("39", 0) == 0; }),
+            256);
   EXPECT_EQ(sheets.back().code, "92P/16");
   // Every sheet once, and each where sheetsAt finds it.
   std::set<std::string> seen;
@@ -226,7 +249,7 @@ TEST(SheetsInArea, TheWholeIndexAtEachLevel) {
     ASSERT_TRUE(seen.insert(s.code).second) << s.code;
     ASSERT_EQ(sheetsAt((s.extent.west + s.extent.east) / 2, (s.extent.north + s.extent.south) / 2).codes[1], s.code);
   }
-  EXPECT_EQ(sheetIndex(SheetLevel::Min2_5).size(), 470016u);
+  EXPECT_EQ(sheetIndex(SheetLevel::Min2_5).size(), 479232u);
 }
 
 TEST(SheetsInArea, CodeOrderFollowsTheGridNotTheAlphabet) {
