@@ -122,6 +122,17 @@ TEST_F(SheetLookup, ComboRangeErrorOnTheCompletingKey) {
   EXPECT_EQ(cb->currentText(), "!Nil58A");
   EXPECT_EQ(fields("dec"), QStringList({"  0.000000", "  0.000000", "  0.000000", "  0.000000"}));
   EXPECT_EQ(host.texts("error").size(), 1u);
+  // A code past its grid, typed key by key: 58A/1 is a sheet, its next key makes one that names
+  // none, and the fields keep the sheet's box.
+  cb->clearEditText();
+  host.clear();
+  QTest::keyClicks(cb->lineEdit(), "58A/1");
+  const QStringList sheet = fields("dec");
+  EXPECT_EQ(sheet, QStringList({" 76.000000", " 76.250000", " 11.750000", " 12.000000"}));
+  EXPECT_TRUE(host.texts("error").empty());
+  QTest::keyClicks(cb->lineEdit(), "7");
+  EXPECT_EQ(host.texts("error"), std::vector<std::string>{"Range check error"});
+  EXPECT_EQ(fields("dec"), sheet);
 }
 
 TEST_F(SheetLookup, FindFillsTheCodeAndTheListCoarsestFirst) {

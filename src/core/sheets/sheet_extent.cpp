@@ -51,8 +51,9 @@ SheetExtent sheetExtentOf(std::string_view code) {
   // A degree sheet code always starts with a digit (or a blank or "0" before one), an OSM
   // number with a letter: such texts read as no sheet before, so the two never collide.
   if (const std::optional<SheetExtent> osm = osmExtentOf(code)) return *osm;
-  if (!namesSheet(code)) return {};
+  // Read once; a series of 1 or less names no sheet (namesSheet's rule).
   const SheetCodeParts parts = parseSheetCode(code);
+  if (parts.series < 2) return {};
   const std::optional<SeriesCorner> origin = seriesOrigin(parts.series);
   if (!origin || pastGrid(parts)) throwFault(Fault::RangeCheck);
 

@@ -19,7 +19,8 @@ constexpr int kGridUnitsPerDegree = 24;
 // A position this close to a grid line (in degrees, about 0.05 mm on the ground) is on it. The
 // boxes of codes are sums of inexact steps (the south edge of 58P/16/SE9 is 7.9999999999999991,
 // not 8) and numbers come back from other programs' files a few units of the last digit off:
-// both are far inside it, while anything a user types or a receiver gives is far outside.
+// both are far inside it, while a position typed or given by a receiver to any useful precision
+// (a millimetre is 1e-8 degree) is outside it unless it is on the line.
 constexpr double kEdgeTolerance = 5e-10;
 
 // One level of the grid: how it divides its parent (column-wise from the north-west corner,

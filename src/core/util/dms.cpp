@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -174,6 +175,28 @@ std::string withoutHemisphere(std::string_view part, Hemisphere& hemisphere) {
   return s;
 }
 
+// A decimal of at most 15 digits and one point, as survey notes write them (12.345), read as the
+// quotient of two doubles that hold the digits and the power of ten exactly: one correctly rounded
+// division, so the same double as from_chars gives. False for any other text.
+bool exactDecimal(std::string_view digits, double& value) {
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  std::uint64_t mantissa = 0;
+  int count = 0, decimals = -1;
+  for (const char c : digits) {
+    if (c == '.') {
+      if (decimals >= 0) return false;
+      decimals = 0;
+      continue;
+    }
+    if (++count > 15) return false;
+    mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
+    if (decimals >= 0) ++decimals;
+  }
+  value = static_cast<double>(mantissa) / kPowers[decimals < 0 ? 0 : decimals];
+  return true;
+}
+
 // The form nearly every line of a survey file has: digits, one "." a part at most, the plain
 // separators, perhaps a leading minus, nothing else (no blank, letter, mark or second sign).
 // Read in place, part by part, with the same arithmetic as below, so the value is the same to the
@@ -199,8 +222,10 @@ std::optional<double> plainAngle(std::string_view text) {
     double value = 0.0;
     if (end > start) {
       if (!digits) return std::nullopt;
-      const auto [ptr, ec] = std::from_chars(text.data() + start, text.data() + end, value);
-      if (ec != std::errc() || ptr != text.data() + end) return std::nullopt;
+      if (!exactDecimal(text.substr(start, end - start), value)) {
+        const auto [ptr, ec] = std::from_chars(text.data() + start, text.data() + end, value);
+        if (ec != std::errc() || ptr != text.data() + end) return std::nullopt;
+      }
     }
     sum += value / divisor;
     divisor *= 60.0;

@@ -1,5 +1,6 @@
 #include "util/numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -127,16 +128,21 @@ std::string formatReal(int w, int d, double x) {
   const int decimals = freeMode ? 9 : (d < 0 ? 0 : d);
   char buf[400];
   const auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, decimals);
-  std::string s(buf, res.ptr);
+  const auto length = static_cast<std::size_t>(res.ptr - buf);
   if (freeMode) {
+    std::string s(buf, length);
     // Trailing zeros go, then a "." left at the end; leading blanks never arise here.
     while (!s.empty() && s.back() == '0') s.pop_back();
     if (!s.empty() && s.back() == '.') s.pop_back();
     return str32(s);
   }
-  if (w > 0 && s.size() < static_cast<std::size_t>(w)) s.insert(0, static_cast<std::size_t>(w) - s.size(), ' ');
-  // Cut in place (as str32 would): a file of a million lines formats two million of these.
-  if (s.size() > kStr32) s.resize(kStr32);
+  // The blanks first, then the digits, cut as str32 cuts: a file of a million lines formats two
+  // million of these.
+  const std::size_t pad = w > 0 && length < static_cast<std::size_t>(w) ? static_cast<std::size_t>(w) - length : 0;
+  std::string s;
+  s.reserve(std::min(pad + length, kStr32));
+  s.append(std::min(pad, kStr32), ' ');
+  s.append(buf, std::min(length, kStr32 - s.size()));
   return s;
 }
 

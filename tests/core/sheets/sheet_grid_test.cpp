@@ -93,14 +93,18 @@ bool holds(const SheetExtent& e, double lon, double lat) {
          gridUnits(e.south) <= gridUnits(lat) && gridUnits(lat) < gridUnits(e.north);
 }
 
-TEST(SheetGrid, EveryFinderAgreesOnPointsOnAndBesideEveryEdge) {
-  // Points on an edge of a sheet of some level (as sheetExtentOf gives the edge), or beside it by
-  // 1e-9 to 1e-6 degree either way, anywhere along it: the finder, the area reader (of the point
-  // and of a box a tenth of the nearest offset wide around it), the Open Series Map numbering and
-  // the box of the code found must all name the same sheet at every level.
-  constexpr int kPoints = 1'000'000;
+// Points on an edge of a sheet of some level (as sheetExtentOf gives the edge), or beside it by
+// 1e-9 to 1e-6 degree either way, anywhere along it: the finder, the area reader (of the point
+// and of a box a tenth of the nearest offset wide around it), the Open Series Map numbering and
+// the box of the code found must all name the same sheet at every level. 1,000,000 points in
+// four shards of their own random points, which the test command runs side by side.
+class SheetGridShard : public ::testing::TestWithParam<int> {};
+
+TEST_P(SheetGridShard, EveryFinderAgreesOnPointsOnAndBesideEveryEdge) {
+  constexpr int kShards = 4;
+  constexpr int kPoints = 1'000'000 / kShards;
   constexpr double kBox = 1e-10;
-  std::mt19937_64 rng(34);
+  std::mt19937_64 rng(34 + static_cast<unsigned>(GetParam()) * 7919);
   std::uniform_real_distribution<double> along(0.02, 0.98);
   std::uniform_real_distribution<double> exponent(-9.0, -6.0);
   int failures = 0;
@@ -146,6 +150,8 @@ TEST(SheetGrid, EveryFinderAgreesOnPointsOnAndBesideEveryEdge) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Points, SheetGridShard, ::testing::Range(0, 4));
 
 }  // namespace
 }  // namespace parvell
