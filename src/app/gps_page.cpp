@@ -247,12 +247,35 @@ void GpsPage::addStation() {
   showNextSerial(added.nextSerial);
 }
 
+void GpsPage::markSaved() { savedText_ = memo_->toPlainText(); }
+
+bool GpsPage::hasUnsavedStations() const { return memo_->toPlainText() != savedText_ && holdsPoints(memoLines()); }
+
+bool GpsPage::mayClose() {
+  if (!hasUnsavedStations()) return true;
+  switch (ctx_.host.askSaveDiscardCancel(std::string("The point set has stations that are not saved. Save them to ") +
+                                         kPointSetName + "?")) {
+    case SaveAnswer::Save: saveCsv(); return !hasUnsavedStations();
+    case SaveAnswer::Discard:
+      // Said once: the window that closes keeps the memo, and a later close does not ask again.
+      markSaved();
+      return true;
+    case SaveAnswer::Cancel: break;
+  }
+  return false;
+}
+
 void GpsPage::saveCsv() {
-  ctx_.run([&] { savePointSet(ctx_.host, memoLines()); });
+  ctx_.run([&] {
+    if (savePointSet(ctx_.host, memoLines())) markSaved();
+  });
 }
 
 void GpsPage::loadCsv() {
-  ctx_.run([&] { memo_->setPlainText(textToQt(memoText(loadPointSet(ctx_.host)))); });
+  ctx_.run([&] {
+    memo_->setPlainText(textToQt(memoText(loadPointSet(ctx_.host))));
+    markSaved();
+  });
 }
 
 // The points of a GIS file appended to the memo as ADD would append them, numbered on from Edsl;
@@ -296,7 +319,12 @@ void GpsPage::drawPreviewWhile(const std::function<void(GpsPreview&)>& exportWit
 void GpsPage::saveAsMif() {
   ctx_.run([&] {
     drawPreviewWhile([&](GpsPreview& preview) {
-      parvell::saveAsMif(ctx_.host, ctx_.state, gps_, preview, {.memoLines = memoLines(), .gisFile = std::nullopt});
+      const std::vector<std::string> lines = memoLines();
+      const QString text = memo_->toPlainText();
+      // Save as MIF writes the memo to gps1.csv first, whatever comes of the export after it.
+      const bool written = holdsPoints(lines);
+      parvell::saveAsMif(ctx_.host, ctx_.state, gps_, preview, {.memoLines = lines, .gisFile = std::nullopt});
+      if (written) savedText_ = text;
     });
   });
 }
@@ -312,9 +340,11 @@ void GpsPage::exportToGisFile() {
         export_->window(),
         exportQuestion(QStringLiteral("Export"), ctx_.state.workFolder, "gps.gpkg", GisOutput::Traverse));
     if (!fileName) return;
+    const QString text = memo_->toPlainText();
     drawPreviewWhile([&](GpsPreview& preview) {
       parvell::saveAsMif(ctx_.host, ctx_.state, gps_, preview, {.memoLines = lines, .gisFile = *fileName});
     });
+    savedText_ = text;
   });
 }
 

@@ -45,6 +45,9 @@ int importIntoSet(CommandContext& ctx, const Options& o, const std::vector<std::
   source.layer = lastValue(o, "--layer").value_or("");
   // The page's set name at start.
   const std::string set = lastValue(o, "--set").value_or("SET-");
+  // Ser is the first of six comma-separated fields: a comma in it would shift every record's
+  // fields one place along.
+  if (set.find(',') != std::string::npos) throw UsageError("--set NAME cannot hold a comma: " + set);
   GisWarnings leftOut;
   const bool added = importPointsIntoSetFile(ctx.host, o.words[1], source, set, &leftOut);
   warnEach(ctx.err, leftOut);

@@ -11,11 +11,13 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <cmath>
+#include <functional>
 
 #include "gui_harness.h"
 #include "picture_box.h"
 #include "tool_layout.h"
 #include "tool_page_layout.h"
+#include "util/numbers.h"
 
 namespace parvell::testing {
 namespace {
@@ -338,6 +340,123 @@ TEST_F(GpsPage, NothingOverlapsAtAnySize) {
     }
     shot(QStringLiteral("gps-page-") + at, scr2());
   }
+}
+
+// Save CSV on a memo without a station (after a restart, say) says so and writes nothing: the
+// day's saved gps1.csv is never emptied by it.
+TEST_F(GpsPage, SaveCsvOnAnEmptyMemoKeepsTheSavedSet) {
+  const std::string saved = "SET-1, 12~0~0, 76~0~0, Well,45,500\r\nSET-2, 12~0~36, 76~0~36, Temple,,\r\n";
+  drives.put("c/temp/gps1.csv", saved);
+  for (const QString memoText : {QString(), QStringLiteral("\n  \n")}) {
+    host.clear();
+    need<QPlainTextEdit>("Memgps")->setPlainText(memoText);
+    click("butsavecsv");
+    EXPECT_EQ(host.texts("information"), Lines{"No points to save..."});
+    EXPECT_TRUE(host.texts("error").empty());
+    EXPECT_EQ(drives.get("c/temp/gps1.csv"), saved);
+  }
+  shot("gps-save-empty", scr2());
+}
+
+// Stations added or edited since the last save are never lost without a question: closing the
+// tools window (its CLOSE, its close box) or ending the program (File -> Exit, EXIT) asks Save /
+// Discard / Cancel. Cancel keeps the window and the memo, Save writes gps1.csv first, Discard
+// closes; nothing unsaved closes without a word.
+TEST_F(GpsPage, UnsavedStationsAskBeforeClosing) {
+  struct Case {
+    const char* what;
+    std::function<void()> close;
+    bool endsProgram;
+  };
+  const std::vector<Case> cases = {
+      {"CLOSE", [this] { click("Butgpsclose"); }, false},
+      {"the tools window's close box", [this] { scr2()->close(); }, false},
+      {"File -> Exit",
+       [this] {
+         scr2()->hide();  // back on the main window as CLOSE would leave it, without its question
+         scr()->show();
+         trigger("Exi1");
+       },
+       true},
+      {"the main window's close box",
+       [this] {
+         scr2()->hide();
+         scr()->show();
+         scr()->close();
+       },
+       true},
+  };
+  const std::string question = "The point set has stations that are not saved. Save them to c:\\temp\\gps1.csv?";
+  for (const Case& c : cases) {
+    for (const SaveAnswer answer : {SaveAnswer::Cancel, SaveAnswer::Discard, SaveAnswer::Save}) {
+      SCOPED_TRACE(std::string(c.what) + " answered " + std::to_string(static_cast<int>(answer)));
+      program.reset();
+      drives.put("c/temp/gps1.csv", "earlier\r\n");
+      start();
+      trigger("Gpstocsv1");
+      host.clear();
+      // Answered after the first Save / Discard / Cancel: a later close goes on.
+      host.saveAnswer = answer;
+      add("12 0 0", "76 0 0", "Well", "", "");
+      c.close();
+      EXPECT_EQ(host.texts("askSave"), Lines{question});
+      EXPECT_EQ(c.endsProgram ? program->ended() : !scr2()->isVisible(), answer != SaveAnswer::Cancel);
+      EXPECT_EQ(memo(), "SET-1, 12~0~0, 76~0~0, Well,,");
+      EXPECT_EQ(drives.get("c/temp/gps1.csv"),
+                answer == SaveAnswer::Save ? "SET-1, 12~0~0, 76~0~0, Well,,\r\n" : "earlier\r\n");
+      if (answer == SaveAnswer::Cancel) {
+        EXPECT_TRUE(c.endsProgram ? scr()->isVisible() : scr2()->isVisible());
+        EXPECT_FALSE(program->ended());
+        if (std::string(c.what) == "CLOSE") shot("gps-unsaved-cancelled", scr2());
+      }
+    }
+  }
+
+  // Nothing unsaved: a saved set, a loaded one, an edit undone by hand, an empty memo.
+  program.reset();
+  start();
+  trigger("Gpstocsv1");
+  host.clear();
+  host.saveAnswer = SaveAnswer::Cancel;
+  const auto closesWithoutAsking = [&](const char* what) {
+    SCOPED_TRACE(what);
+    click("Butgpsclose");
+    EXPECT_FALSE(scr2()->isVisible());
+    EXPECT_TRUE(host.texts("askSave").empty());
+    trigger("Gpstocsv1");
+  };
+  closesWithoutAsking("empty memo");
+  add("12 0 0", "76 0 0", "Well", "", "");
+  click("butsavecsv");
+  closesWithoutAsking("saved");
+  click("Butloadcsv");
+  closesWithoutAsking("loaded");
+  click("Butmifline");
+  closesWithoutAsking("exported");
+  // An edit by hand is an edit: asked about.
+  need<QPlainTextEdit>("Memgps")->setPlainText(memo() + QStringLiteral("\nSET-2, 12~0~1, 76~0~1, Tank,,"));
+  click("Butgpsclose");
+  EXPECT_EQ(host.texts("askSave").size(), 1u);
+  EXPECT_TRUE(scr2()->isVisible());
+}
+
+// A comma typed into Detail or the set name is written as a blank: the record keeps six fields,
+// so the station lands 500 m along its bearing of 45 degrees, not 45 m north, and its label is
+// the whole name.
+TEST_F(GpsPage, CommaInDetailOrSetIsWrittenAsABlank) {
+  type("Edset", "A,B-");
+  add("12 0 0", "76 0 0", "BM 12, near school", "45", "500");
+  type("Edset", "SET-");
+  add("12 0 36", "76 0 36", "Temple", "", "");
+  EXPECT_EQ(memo(), "A B-1, 12~0~0, 76~0~0, BM 12  near school,45,500\nSET-2, 12~0~36, 76~0~36, Temple,,");
+  click("Butmifline");
+  ASSERT_TRUE(host.texts("error").empty()) << host.texts("error").front();
+  const std::string mid = drives.get("c/temp/gps_pt.mid");
+  EXPECT_EQ(mid.substr(0, mid.find('\r')), "\"A B-1\",\"BM 12  near school\"");
+  const std::string csv = drives.get("c/temp/gps_Pt.csv");
+  // Entry 1 ends its leg of 500 m at 45 degrees.
+  const double d = 500.0 / 110000 * std::sqrt(0.5);
+  EXPECT_NE(csv.find(formatReal(11, 8, 76 + d) + "," + formatReal(11, 8, 12 + d)), std::string::npos) << csv;
 }
 
 // HELP opens the manual at the GPS section.

@@ -7,7 +7,22 @@
 
 namespace parvell {
 
-AddedPoint addPointRecord(const PointEntry& e) {
+std::string withoutCommas(std::string text) {
+  for (char& c : text) {
+    if (c == ',') c = ' ';
+  }
+  return text;
+}
+
+AddedPoint addPointRecord(const PointEntry& entry) {
+  // A comma typed into any field would split it, and every reader would then take the later
+  // fields one place along (a name's second half read as the angle, the angle as the distance):
+  // it is written as a blank, which the record shows as it stands.
+  PointEntry e = entry;
+  for (std::string* text : {&e.set, &e.serial, &e.northDeg, &e.northMin, &e.northSec, &e.eastDeg, &e.eastMin,
+                            &e.eastSec, &e.detail, &e.angle, &e.distance}) {
+    *text = withoutCommas(std::move(*text));
+  }
   const std::string ser = e.set + trimBlanks(str255(e.serial));
   std::string record = ser;
   record += ", " + e.northDeg + "~" + e.northMin + "~" + e.northSec;

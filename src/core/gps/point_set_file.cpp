@@ -48,9 +48,14 @@ void writePointSetFile(const std::vector<std::string>& lines) {
   out.commit();
 }
 
-void savePointSet(Host& host, const std::vector<std::string>& lines) {
+bool savePointSet(Host& host, const std::vector<std::string>& lines) {
+  if (!holdsPoints(lines)) {
+    showStatus(host, kNoPointsToSave, 0);
+    return false;
+  }
   writePointSetFile(lines);
   showStatus(host, std::string("Contents saved to file ") + kPointSetName, 0);
+  return true;
 }
 
 namespace {

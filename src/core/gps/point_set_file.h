@@ -20,6 +20,10 @@ inline constexpr const char* kDecimalXYName = "c:\\temp\\gpsdxy.txt";
 // write nothing, so an empty memo never replaces a saved gps1.csv.
 inline constexpr const char* kNoPointsToExport = "No points to export";
 
+// What Save CSV says, through ShowStatus, for a memo without a station; it then writes nothing,
+// so a memo emptied by a restart never empties the day's saved gps1.csv.
+inline constexpr const char* kNoPointsToSave = "No points to save";
+
 // True when a point set holds a station: a line with anything but blanks on it. A set of blank
 // lines has no position to draw or write.
 bool holdsPoints(const std::vector<std::string>& lines);
@@ -34,8 +38,10 @@ bool checkPointsToExport(Host& host);
 // Writes the lines to the point-set file, each ended by CR LF, replacing the file once complete.
 void writePointSetFile(const std::vector<std::string>& lines);
 
-// "Save CSV": writes the point-set file, then reports "Contents saved to file c:\temp\gps1.csv".
-void savePointSet(Host& host, const std::vector<std::string>& lines);
+// "Save CSV": writes the point-set file, then reports "Contents saved to file c:\temp\gps1.csv";
+// gives true. A set without a station (holdsPoints) reports kNoPointsToSave, writes nothing and
+// gives false.
+bool savePointSet(Host& host, const std::vector<std::string>& lines);
 
 // "Load CSV": reports "Load file c:\temp\gps1.csv now", then returns the lines of the point-set
 // file in full (lines end at CR LF, LF or CR). A missing file raises "File not found" after the
