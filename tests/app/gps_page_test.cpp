@@ -141,22 +141,54 @@ TEST_F(GpsPage, AddSaveAndSaveAsMif) {
     EXPECT_TRUE(drives.exists(std::string("c/temp/") + name));
   EXPECT_EQ(drives.get("c/temp/err.txt").size(), 3 * 70u);
 
-  // The preview, east-west mirrored: the first fix (magenta) at the bottom right, the end of its
-  // leg 500 m to the north-east and the second fix (both final stations, lime) towards the top
-  // left, joined by a black line.
+  // The preview, a map: the first fix (magenta) at the bottom left, the end of its leg 500 m to
+  // the north-east and the second fix (both final stations, lime) towards the top right, joined by
+  // a black line.
   const QImage img = preview();
   const int w = img.width(), h = img.height();
   const QColor magenta(255, 0, 255), lime(0, 255, 0), black(0, 0, 0);
-  EXPECT_EQ(img.pixelColor(w - 2, h - 2), magenta);
-  EXPECT_EQ(img.pixelColor(0, 3), lime);  // beside the line that ends in the corner
+  EXPECT_EQ(img.pixelColor(1, h - 2), magenta);
+  EXPECT_EQ(img.pixelColor(w - 1, 3), lime);  // beside the line that ends in the corner
   const double legEnd = (76.01 - (76 + 500.0 / 110000 * std::sqrt(0.5))) / 0.01;
-  EXPECT_EQ(img.pixelColor(static_cast<int>(legEnd * w), static_cast<int>(legEnd * h)), lime);
-  const int midX = static_cast<int>(legEnd * w / 2), midY = static_cast<int>(legEnd * h / 2);
+  EXPECT_EQ(img.pixelColor(static_cast<int>((1 - legEnd) * w), static_cast<int>(legEnd * h)), lime);
+  const int midX = static_cast<int>((2 - legEnd) * w / 2), midY = static_cast<int>(legEnd * h / 2);
   int dark = 0;
   for (int dy = -2; dy <= 2; ++dy)
     for (int dx = -2; dx <= 2; ++dx) dark += img.pixelColor(midX + dx, midY + dy) == black;
   EXPECT_GT(dark, 0) << "the leg between the stations";
   shot("gps-preview", scr2());
+}
+
+// The preview is a map, not its mirror image: four stations at the corners of a box, walked
+// south-west, south-east, north-east, north-west, then two fixes that widen the extent. The
+// legs south-east to north-east stand on the right, the north-east station top right; no leg
+// joins the west side.
+TEST_F(GpsPage, PreviewPutsTheNorthEastStationTopRight) {
+  need<QPlainTextEdit>("Memgps")->setPlainText(
+      QStringLiteral("SW, 12~0~36, 76~0~36, sw,,\nSE, 12~0~36, 76~1~48, se,,\nNE, 12~1~48, 76~1~48, ne,,\n"
+                     "NW, 12~1~48, 76~0~36, nw,,\nA, 12~0~0, 76~0~0, a,,\nB, 12~2~24, 76~2~24, b,,"));
+  need<QCheckBox>("CBLabel")->setChecked(true);
+  click("Butmifline");
+  ASSERT_TRUE(host.texts("error").empty()) << host.texts("error").front();
+  const QImage img = preview();
+  const int w = img.width(), h = img.height();
+  const QColor lime(0, 255, 0), black(0, 0, 0);
+  const auto darkNear = [&](double fx, double fy) {
+    int dark = 0;
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx)
+        dark += img.pixelColor(static_cast<int>(fx * w) + dx, static_cast<int>(fy * h) + dy) == black;
+    return dark;
+  };
+  // Beside the legs that meet at each marker.
+  EXPECT_EQ(img.pixelColor(static_cast<int>(0.75 * w) + 2, static_cast<int>(0.25 * h) + 3), lime)
+      << "north-east, top right";
+  EXPECT_EQ(img.pixelColor(static_cast<int>(0.25 * w) - 2, static_cast<int>(0.75 * h) - 3), lime)
+      << "south-west, bottom left";
+  EXPECT_GT(darkNear(0.75, 0.5), 0) << "the leg south-east to north-east, on the right";
+  EXPECT_GT(darkNear(0.5, 0.75), 0) << "the leg south-west to south-east, at the bottom";
+  EXPECT_EQ(darkNear(0.25, 0.5), 0) << "no leg on the west side";
+  shot("gps-preview-box", scr2());
 }
 
 // Export... stands in the second column below Save as MIF, inside the button box, clear of every

@@ -163,9 +163,11 @@ TEST(ExportToMapInfo, FixLegFixByteForByte) {
   // The preview: two fixes (magenta), the end of the leg (blue), the final stations (lime) and the
   // legs between stations that have positions. The closing station, marked where the reading left
   // it at (0, 0), lies thousands of image widths away and is not drawn.
-  EXPECT_EQ(page.markers(40), (std::vector<std::pair<int, int>>{{1000, 800}, {0, 0}}));
-  EXPECT_EQ(page.markers(30), (std::vector<std::pair<int, int>>{{900, 800}}));
-  EXPECT_EQ(page.markers(70), (std::vector<std::pair<int, int>>{{1000, 800}, {900, 800}, {0, 0}}));
+  // The first fix lies south-west (bottom left), the second north-east (top right), the leg's end
+  // 110 m east of the first.
+  EXPECT_EQ(page.markers(40), (std::vector<std::pair<int, int>>{{0, 800}, {1000, 0}}));
+  EXPECT_EQ(page.markers(30), (std::vector<std::pair<int, int>>{{100, 800}}));
+  EXPECT_EQ(page.markers(70), (std::vector<std::pair<int, int>>{{0, 800}, {100, 800}, {1000, 0}}));
   EXPECT_EQ(page.canvas.of(Kind::Line).size(), 2u);
 }
 
