@@ -111,7 +111,8 @@ WrittenFiles writeSheetLayer(const std::vector<SheetOutline>& sheets, std::strin
 // The stations as points in a layer "stations" (integer "seq", strings "ser" and "detail") and
 // the traverse through them, in order, as one line string in a layer "traverse"; a traverse of
 // fewer than two stations has no line. KML names each station by its ser and describes it by its
-// detail. GPX: a waypoint per station (name = ser, desc = detail) and one track "traverse".
+// detail. GPX: a waypoint per station (name = detail, or ser where the detail is empty; cmt = ser)
+// and one track "traverse".
 // Only placed stations are written (see TraverseStation), in order; with none, "No points to
 // export" before anything is written. Texts longer than a Shapefile field's 254 bytes are cut
 // at a whole character, and said so in warnings.

@@ -85,7 +85,8 @@ void expectRecords(const std::vector<Record>& got, const std::vector<Expected>& 
 constexpr double kMilliSecond = 0.001 / 3600;
 
 // The exports of a set of 50 stations, imported into an empty set: the same positions (within a
-// thousandth of a second) and the same names. GPX names a waypoint by the station's Ser.
+// thousandth of a second) and the same names, GPX among them (its waypoints are named by the
+// Detail, which a receiver shows).
 TEST_F(GpsImport, ExportedSetsComeBackWhole) {
   std::string set;
   std::vector<Expected> stations;
@@ -102,11 +103,9 @@ TEST_F(GpsImport, ExportedSetsComeBackWhole) {
   struct Case {
     const char* exported;
     const char* imported;  // formats of one layer a file hold the stations apart
-    bool nameIsSer;
   };
-  for (const Case& c :
-       {Case{"r.gpx", "r.gpx", true}, Case{"r.kml", "r.kml", false}, Case{"r.geojson", "r_stations.geojson", false},
-        Case{"r.gpkg", "r.gpkg", false}, Case{"r.shp", "r_stations.shp", false}}) {
+  for (const Case& c : {Case{"r.gpx", "r.gpx"}, Case{"r.kml", "r.kml"}, Case{"r.geojson", "r_stations.geojson"},
+                        Case{"r.gpkg", "r.gpkg"}, Case{"r.shp", "r_stations.shp"}}) {
     SCOPED_TRACE(c.exported);
     drives.put("c/temp/gps1.csv", set);
     ASSERT_EQ(gps({"mif", "--to", std::string("c:\\temp\\") + c.exported}).status, 0);
@@ -115,11 +114,7 @@ TEST_F(GpsImport, ExportedSetsComeBackWhole) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, std::string("Imported 50 points from c:\\temp\\") + c.imported + "\n");
     EXPECT_EQ(r.err, "");
-    std::vector<Expected> want = stations;
-    if (c.nameIsSer) {
-      for (std::size_t i = 0; i < want.size(); ++i) want[i].name = "SET-" + std::to_string(i + 1);
-    }
-    expectRecords(records(), want, kMilliSecond);
+    expectRecords(records(), stations, kMilliSecond);
   }
 }
 
