@@ -200,8 +200,8 @@ TEST_F(GisExport, TraverseReadsBackWithItsStationsAndLine) {
 // empty, and the Ser always in the comment.
 TEST_F(GisExport, GpxWaypointsAreNamedByTheirDetail) {
   drives.put("c/temp/gps1.csv", "SET-1, 12~0~0, 76~0~0, ,0,0\r\nSET-2, 12~6~0, 76~6~0, Temple,0,0\r\n");
-  const testing::CliRun r =
-      testing::runCli({"--drives", drives.root().string(), "gps", "mif", "--to", "c:\\temp\\r.gpx"});
+  const testing::CliRun r = testing::runCli(
+      {"--drives", drives.root().string(), "gps", "mif", "--to", "c:\\temp\\r.gpx"});
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string gpx = drives.get("c/temp/r.gpx");
   EXPECT_TRUE(has(gpx, "<name>SET-1</name>")) << gpx;
