@@ -249,7 +249,7 @@ void GpsPage::addStation() {
 
 void GpsPage::markSaved() { savedText_ = memo_->toPlainText(); }
 
-bool GpsPage::hasUnsavedStations() const { return memo_->toPlainText() != savedText_ && holdsPoints(memoLines()); }
+bool GpsPage::hasUnsavedStations() const { return memo_->toPlainText() != savedText_ && holdsText(memoLines()); }
 
 bool GpsPage::mayClose() {
   if (!hasUnsavedStations()) return true;

@@ -13,9 +13,13 @@ namespace parvell {
 
 namespace {
 
-bool holdsStation(std::string_view line) {
-  return std::any_of(line.begin(), line.end(), [](char c) { return !isBlank(c); });
+bool holdsNonBlank(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return !isBlank(c); });
 }
+
+// Every reader of records reads a line up to its 255th character: what lies beyond it is never
+// part of a station.
+bool holdsStation(std::string_view line) { return holdsNonBlank(line.substr(0, kStr255)); }
 
 bool reportedNoPoints(Host& host, bool points) {
   if (!points) showStatus(host, kNoPointsToExport, 0);
@@ -26,6 +30,10 @@ bool reportedNoPoints(Host& host, bool points) {
 
 bool holdsPoints(const std::vector<std::string>& lines) {
   return std::any_of(lines.begin(), lines.end(), [](const std::string& line) { return holdsStation(line); });
+}
+
+bool holdsText(const std::vector<std::string>& lines) {
+  return std::any_of(lines.begin(), lines.end(), [](const std::string& line) { return holdsNonBlank(line); });
 }
 
 bool checkPointsToExport(Host& host, const std::vector<std::string>& lines) {
@@ -49,7 +57,7 @@ void writePointSetFile(const std::vector<std::string>& lines) {
 }
 
 bool savePointSet(Host& host, const std::vector<std::string>& lines) {
-  if (!holdsPoints(lines)) {
+  if (!holdsText(lines)) {
     showStatus(host, kNoPointsToSave, 0);
     return false;
   }

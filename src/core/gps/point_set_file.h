@@ -24,9 +24,13 @@ inline constexpr const char* kNoPointsToExport = "No points to export";
 // so a memo emptied by a restart never empties the day's saved gps1.csv.
 inline constexpr const char* kNoPointsToSave = "No points to save";
 
-// True when a point set holds a station: a line with anything but blanks on it. A set of blank
-// lines has no position to draw or write.
+// True when a point set holds a station: a line with anything but blanks in its first 255
+// characters, all that the readers of records read of a line. A set of blank lines has no
+// position to draw or write.
 bool holdsPoints(const std::vector<std::string>& lines);
+// True when any line holds anything but blanks, wherever it stands in the line: the memo's text
+// that Save CSV keeps.
+bool holdsText(const std::vector<std::string>& lines);
 
 // The one check before any export of a point set writes a file: for a set without a station it
 // reports kNoPointsToExport and gives false, and the caller writes nothing.
@@ -39,7 +43,7 @@ bool checkPointsToExport(Host& host);
 void writePointSetFile(const std::vector<std::string>& lines);
 
 // "Save CSV": writes the point-set file, then reports "Contents saved to file c:\temp\gps1.csv";
-// gives true. A set without a station (holdsPoints) reports kNoPointsToSave, writes nothing and
+// gives true. A set of blanks only (not holdsText) reports kNoPointsToSave, writes nothing and
 // gives false.
 bool savePointSet(Host& host, const std::vector<std::string>& lines);
 

@@ -248,9 +248,11 @@ TEST(ExportToMapInfo, BlankAndPositionlessLinesRepeatTheStationBefore) {
 
 // A memo without a station has nothing to export: it says so and writes nothing, so the point set
 // saved earlier, the MapInfo files of the last export and the log stay byte for byte, and nothing
-// is drawn.
+// is drawn. A line whose text begins past its 255th character is no station either: the export
+// reads no further.
 TEST(ExportToMapInfo, EmptyMemoExportsNothing) {
-  for (const Lines& memo : {Lines{}, Lines{""}, Lines{"  ", "\t"}}) {
+  for (const Lines& memo :
+       {Lines{}, Lines{""}, Lines{"  ", "\t"}, Lines{std::string(3, '\0') + std::string(252, '\x1c') + "\xBA" + "E"}}) {
     Page page;
     page.drives.put("c/temp/gps1.csv", "SET-1, 12~0~0, 76~0~0, A,0,0\r\n");
     page.drives.put("c/temp/gps_pt.mid", "earlier\r\n");
