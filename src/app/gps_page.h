@@ -88,7 +88,8 @@ class GpsPage : public QGroupBox {
   void buildControls();
   void connectControls();
   std::vector<std::string> memoLines() const;
-  void appendRecords(const std::vector<std::string>& records);
+  // utf8: the records are UTF-8, else code page 1252.
+  void appendRecords(const std::vector<std::string>& records, bool utf8);
   void showNextSerial(const std::string& serial);
   // The memo as it now stands counts as saved.
   void markSaved();

@@ -261,9 +261,9 @@ std::vector<ImportedPoint> readGisPoints(std::string_view fileName, const PointS
                                          std::vector<std::string>& leftOut);
 
 // The points of fileName as records that follow a set of linesHeld lines whose next serial is
-// serial (see importPoints). Every point left out is named in leftOut.
+// serial (see importPoints; utf8Set: that set is UTF-8). Every point left out is named in leftOut.
 PointImport importGisPoints(std::string_view fileName, const PointSource& source, std::string_view set,
-                            std::string_view serial, std::size_t linesHeld);
+                            std::string_view serial, std::size_t linesHeld, bool utf8Set = false);
 
 // What the import tells the user: "Imported N points from FILE" ("No points found in FILE" for
 // a file without any), then, unless leftOut is given to take them, a line for each point left

@@ -7,8 +7,10 @@
 #include "gis_export.h"
 #include "gps/csv_points.h"
 #include "gps/point_set_file.h"
+#include "gps/point_set_text.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "util/unicode_text.h"
 
 namespace parvell {
 
@@ -46,10 +48,10 @@ std::vector<ImportedPoint> readGisPoints(std::string_view fileName, const PointS
 }
 
 PointImport importGisPoints(std::string_view fileName, const PointSource& source, std::string_view set,
-                            std::string_view serial, std::size_t linesHeld) {
+                            std::string_view serial, std::size_t linesHeld, bool utf8Set) {
   std::vector<std::string> unread;
   const std::vector<ImportedPoint> points = readGisPoints(fileName, source, unread);
-  PointImport import = importPoints(points, fileName, set, serial, linesHeld);
+  PointImport import = importPoints(points, fileName, set, serial, linesHeld, utf8Set);
   import.leftOut.insert(import.leftOut.begin(), unread.begin(), unread.end());
   return import;
 }
@@ -75,9 +77,12 @@ bool importPointsIntoSetFile(Host& host, std::string_view fileName, const PointS
   // A set not saved yet is an empty one: the import starts it.
   std::vector<std::string> lines;
   if (files::fileIsPresent(kPointSetName)) lines = readPointSetFile();
-  const PointImport import = importGisPoints(fileName, source, set, serialAfter(lines), lines.size());
+  const PointImport import = importGisPoints(fileName, source, set, serialAfter(lines), lines.size(), isUtf8Set(lines));
   if (!import.records.empty()) {
+    // Names beyond code page 1252 make the set UTF-8, the lines it held before as well.
+    if (import.utf8) lines = asUtf8Set(std::move(lines));
     lines.insert(lines.end(), import.records.begin(), import.records.end());
+    if (import.utf8 && !isUtf8Set(lines)) lines.front().insert(0, kUtf8Mark);
     writePointSetFile(lines);
   }
   host.information(importReport(import, fileName, leftOut));

@@ -4,6 +4,7 @@
 
 #include "util/numbers.h"
 #include "util/text.h"
+#include "util/unicode_text.h"
 
 namespace parvell {
 
@@ -35,7 +36,7 @@ AddedPoint addPointRecord(const PointEntry& entry) {
   const std::int64_t next = std::int64_t{textToInt(str32(e.serial))} + 1;
   std::string serial = std::to_string(next);
   if (serial.size() < 4) serial.insert(0, 4 - serial.size(), ' ');
-  return {str255(record), serial};
+  return {e.utf8 ? cutUtf8(record, kStr255) : str255(record), serial};
 }
 
 std::vector<std::string> memoLines(std::string_view text) {

@@ -23,6 +23,9 @@ struct PointEntry {
   std::string detail = "Point name";         // edgpsloc
   std::string angle;                         // edang
   std::string distance;                      // eddist
+  // The texts are UTF-8 (a set beyond code page 1252): the record is cut to 255 bytes at the
+  // start of a character, never through one.
+  bool utf8 = false;
 };
 
 struct AddedPoint {

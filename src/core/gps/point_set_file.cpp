@@ -8,6 +8,7 @@
 #include "util/numbers.h"
 #include "util/status.h"
 #include "util/text.h"
+#include "util/unicode_text.h"
 
 namespace parvell {
 
@@ -50,6 +51,12 @@ bool checkPointsToExport(Host& host) {
   return reportedNoPoints(host, points);
 }
 
+bool pointSetFileIsUtf8(std::string_view name) {
+  const files::ByteReader in(name);
+  char head[3] = {};
+  return in.readAt(0, head, 3) == 3 && std::string_view(head, 3) == kUtf8Mark;
+}
+
 void writePointSetFile(const std::vector<std::string>& lines) {
   files::FileWriter out(kPointSetName);
   for (const std::string& line : lines) out.writeLine(line);
@@ -74,6 +81,8 @@ std::vector<std::string> readWholeLines(std::string_view name) {
   std::string line;
   // The memo holds lines of any length; only the readers of records cut them.
   while (in.readLine(line, std::numeric_limits<std::size_t>::max())) lines.push_back(line);
+  // The file layer skips a byte-order mark; a set keeps it as the sign that it is UTF-8.
+  if (!lines.empty() && pointSetFileIsUtf8(name)) lines.front().insert(0, kUtf8Mark);
   return lines;
 }
 

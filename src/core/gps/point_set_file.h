@@ -39,6 +39,10 @@ bool checkPointsToExport(Host& host, const std::vector<std::string>& lines);
 // missing file raises "File not found".
 bool checkPointsToExport(Host& host);
 
+// True when the point-set file of that name starts with the UTF-8 byte-order mark (a set beyond
+// code page 1252). A missing file raises "File not found".
+bool pointSetFileIsUtf8(std::string_view name);
+
 // Writes the lines to the point-set file, each ended by CR LF, replacing the file once complete.
 void writePointSetFile(const std::vector<std::string>& lines);
 

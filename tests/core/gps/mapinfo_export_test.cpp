@@ -10,6 +10,7 @@
 
 #include "field_files.h"
 #include "gps/point_set_file.h"
+#include "gps/point_set_text.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "recording_canvas.h"
@@ -558,10 +559,11 @@ TEST(ExportToMapInfo, PointSetSavedWithAByteOrderMarkAndHemisphereLetters) {
   EXPECT_EQ(page.file("gps_Pt.csv"), testing::field::kGpsStationList);
   EXPECT_EQ(page.file("gps_pt.mid"), testing::field::kGpsMid);
 
-  // Loaded into the memo ("Load CSV") and saved again: the mark is gone, the export the same.
+  // Loaded into the memo ("Load CSV", which shows the text without the mark) and saved again: a
+  // set whose letters all fit the code page is single-byte, the mark is gone, the export the same.
   Page loaded;
   loaded.drives.put("c/temp/gps1.csv", testing::field::kGpsInput);
-  const Lines memo = loadPointSet(loaded.host);
+  const Lines memo = pointSetOfText(textOfPointSet(loadPointSet(loaded.host)));
   ASSERT_EQ(memo.size(), 2u);
   EXPECT_EQ(memo[0].substr(0, 6), "SET-1,");
   loaded.exportLines(memo);
