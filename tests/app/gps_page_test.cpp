@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -35,7 +36,18 @@ class GpsPage : public GuiTest {
     auto* e = need<QLineEdit>(QString::fromLatin1(field));
     ASSERT_TRUE(e);
     e->clear();
-    QTest::keyClicks(e, text);
+    // Letters beyond ASCII have no key of their own in QTest: each is typed as the text of a key
+    // press, as an input method sends it.
+    for (const QChar c : text) {
+      if (c.unicode() < 0x80) {
+        QTest::keyClicks(e, QString(c));
+        continue;
+      }
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(e, &press);
+      QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(e, &release);
+    }
   }
   // Types a station into the entry box and presses ADD.
   void add(const QString& n, const QString& e, const QString& name, const QString& angle, const QString& dist) const {
@@ -489,6 +501,31 @@ TEST_F(GpsPage, CommaInDetailOrSetIsWrittenAsABlank) {
   // Entry 1 ends its leg of 500 m at 45 degrees.
   const double d = 500.0 / 110000 * std::sqrt(0.5);
   EXPECT_NE(csv.find(formatReal(11, 8, 76 + d) + "," + formatReal(11, 8, 12 + d)), std::string::npos) << csv;
+}
+
+// A name typed in Devanagari (or with a letter and its combining mark) is kept whole: Save CSV
+// writes the set as UTF-8 behind a byte-order mark, Load CSV shows it again as typed; a set whose
+// letters all fit the code page is written in single bytes, as ever.
+TEST_F(GpsPage, DevanagariTypedInDetailSurvivesSaveAndLoad) {
+  const QString qutub = QString::fromUtf8(
+      "\xE0\xA4\x95\xE0\xA5\x81\xE0\xA4\xA4\xE0\xA5\x81\xE0\xA4\xAC "
+      "\xE0\xA4\xAE\xE0\xA5\x80\xE0\xA4\xA8\xE0\xA4\xBE\xE0\xA4\xB0");
+  add("28 31 28", "77 11 7", qutub, "", "");
+  add("28 31 29", "77 11 8", QStringLiteral("Wu\u0308rzburg"), "", "");
+  click("butsavecsv");
+  EXPECT_EQ(host.texts("information"), Lines{"Contents saved to file c:\\temp\\gps1.csv..."});
+  EXPECT_EQ(drives.get("c/temp/gps1.csv"), "\xEF\xBB\xBFSET-1, 28~31~28, 77~11~7, " + qutub.toStdString() +
+                                               ",,\r\nSET-2, 28~31~29, 77~11~8, W\xC3\xBCrzburg,,\r\n");
+  need<QPlainTextEdit>("Memgps")->setPlainText(QString());
+  click("Butloadcsv");
+  EXPECT_EQ(memo(), "SET-1, 28~31~28, 77~11~7, " + qutub + ",,\nSET-2, 28~31~29, 77~11~8, W\u00FCrzburg,,");
+  type("edgpsloc", qutub);
+  shot("gps-devanagari", scr2());
+
+  // Without the Devanagari line the set fits the code page again: single bytes, no mark.
+  need<QPlainTextEdit>("Memgps")->setPlainText(QStringLiteral("SET-2, 28~31~29, 77~11~8, Wu\u0308rzburg,,"));
+  click("butsavecsv");
+  EXPECT_EQ(drives.get("c/temp/gps1.csv"), "SET-2, 28~31~29, 77~11~8, W\xFCrzburg,,\r\n");
 }
 
 // HELP opens the manual at the GPS section.

@@ -90,9 +90,14 @@ void pauseAfterMarker(Host& host) { showStatus(host, "", 3); }
 }  // namespace
 
 std::string stationLabel(std::string_view ser, std::string_view detail, bool utf8) {
-  const auto cutTo = [utf8](std::string_view text, std::size_t n) { return utf8 ? cutUtf8(text, n) : cut(text, n); };
+  // In a UTF-8 set the capacities count characters, as they always have: a name in Devanagari
+  // keeps as many letters as one in Latin, never half of one.
+  const auto cutTo = [utf8](std::string_view text, std::size_t n) {
+    return utf8 ? firstCharacters(text, n) : cut(text, n);
+  };
   const std::string s = cutTo(withoutQuotes(trimBlanks(cutTo(ser, kStr32))), 28);
-  const std::string d = cutTo(withoutQuotes(trimBlanks(cutTo(detail, kStr32))), 28 - s.size());
+  const std::string d = cutTo(withoutQuotes(trimBlanks(cutTo(detail, kStr32))),
+                              28 - (utf8 ? characterCount(s) : s.size()));
   return s + "\",\"" + d + "\"";
 }
 

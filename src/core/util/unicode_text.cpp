@@ -249,6 +249,23 @@ std::string cutUtf8(std::string_view text, std::size_t n) {
   return std::string(text.substr(0, end));
 }
 
+std::string firstCharacters(std::string_view text, std::size_t n) {
+  std::size_t end = 0, count = 0;
+  while (end < text.size()) {
+    const bool starts = (static_cast<unsigned char>(text[end]) & 0xC0) != 0x80;
+    if (starts && count == n) break;
+    count += starts ? 1 : 0;
+    ++end;
+  }
+  return cutUtf8(text, end);
+}
+
+std::size_t characterCount(std::string_view text) {
+  std::size_t count = 0;
+  for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return count;
+}
+
 SetText setTextOf(std::u32string_view text) {
   const std::u32string composed = composedText(text);
   if (fitsCodePage(composed)) return {textOfUnicode(composed), false};

@@ -32,6 +32,11 @@ bool fitsCodePage(std::u32string_view text);
 // at the end of the text).
 std::string cutUtf8(std::string_view text, std::size_t n);
 
+// The first n characters of a UTF-8 text (all of it when it has fewer), and how many it has: the
+// texts whose capacity counts characters (the labels of a station) count them so in a UTF-8 set.
+std::string firstCharacters(std::string_view text, std::size_t n);
+std::size_t characterCount(std::string_view text);
+
 // A text as the point sets hold it: code page 1252 when every character fits it (byte for byte
 // as a single-byte text), else UTF-8. Composed (composedText) first.
 struct SetText {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "gps/mapinfo_export.h"
 #include "util/unicode_text.h"
 
 namespace parvell {
@@ -65,6 +66,21 @@ TEST(CutUtf8, NeverHalfACharacter) {
        1, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(cutUtf8(c.text, c.n), c.cut) << c.text << " " << c.n;
+  EXPECT_EQ(firstCharacters(deva + "ab", 3), deva + "a");
+  EXPECT_EQ(firstCharacters(deva, 9), deva);
+  EXPECT_EQ(characterCount(deva + "ab"), 4u);
+}
+
+// A station's label in a UTF-8 set counts characters: 28 in all for Ser and Detail, as in a
+// single-byte set, where a byte count would keep barely nine Devanagari letters.
+TEST(StationLabel, CountsCharactersInAUtf8Set) {
+  std::string name;
+  for (int i = 0; i < 30; ++i) name += "\xE0\xA4\x95";  // 30 letters, 90 bytes
+  std::string kept;
+  for (int i = 0; i < 23; ++i) kept += "\xE0\xA4\x95";
+  EXPECT_EQ(stationLabel("SET-1", name, true), "SET-1\",\"" + kept + "\"");
+  // Single-byte, as ever: bytes.
+  EXPECT_EQ(stationLabel("SET-1", std::string(40, 'n')), "SET-1\",\"" + std::string(23, 'n') + "\"");
 }
 
 // The memo's text and the set's lines, both ways: a code-page set byte for byte as ever, a set
