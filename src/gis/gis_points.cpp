@@ -8,6 +8,7 @@
 #include "gps/csv_points.h"
 #include "gps/point_set_file.h"
 #include "gps/point_set_text.h"
+#include "gpx_reader.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "util/unicode_text.h"
@@ -19,16 +20,15 @@ namespace {
 // The most points left out a box names one by one; the rest are counted.
 constexpr std::size_t kLeftOutShown = 20;
 
-bool isCsv(std::string_view fileName) {
+bool hasExtension(std::string_view fileName, const char* ext) {
   const std::size_t slash = fileName.find_last_of("/\\");
   std::string last(fileName.substr(slash == std::string_view::npos ? 0 : slash + 1));
   for (char& c : last) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  const auto endsWith = [&](const char* ext) {
-    const std::string e(ext);
-    return last.size() > e.size() && last.compare(last.size() - e.size(), e.size(), e) == 0;
-  };
-  return endsWith(".csv") || endsWith(".txt");
+  const std::string e(ext);
+  return last.size() > e.size() && last.compare(last.size() - e.size(), e.size(), e) == 0;
 }
+
+bool isCsv(std::string_view fileName) { return hasExtension(fileName, ".csv") || hasExtension(fileName, ".txt"); }
 
 std::string wholeFile(std::string_view fileName) {
   files::ByteReader in(fileName);
@@ -41,6 +41,13 @@ std::string wholeFile(std::string_view fileName) {
 
 std::vector<ImportedPoint> readGisPoints(std::string_view fileName, const PointSource& source,
                                          std::vector<std::string>& leftOut) {
+  // GPX by the program's own reader (strict numbers, every point left out named by its place);
+  // a layer asked for by name is GDAL's.
+  if (hasExtension(fileName, ".gpx") && source.layer.empty() && gpxReaderBuiltIn()) {
+    GpxPoints gpx = readGpxPoints(fileName, source.gpx);
+    leftOut.insert(leftOut.end(), gpx.notes.begin(), gpx.notes.end());
+    return std::move(gpx.points);
+  }
   if (!isCsv(fileName)) return readGdalPoints(fileName, source);
   CsvPoints csv = readCsvPoints(wholeFile(fileName), fileName);
   leftOut.insert(leftOut.end(), csv.leftOut.begin(), csv.leftOut.end());

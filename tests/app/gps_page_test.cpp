@@ -391,7 +391,7 @@ TEST_F(GpsPage, NothingOverlapsAtAnySize) {
 TEST_F(GpsPage, SaveCsvOnAnEmptyMemoKeepsTheSavedSet) {
   const std::string saved = "SET-1, 12~0~0, 76~0~0, Well,45,500\r\nSET-2, 12~0~36, 76~0~36, Temple,,\r\n";
   drives.put("c/temp/gps1.csv", saved);
-  for (const QString memoText : {QString(), QStringLiteral("\n  \n")}) {
+  for (const QString& memoText : {QString(), QStringLiteral("\n  \n")}) {
     host.clear();
     need<QPlainTextEdit>("Memgps")->setPlainText(memoText);
     click("butsavecsv");

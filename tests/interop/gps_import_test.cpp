@@ -240,7 +240,8 @@ TEST_F(GpsImport, FilesThatGiveNoRecordsLeaveTheSetAsItWas) {
       {"many.geojson", many, "",
        "c:\\temp\\many.geojson holds 1200 points; with the 1 lines of the set that is more than the 999 "
        "lines a set can hold, so none was added\n"},
-      {"bad.gpx", "this is no GPX file\n", "", "Cannot read c:\\temp\\bad.gpx: GDAL cannot open it as a vector file ("},
+      // The program's own GPX reader names the file and the line, as every reader of its own does.
+      {"bad.gpx", "this is no GPX file\n", "", "parvell-cli: c:\\temp\\bad.gpx ("},
       {"empty.kml", "", "", "Cannot read c:\\temp\\empty.kml: GDAL cannot open it as a vector file ("},
   };
   for (const Case& c : cases) {
@@ -253,7 +254,7 @@ TEST_F(GpsImport, FilesThatGiveNoRecordsLeaveTheSetAsItWas) {
     EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << r.err;
     EXPECT_EQ(drives.get("c/temp/gps1.csv"), set);
   }
-  // GDAL's reason names the file it could not read.
+  // The reason names the file it could not read.
   drives.put("c/temp/bad.gpx", "this is no GPX file\n");
   const testing::CliRun r = gps({"import", "c:\\temp\\bad.gpx"});
   EXPECT_NE(r.err.find((drives.temp() / "bad.gpx").string()), std::string::npos) << r.err;
