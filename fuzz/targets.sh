@@ -17,6 +17,7 @@ PARVELL_FUZZ_TARGETS=(
   "gpkg_index 1200 2000"
   "point_set 1000 20000"
   "point_import 1000 20000"
+  "gpx_reader 2000 20000"
   "calculator 400 20000"
   "viewer 1200 5000"
 )

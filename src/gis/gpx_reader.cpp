@@ -6,6 +6,7 @@
 
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "util/text.h"
 
 #ifdef PARVELL_GPX_READER
 #include <expat.h>
@@ -106,7 +107,8 @@ struct Reader {
   void readPosition(const char* attribute, const XML_Char** attributes, double limit, double& value) {
     for (const XML_Char** a = attributes; *a; a += 2) {
       if (localName(a[0]) != attribute) continue;
-      const std::string text = a[1];
+      // Shown in a box and on a terminal: no control character of the file reaches either.
+      const std::string text = withControlsShown(a[1]);
       if (!problem.empty()) return;
       if (!strictDecimal(text, value)) {
         problem = std::string(attribute) + " \"" + text + "\" is not a number";
