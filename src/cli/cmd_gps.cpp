@@ -64,7 +64,8 @@ void addGpsCommands(CommandTable& table) {
        "gps_ln.mif, gps_Pt.mif/gps_pt.mid, gps_Pt.csv and the station lines of c:\\temp\\err.txt, and with "
        "--to the stations and traverse as .gpkg, .geojson, .kml, .shp or .gpx; import appends the points of FILE "
        "(GPX waypoints, or its track or route points; the point features of KML, GeoJSON, GeoPackage, "
-       "Shapefile; a CSV with latitude and longitude columns) to c:\\temp\\gps1.csv, set name NAME "
+       "Shapefile, and with --tracks the points of their tracks and lines; a CSV with latitude and longitude "
+       "columns) to c:\\temp\\gps1.csv, set name NAME "
        "(default SET-)",
        [](CommandContext& ctx) {
          std::vector<std::string> flags;

@@ -48,7 +48,20 @@ std::vector<ImportedPoint> readGisPoints(std::string_view fileName, const PointS
     leftOut.insert(leftOut.end(), gpx.notes.begin(), gpx.notes.end());
     return std::move(gpx.points);
   }
-  if (!isCsv(fileName)) return readGdalPoints(fileName, source);
+  if (!isCsv(fileName)) {
+    std::vector<ImportedPoint> points = readGdalPoints(fileName, source);
+    // A KML or GeoJSON of tracks and lines only: said, with the option that takes their points.
+    if (points.empty() && source.gpx == GpxPointKind::Waypoints) {
+      PointSource tracks = source;
+      tracks.gpx = GpxPointKind::Tracks;
+      const std::size_t vertices = readGdalPoints(fileName, tracks).size();
+      if (vertices > 0) {
+        leftOut.push_back(std::string(fileName) + " holds " + std::to_string(vertices) +
+                          (vertices == 1 ? " point" : " points") + " of tracks and lines: add --tracks");
+      }
+    }
+    return points;
+  }
   CsvPoints csv = readCsvPoints(wholeFile(fileName), fileName);
   leftOut.insert(leftOut.end(), csv.leftOut.begin(), csv.leftOut.end());
   return std::move(csv.points);

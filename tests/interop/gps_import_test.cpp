@@ -185,6 +185,71 @@ TEST_F(GpsImport, KmlPlacemarksOfAFolder) {
 }
 
 // A Shapefile in UTM zone 43 N (what ogr2ogr makes of a GeoJSON in WGS 84) comes back in degrees.
+// Points inside a KML MultiGeometry or a GeoJSON GeometryCollection are points; with --tracks the
+// vertices of a gx:Track and a LineString are too. A file of lines only says how to take them.
+TEST_F(GpsImport, CollectionsTracksAndLinesOfKmlAndGeoJson) {
+  const std::string kml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<kml xmlns="http://www.opengis.net/kml/2.2" xmlns:gx="http://www.google.com/kml/ext/2.2"><Document>
+<Placemark><name>pair</name><MultiGeometry><Point><coordinates>76.1,12.1</coordinates></Point>
+<Point><coordinates>76.2,12.2</coordinates></Point></MultiGeometry></Placemark>
+<Placemark><name>walk</name><gx:Track><when>2026-01-01T00:00:00Z</when><when>2026-01-01T00:01:00Z</when>
+<gx:coord>77.1 13.1 0</gx:coord><gx:coord>77.2 13.2 0</gx:coord></gx:Track></Placemark>
+<Placemark><name>road</name><LineString><coordinates>78.1,14.1 78.2,14.2</coordinates></LineString></Placemark>
+</Document></kml>
+)";
+  const std::string geojson =
+      R"({"type": "FeatureCollection", "features": [{"type": "Feature", "properties": {"name": "set"},
+      "geometry": {"type": "GeometryCollection", "geometries": [{"type": "Point", "coordinates": [79.1, 15.1]},
+      {"type": "MultiPoint", "coordinates": [[79.2, 15.2], [79.3, 15.3]]},
+      {"type": "LineString", "coordinates": [[79.4, 15.4], [79.5, 15.5]]}]}}]})";
+  const std::string lines = R"(<?xml version="1.0" encoding="UTF-8"?>
+<kml xmlns="http://www.opengis.net/kml/2.2"><Document><Placemark><name>road</name>
+<LineString><coordinates>78.1,14.1 78.2,14.2 78.3,14.3</coordinates></LineString></Placemark></Document></kml>
+)";
+  struct Case {
+    const char* file;
+    std::string bytes;
+    bool tracks;
+    std::vector<Expected> points;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {"c.kml", kml, false, {{76.1, 12.1, "pair"}, {76.2, 12.2, "pair"}}, ""},
+      {"c.kml",
+       kml,
+       true,
+       {{76.1, 12.1, "pair"},
+        {76.2, 12.2, "pair"},
+        {77.1, 13.1, "walk"},
+        {77.2, 13.2, "walk"},
+        {78.1, 14.1, "road"},
+        {78.2, 14.2, "road"}},
+       ""},
+      {"c.geojson", geojson, false, {{79.1, 15.1, "set"}, {79.2, 15.2, "set"}, {79.3, 15.3, "set"}}, ""},
+      {"c.geojson",
+       geojson,
+       true,
+       {{79.1, 15.1, "set"}, {79.2, 15.2, "set"}, {79.3, 15.3, "set"}, {79.4, 15.4, "set"}, {79.5, 15.5, "set"}},
+       ""},
+      {"l.kml",
+       lines,
+       false,
+       {},
+       "parvell-cli: warning: c:\\temp\\l.kml holds 3 points of tracks and lines: add --tracks\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + (c.tracks ? " --tracks" : ""));
+    fs::remove(drives.temp() / "gps1.csv");
+    drives.put(std::string("c/temp/") + c.file, c.bytes);
+    std::vector<std::string> args = {"import", std::string("c:\\temp\\") + c.file};
+    if (c.tracks) args.push_back("--tracks");
+    const testing::CliRun r = gps(args);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.status, c.points.empty() ? 1 : 0);
+    if (!c.points.empty()) expectRecords(records(), c.points, kMilliSecond);
+  }
+}
+
 TEST_F(GpsImport, ShapefileInUtmIsReprojected) {
   ASSERT_EQ(std::system("ogr2ogr --version >/dev/null 2>&1"), 0) << "gdal-bin is not installed";
   const fs::path source = drives.put("c/temp/wgs.geojson", R"({"type": "FeatureCollection", "features": [
