@@ -77,9 +77,13 @@ PointImport importGisPoints(std::string_view fileName, const PointSource& source
 }
 
 std::string importReport(const PointImport& import, std::string_view fileName, GisWarnings* leftOut) {
-  std::string report = import.records.empty() && import.leftOut.empty()
-                           ? "No points found in " + std::string(fileName)
-                           : importedMessage(import.records.size(), fileName);
+  // What is said of the file as a whole (what it holds instead: "FILE holds ... add --tracks")
+  // starts with its name; every other line names a point left out.
+  const bool pointsLeftOut = std::any_of(import.leftOut.begin(), import.leftOut.end(), [&](const std::string& line) {
+    return line.compare(0, fileName.size(), fileName) != 0;
+  });
+  std::string report = import.records.empty() && !pointsLeftOut ? "No points found in " + std::string(fileName)
+                                                                : importedMessage(import.records.size(), fileName);
   if (leftOut) {
     leftOut->insert(leftOut->end(), import.leftOut.begin(), import.leftOut.end());
     return report;
