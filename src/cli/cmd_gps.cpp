@@ -1,6 +1,9 @@
 #include <algorithm>
+#include <cmath>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commands.h"
@@ -14,7 +17,40 @@ namespace parvell::cli {
 
 namespace {
 
-const std::vector<std::string> kValued = {"--to", "--layer", "--set"};
+const std::vector<std::string> kValued = {"--to", "--layer", "--set", "--thin", "--every", "--first"};
+
+// --thin METRES, --every N, --first N: at most one; METRES a positive number, N a whole one.
+Thinning thinningOf(const Options& o) {
+  Thinning t;
+  int given = 0;
+  if (const auto thin = lastValue(o, "--thin")) {
+    ++given;
+    std::size_t used = 0;
+    double metres = 0;
+    try {
+      metres = std::stod(*thin, &used);
+    } catch (const std::exception&) {
+      used = 0;
+    }
+    if (used != thin->size() || !std::isfinite(metres) || metres <= 0) {
+      throw UsageError("--thin needs a distance in metres above 0, not '" + *thin + "'");
+    }
+    t = {Thinning::Mode::Thin, metres, 0};
+  }
+  for (const auto& [option, mode] : {std::pair{"--every", Thinning::Mode::Every}, {"--first", Thinning::Mode::First}}) {
+    const auto value = lastValue(o, option);
+    if (!value) continue;
+    ++given;
+    const bool digits = !value->empty() && value->size() <= 9 &&
+                        std::all_of(value->begin(), value->end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!digits || std::stoul(*value) == 0) {
+      throw UsageError(std::string(option) + " needs a whole number above 0, not '" + *value + "'");
+    }
+    t = {mode, 0, std::stoul(*value)};
+  }
+  if (given > 1) throw UsageError("--thin, --every and --first exclude each other");
+  return t;
+}
 
 // Takes the flags (options without a value) out of args; the others stay for parseOptions. A
 // word that is the value of a valued option ("--set --tracks") is that value, not a flag.
@@ -43,6 +79,7 @@ int importIntoSet(CommandContext& ctx, const Options& o, const std::vector<std::
   PointSource source;
   source.gpx = tracks ? GpxPointKind::Tracks : routes ? GpxPointKind::Routes : GpxPointKind::Waypoints;
   source.layer = lastValue(o, "--layer").value_or("");
+  source.thinning = thinningOf(o);
   // The page's set name at start.
   const std::string set = lastValue(o, "--set").value_or("SET-");
   // Ser is the first of six comma-separated fields: a comma in it would shift every record's
@@ -59,14 +96,17 @@ int importIntoSet(CommandContext& ctx, const Options& o, const std::vector<std::
 
 void addGpsCommands(CommandTable& table) {
   table.push_back(
-      {"gps", "gps xy|mif|import [--to FILE] [FILE [--tracks|--routes] [--layer NAME] [--set NAME]]",
+      {"gps",
+       "gps xy|mif|import [--to FILE] [FILE [--tracks|--routes] [--layer NAME] [--set NAME] [--thin METRES|--every "
+       "N|--first N]]",
        "the point set c:\\temp\\gps1.csv: xy writes c:\\temp\\gpsdxy.txt; mif writes the MapInfo files "
        "gps_ln.mif, gps_Pt.mif/gps_pt.mid, gps_Pt.csv and the station lines of c:\\temp\\err.txt, and with "
        "--to the stations and traverse as .gpkg, .geojson, .kml, .shp or .gpx; import appends the points of FILE "
        "(GPX waypoints, or its track or route points; the point features of KML, GeoJSON, GeoPackage, "
        "Shapefile, and with --tracks the points of their tracks and lines; a CSV with latitude and longitude "
        "columns) to c:\\temp\\gps1.csv, set name NAME "
-       "(default SET-)",
+       "(default SET-); --thin keeps a point at least METRES from the last kept, --every every Nth, --first the "
+       "first N, each keeping the first and last point of every track segment but --first",
        [](CommandContext& ctx) {
          std::vector<std::string> flags;
          const Options o = parseOptions(takeFlags(ctx.args, {"--tracks", "--routes"}, flags), kValued);
@@ -77,6 +117,9 @@ void addGpsCommands(CommandTable& table) {
                                         : lastValue(o, "--layer") ? "--layer"
                                                                   : "--set") +
                             " goes with gps import");
+         }
+         for (const char* option : {"--thin", "--every", "--first"}) {
+           if (lastValue(o, option)) throw UsageError(std::string(option) + " goes with gps import");
          }
          const std::string& what = o.words[0];
          const std::optional<std::string> to = lastValue(o, "--to");

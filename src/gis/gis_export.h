@@ -27,6 +27,7 @@
 
 #include "gps/mapinfo_export.h"
 #include "gps/point_import.h"
+#include "gps/point_thinning.h"
 #include "imagery/scene_sink.h"
 #include "platform/files.h"
 #include "platform/host.h"
@@ -242,6 +243,7 @@ enum class GpxPointKind { Waypoints, Tracks, Routes };
 struct PointSource {
   GpxPointKind gpx = GpxPointKind::Waypoints;
   std::string layer;
+  Thinning thinning;  // --thin, --every, --first: the points kept of a long track
 };
 
 // What a build without GDAL says of any file but CSV.

@@ -39,12 +39,23 @@ std::string wholeFile(std::string_view fileName) {
 
 }  // namespace
 
+namespace {
+
+std::vector<ImportedPoint> thinned(std::vector<ImportedPoint> points, const Thinning& thinning) {
+  if (thinning.mode == Thinning::Mode::All) return points;
+  PointThinner thinner(thinning);
+  for (const ImportedPoint& p : points) thinner.add(p);
+  return thinner.finish();
+}
+
+}  // namespace
+
 std::vector<ImportedPoint> readGisPoints(std::string_view fileName, const PointSource& source,
                                          std::vector<std::string>& leftOut) {
   // GPX by the program's own reader (strict numbers, every point left out named by its place);
   // a layer asked for by name is GDAL's.
   if (hasExtension(fileName, ".gpx") && source.layer.empty() && gpxReaderBuiltIn()) {
-    GpxPoints gpx = readGpxPoints(fileName, source.gpx);
+    GpxPoints gpx = readGpxPoints(fileName, source.gpx, source.thinning);
     leftOut.insert(leftOut.end(), gpx.notes.begin(), gpx.notes.end());
     return std::move(gpx.points);
   }
@@ -60,11 +71,11 @@ std::vector<ImportedPoint> readGisPoints(std::string_view fileName, const PointS
                           (vertices == 1 ? " point" : " points") + " of tracks and lines: add --tracks");
       }
     }
-    return points;
+    return thinned(std::move(points), source.thinning);
   }
   CsvPoints csv = readCsvPoints(wholeFile(fileName), fileName);
   leftOut.insert(leftOut.end(), csv.leftOut.begin(), csv.leftOut.end());
-  return std::move(csv.points);
+  return thinned(std::move(csv.points), source.thinning);
 }
 
 PointImport importGisPoints(std::string_view fileName, const PointSource& source, std::string_view set,

@@ -86,7 +86,8 @@ struct Reader {
   std::string name;
   bool elevationOrTime = false, description = false;
 
-  std::size_t waypoints = 0, routePoints = 0, trackPoints = 0, routes = 0, tracks = 0;
+  std::size_t waypoints = 0, routePoints = 0, trackPoints = 0, routes = 0, tracks = 0, segments = 0;
+  PointThinner* thinner = nullptr;
   std::size_t notKeptExtras = 0, notKeptDescriptions = 0;
 
   // The local name of an element ("uri name" with a namespace, as the parser gives it).
@@ -138,6 +139,7 @@ struct Reader {
     if (kind == Kind::None) {
       if (path.size() == 1 && local == "rte") ++routes;
       if (path.size() == 1 && local == "trk") ++tracks;
+      if (path.size() == 2 && path[1] == "trk" && local == "trkseg") ++segments;
       const Kind k = pointKindAt(local);
       if (k != Kind::None) {
         std::size_t& count = k == Kind::Waypoint ? waypoints : k == Kind::RoutePoint ? routePoints : trackPoints;
@@ -191,8 +193,8 @@ struct Reader {
     while (!trimmed.empty() && isXmlBlank(trimmed.back())) trimmed.pop_back();
     std::size_t lead = 0;
     while (lead < trimmed.size() && isXmlBlank(trimmed[lead])) ++lead;
-    result.points.push_back({lon, lat, trimmed.substr(lead)});
-    notKeptExtras += elevationOrTime ? 1 : 0;
+    // A route is a segment of its own, as a track's segment is.
+    thinner->add({lon, lat, trimmed.substr(lead), elevationOrTime}, kind == Kind::TrackPoint ? segments : routes);
     notKeptDescriptions += description ? 1 : 0;
   }
 
@@ -262,9 +264,11 @@ Kind kindOf(GpxPointKind kind) {
   return Kind::Waypoint;
 }
 
-GpxPoints readPieces(std::string_view fileName, GpxPointKind kind,
+GpxPoints readPieces(std::string_view fileName, GpxPointKind kind, const Thinning& thinning,
                      const std::function<std::size_t(char*, std::size_t)>& nextPiece) {
   Reader r;
+  PointThinner thinner(thinning);
+  r.thinner = &thinner;
   r.wanted = kindOf(kind);
   r.fileName = std::string(fileName);
   struct ParserFree {
@@ -287,6 +291,8 @@ GpxPoints readPieces(std::string_view fileName, GpxPointKind kind,
     r.parse(piece.data(), got, got == 0);
     if (got == 0) break;
   }
+  r.result.points = thinner.finish();
+  for (const ImportedPoint& p : r.result.points) r.notKeptExtras += p.elevationOrTime ? 1 : 0;
   r.closeNotes();
   return std::move(r.result);
 }
@@ -295,10 +301,10 @@ GpxPoints readPieces(std::string_view fileName, GpxPointKind kind,
 
 bool gpxReaderBuiltIn() { return true; }
 
-GpxPoints readGpxPoints(std::string_view fileName, GpxPointKind kind) {
+GpxPoints readGpxPoints(std::string_view fileName, GpxPointKind kind, const Thinning& thinning) {
   files::ByteReader in(fileName);
   try {
-    return readPieces(fileName, kind, [&in](char* buffer, std::size_t n) { return in.readSome(buffer, n); });
+    return readPieces(fileName, kind, thinning, [&in](char* buffer, std::size_t n) { return in.readSome(buffer, n); });
   } catch (RunError& e) {
     // The command line names the file it could not read, as for every other input.
     e.setPlace({std::string(fileName), in.path().string(), 0});
@@ -306,9 +312,9 @@ GpxPoints readGpxPoints(std::string_view fileName, GpxPointKind kind) {
   }
 }
 
-GpxPoints readGpxText(std::string_view bytes, GpxPointKind kind, std::string_view fileName) {
+GpxPoints readGpxText(std::string_view bytes, GpxPointKind kind, std::string_view fileName, const Thinning& thinning) {
   std::size_t at = 0;
-  return readPieces(fileName, kind, [&](char* buffer, std::size_t n) {
+  return readPieces(fileName, kind, thinning, [&](char* buffer, std::size_t n) {
     const std::size_t got = std::min(n, bytes.size() - at);
     std::copy_n(bytes.data() + at, got, buffer);
     at += got;
@@ -320,12 +326,12 @@ GpxPoints readGpxText(std::string_view bytes, GpxPointKind kind, std::string_vie
 
 bool gpxReaderBuiltIn() { return false; }
 
-GpxPoints readGpxPoints(std::string_view fileName, GpxPointKind) {
+GpxPoints readGpxPoints(std::string_view fileName, GpxPointKind, const Thinning&) {
   throw RunError(Fault::Export, 0, "Cannot read " + std::string(fileName) + ": this build has no GPX reader");
 }
 
-GpxPoints readGpxText(std::string_view, GpxPointKind kind, std::string_view fileName) {
-  return readGpxPoints(fileName, kind);
+GpxPoints readGpxText(std::string_view, GpxPointKind kind, std::string_view fileName, const Thinning& thinning) {
+  return readGpxPoints(fileName, kind, thinning);
 }
 
 #endif

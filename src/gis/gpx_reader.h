@@ -31,9 +31,11 @@ bool gpxReaderBuiltIn();
 // "Cannot read FILE: line L: <what expat says>" (its encoding unknown: "Cannot read FILE: its
 // encoding NAME is not one the GPX reader knows (...)"; another root element: "Cannot read
 // FILE: it is no GPX file (its root element is NAME)"); a missing file "File not found".
-GpxPoints readGpxPoints(std::string_view fileName, GpxPointKind kind);
+// thinning is applied as the points are read (segments: each trkseg, each rte).
+GpxPoints readGpxPoints(std::string_view fileName, GpxPointKind kind, const Thinning& thinning = {});
 
 // The same on the bytes of a file (tests, the fuzzer); fileName only names it in messages.
-GpxPoints readGpxText(std::string_view bytes, GpxPointKind kind, std::string_view fileName);
+GpxPoints readGpxText(std::string_view bytes, GpxPointKind kind, std::string_view fileName,
+                      const Thinning& thinning = {});
 
 }  // namespace parvell

@@ -87,7 +87,9 @@ PointImport importPoints(const std::vector<ImportedPoint>& points, std::string_v
     throw RunError(Fault::Export, 0,
                    std::string(fileName) + " holds " + std::to_string(kept.size()) + " points; with the " +
                        std::to_string(linesHeld) + " lines of the set that is more than the " +
-                       std::to_string(kMaxPointSetLines) + " lines a set can hold, so none was added");
+                       std::to_string(kMaxPointSetLines) +
+                       " lines a set can hold, so none was added (take fewer with --thin METRES, --every N or "
+                       "--first N)");
   }
 
   // One name beyond code page 1252 makes the whole set UTF-8; otherwise its bytes stay as ever.

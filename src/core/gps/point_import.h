@@ -15,6 +15,8 @@ namespace parvell {
 struct ImportedPoint {
   double lon = 0, lat = 0;
   std::string name;
+  // The file gave the point an elevation or a time, which a point set does not keep.
+  bool elevationOrTime = false;
   bool operator==(const ImportedPoint&) const = default;
 };
 
