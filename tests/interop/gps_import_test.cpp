@@ -304,7 +304,7 @@ TEST_F(GpsImport, FilesThatGiveNoRecordsLeaveTheSetAsItWas) {
        "No points found in c:\\temp\\lines.geojson\n", ""},
       {"many.geojson", many, "",
        "c:\\temp\\many.geojson holds 1200 points; with the 1 lines of the set that is more than the 999 "
-       "lines a set can hold, so none was added\n"},
+       "lines a set can hold, so none was added (take fewer with --thin METRES, --every N or --first N)\n"},
       // The program's own GPX reader names the file and the line, as every reader of its own does.
       {"bad.gpx", "this is no GPX file\n", "", "parvell-cli: c:\\temp\\bad.gpx ("},
       {"empty.kml", "", "", "Cannot read c:\\temp\\empty.kml: GDAL cannot open it as a vector file ("},
