@@ -1,7 +1,5 @@
 #include <algorithm>
-#include <cmath>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,34 +17,18 @@ namespace {
 
 const std::vector<std::string> kValued = {"--to", "--layer", "--set", "--thin", "--every", "--first"};
 
-// --thin METRES, --every N, --first N: at most one; METRES a positive number, N a whole one.
+// --thin METRES, --every N, --first N: at most one.
 Thinning thinningOf(const Options& o) {
   Thinning t;
   int given = 0;
-  if (const auto thin = lastValue(o, "--thin")) {
-    ++given;
-    std::size_t used = 0;
-    double metres = 0;
-    try {
-      metres = std::stod(*thin, &used);
-    } catch (const std::exception&) {
-      used = 0;
-    }
-    if (used != thin->size() || !std::isfinite(metres) || metres <= 0) {
-      throw UsageError("--thin needs a distance in metres above 0, not '" + *thin + "'");
-    }
-    t = {Thinning::Mode::Thin, metres, 0};
-  }
-  for (const auto& [option, mode] : {std::pair{"--every", Thinning::Mode::Every}, {"--first", Thinning::Mode::First}}) {
+  for (const auto& [option, mode] : {std::pair{"--thin", Thinning::Mode::Thin},
+                                     {"--every", Thinning::Mode::Every},
+                                     {"--first", Thinning::Mode::First}}) {
     const auto value = lastValue(o, option);
     if (!value) continue;
     ++given;
-    const bool digits = !value->empty() && value->size() <= 9 &&
-                        std::all_of(value->begin(), value->end(), [](char c) { return c >= '0' && c <= '9'; });
-    if (!digits || std::stoul(*value) == 0) {
-      throw UsageError(std::string(option) + " needs a whole number above 0, not '" + *value + "'");
-    }
-    t = {mode, 0, std::stoul(*value)};
+    std::string problem;
+    if (!parvell::thinningOf(mode, *value, t, problem)) throw UsageError(std::string(option) + " " + problem);
   }
   if (given > 1) throw UsageError("--thin, --every and --first exclude each other");
   return t;

@@ -1,8 +1,10 @@
 #include "gps/point_thinning.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "platform/errors.h"
+#include "util/text.h"
 
 #if PARVELL_HAVE_GEOGRAPHICLIB
 #include <GeographicLib/Geodesic.hpp>
@@ -32,6 +34,37 @@ bool thinningBuiltIn() {
 #else
   return false;
 #endif
+}
+
+bool thinningOf(Thinning::Mode mode, std::string_view value, Thinning& thinning, std::string& problem) {
+  thinning = {mode, 0, 0};
+  const std::string text = trimBlanks(value);
+  switch (mode) {
+    case Thinning::Mode::All: return true;
+    case Thinning::Mode::Thin: {
+      double metres = 0;
+      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), metres);
+      if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(metres) ||
+          metres <= 0) {
+        problem = "needs a distance in metres above 0, not '" + std::string(value) + "'";
+        return false;
+      }
+      thinning.metres = metres;
+      return true;
+    }
+    case Thinning::Mode::Every:
+    case Thinning::Mode::First: {
+      std::size_t n = 0;
+      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+      if (text.empty() || error != std::errc() || end != text.data() + text.size() || n == 0) {
+        problem = "needs a whole number above 0, not '" + std::string(value) + "'";
+        return false;
+      }
+      thinning.n = n;
+      return true;
+    }
+  }
+  return true;
 }
 
 PointThinner::PointThinner(const Thinning& thinning) : thinning_(thinning) {}

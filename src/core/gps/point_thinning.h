@@ -4,6 +4,8 @@
 // kept, not the file.
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "gps/point_import.h"
@@ -43,6 +45,12 @@ class PointThinner {
   std::size_t segment_ = 0;
   std::size_t seen_ = 0;
 };
+
+// The thinning of a mode and the text of its value, as typed after --thin, --every, --first (or
+// into the import dialog): METRES a number above 0, N a whole number above 0. Mode All takes no
+// value. A value that does not read gives false and what is wrong with it in problem
+// ("needs a distance in metres above 0, not '5m'").
+bool thinningOf(Thinning::Mode mode, std::string_view value, Thinning& thinning, std::string& problem);
 
 // True when this build measures geodesic distances (GeographicLib); Thin needs it.
 bool thinningBuiltIn();
