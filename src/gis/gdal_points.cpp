@@ -140,7 +140,24 @@ std::vector<PointRow> readPoints(const std::string& path, int gpxPoints, const s
   // A track of a format without GPX's kinds of points (KML, GeoJSON...) is a line: its vertices
   // are the points asked for with the track points.
   const bool lines = gpxPoints == GpxTrackPoints && std::string(ds->GetDriver()->GetDescription()) != "GPX";
-  for (OGRLayer* layer : layers) readLayer(*layer, nameFields, lines, rows, errors);
+  const bool shapefile = std::string(ds->GetDriver()->GetDescription()) == "ESRI Shapefile";
+  for (OGRLayer* layer : layers) {
+    const std::size_t first = rows.size();
+    readLayer(*layer, nameFields, lines, rows, errors);
+    // A Shapefile without its .prj says nothing of its coordinates: they are taken as WGS 84
+    // longitude and latitude only while every one of them could be that, never a UTM easting
+    // read as degrees.
+    if (shapefile && !layer->GetSpatialRef()) {
+      for (std::size_t i = first; i < rows.size(); ++i) {
+        if (std::fabs(rows[i].x) > 180 || std::fabs(rows[i].y) > 90) {
+          throw std::runtime_error(
+              "no coordinate system (.prj missing), and its coordinates are no longitude and "
+              "latitude (x " +
+              std::to_string(rows[i].x) + ", y " + std::to_string(rows[i].y) + ")");
+        }
+      }
+    }
+  }
   return rows;
 }
 

@@ -266,6 +266,33 @@ TEST_F(GpsImport, ShapefileInUtmIsReprojected) {
                 kMilliSecond);
 }
 
+// A Shapefile without its .prj: its points read as WGS 84 longitude and latitude while they could
+// be that; a UTM one that lost its .prj is refused, saying why, rather than read as degrees.
+TEST_F(GpsImport, AShapefileWithoutItsPrj) {
+  ASSERT_EQ(std::system("ogr2ogr --version >/dev/null 2>&1"), 0) << "gdal-bin is not installed";
+  const fs::path source = drives.put("c/temp/wgs.geojson", R"({"type": "FeatureCollection", "features": [
+ {"type": "Feature", "properties": {"Name": "Temple"}, "geometry": {"type": "Point", "coordinates": [75.5, 12.5]}}]})");
+  for (const char* srs : {"", " -t_srs EPSG:32643"}) {
+    SCOPED_TRACE(srs);
+    testing::runShellChecked(std::string("ogr2ogr -f 'ESRI Shapefile'") + srs + " " +
+                             testing::shellQuoted(drives.temp() / "noprj.shp") + " " + testing::shellQuoted(source));
+    fs::remove(drives.temp() / "noprj.prj");
+    fs::remove(drives.temp() / "gps1.csv");
+    const testing::CliRun r = gps({"import", "c:\\temp\\noprj.shp"});
+    if (*srs == '\0') {
+      ASSERT_EQ(r.status, 0) << r.err;
+      expectRecords(records(), {{75.5, 12.5, "Temple"}}, kMilliSecond);
+    } else {
+      EXPECT_EQ(r.status, 1);
+      EXPECT_NE(r.err.find("no coordinate system (.prj missing), and its coordinates are no longitude and latitude"),
+                std::string::npos)
+          << r.err;
+      EXPECT_FALSE(drives.exists("c/temp/gps1.csv"));
+    }
+    for (const char* ext : {".shp", ".shx", ".dbf", ".cpg"}) fs::remove(drives.temp() / (std::string("noprj") + ext));
+  }
+}
+
 TEST_F(GpsImport, LayersByName) {
   drives.put("c/temp/gps1.csv", "SET-1, 12~0~0, 76~0~0, A,,\r\nSET-2, 12~0~36, 76~0~36, B,,\r\n");
   ASSERT_EQ(gps({"mif", "--to", "c:\\temp\\r.gpkg"}).status, 0);
