@@ -323,7 +323,7 @@ void GpsPage::drawPreviewWhile(const std::function<void(GpsPreview&)>& exportWit
   preview.height = picture.height();
   preview.labels = labels_->isChecked();
   preview.showCount = [this](const std::string& label) {
-    count_->setText(textToQt(label));
+    count_->setText(setTextToQt(label));
     count_->setToolTip(count_->text());
     fitCaption(count_);
   };

@@ -520,6 +520,13 @@ TEST_F(GpsPage, DevanagariTypedInDetailSurvivesSaveAndLoad) {
   click("Butloadcsv");
   EXPECT_EQ(memo(), "SET-1, 28~31~28, 77~11~7, " + qutub + ",,\nSET-2, 28~31~29, 77~11~8, W\u00FCrzburg,,");
   type("edgpsloc", qutub);
+  // Save as MIF: the count label and the preview's labels show the name as typed.
+  need<QCheckBox>("CBLabel")->setChecked(true);
+  click("Butmifline");
+  ASSERT_TRUE(host.texts("error").empty()) << host.texts("error").front();
+  EXPECT_EQ(need<QLabel>("Lblcount")->text(), QStringLiteral("SET-2\",\"W\u00FCrzburg\""));
+  EXPECT_NE(drives.get("c/temp/gps_Pt.mif").find("Charset \"UTF-8\""), std::string::npos);
+  EXPECT_EQ(drives.get("c/temp/gps_pt.mid").substr(0, 9 + qutub.toUtf8().size()), "\"SET-1\",\"" + qutub.toStdString());
   shot("gps-devanagari", scr2());
 
   // Without the Devanagari line the set fits the code page again: single bytes, no mark.
