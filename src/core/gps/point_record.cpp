@@ -32,8 +32,9 @@ AddedPoint addPointRecord(const PointEntry& entry) {
   record += "," + e.angle;
   record += "," + e.distance;
 
-  // 64 bits: a serial of 2147483647 goes on to 2147483648 rather than wrapping round.
-  const std::int64_t next = std::int64_t{textToInt(str32(e.serial))} + 1;
+  // The next serial is read from the serial as typed, a comma and all; 64 bits: a serial of
+  // 2147483647 goes on to 2147483648 rather than wrapping round.
+  const std::int64_t next = std::int64_t{textToInt(str32(entry.serial))} + 1;
   std::string serial = std::to_string(next);
   if (serial.size() < 4) serial.insert(0, 4 - serial.size(), ' ');
   return {e.utf8 ? cutUtf8(record, kStr255) : str255(record), serial};
