@@ -61,6 +61,13 @@ std::vector<ImportedPoint> readGisPoints(std::string_view fileName, const PointS
   }
   if (!isCsv(fileName)) {
     std::vector<ImportedPoint> points = readGdalPoints(fileName, source);
+    // A Shapefile without its .prj is read as WGS 84 longitude and latitude (the module refuses
+    // one whose coordinates cannot be that): said, since it is a guess.
+    if (hasExtension(fileName, ".shp") &&
+        !files::fileIsPresent(std::string(fileName.substr(0, fileName.size() - 4)) + ".prj")) {
+      leftOut.push_back(std::string(fileName) +
+                        ": no coordinate system (.prj missing): read as WGS 84 longitude and latitude");
+    }
     // A KML or GeoJSON of tracks and lines only: said, with the option that takes their points.
     if (points.empty() && source.gpx == GpxPointKind::Waypoints) {
       PointSource tracks = source;

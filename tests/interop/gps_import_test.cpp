@@ -282,6 +282,9 @@ TEST_F(GpsImport, AShapefileWithoutItsPrj) {
     if (*srs == '\0') {
       ASSERT_EQ(r.status, 0) << r.err;
       expectRecords(records(), {{75.5, 12.5, "Temple"}}, kMilliSecond);
+      EXPECT_EQ(r.err,
+                "parvell-cli: warning: c:\\temp\\noprj.shp: no coordinate system (.prj missing): read as WGS 84 "
+                "longitude and latitude\n");
     } else {
       EXPECT_EQ(r.status, 1);
       EXPECT_NE(r.err.find("no coordinate system (.prj missing), and its coordinates are no longitude and latitude"),
