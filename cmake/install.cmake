@@ -164,7 +164,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION "science")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${PARVELL_HOMEPAGE}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+# The Indian scripts' letters of the points' names (Devanagari, Tamil, Bengali...) from the
+# per-script Lohit fonts, which leave the Latin default font as it is.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-lohit-deva, fonts-lohit-taml, fonts-lohit-beng-bengali, fonts-lohit-gujr, fonts-lohit-guru, fonts-lohit-knda, fonts-lohit-mlym, fonts-lohit-orya, fonts-lohit-telu")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR "DEB")
 include(CPack)

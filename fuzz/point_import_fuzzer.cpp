@@ -26,6 +26,7 @@
 #include "util/dms.h"
 #include "util/numbers.h"
 #include "util/text.h"
+#include "util/unicode_text.h"
 
 namespace {
 
@@ -65,8 +66,12 @@ void checkImport(const std::vector<ImportedPoint>& points, const std::string& se
   check(import.records.size() == kept);
   check(import.records.size() + import.leftOut.size() == points.size());
 
+  // A name beyond code page 1252 makes the records UTF-8, the set name with them.
+  for (const ImportedPoint& p : points) {
+    if (becomesRecord(p) && !nameFitsCodePage(p.name)) check(import.utf8);
+  }
   PointEntry entry;
-  entry.set = set;
+  entry.set = import.utf8 && !isUtf8(set) ? utf8OfUnicode(unicodeOfText(set)) : set;
   entry.serial = serial;
   std::size_t r = 0;
   for (const ImportedPoint& p : points) {
@@ -84,7 +89,9 @@ void checkImport(const std::vector<ImportedPoint>& points, const std::string& se
     check(std::fabs(x - p.lon) <= 0.0005 / 3600 + 1e-9);
     check(std::fabs(y - p.lat) <= 0.0005 / 3600 + 1e-9);
     // The serial as ADD advances it.
-    check(ser == set + trimBlanks(str255(entry.serial)));
+    check(ser == entry.set + trimBlanks(str255(entry.serial)));
+    // A UTF-8 record never holds half a letter of a name.
+    if (import.utf8 && isUtf8(entry.set + serial)) check(isUtf8(record));
     entry.serial = addPointRecord(entry).nextSerial;
   }
   check(import.nextSerial == entry.serial);

@@ -7,6 +7,7 @@
 //   memo takes as its new last line; its decimal XY line stays within 255 characters too;
 // - the next serial is at least four characters, right-aligned, one above the serial read.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -57,7 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // ADD: one line, appended as the memo's new last line.
   const AddedPoint added = addPointRecord(e);
   check(added.record.size() <= 255);
-  check(added.record.rfind(str255(e.set), 0) == 0 || e.set.size() > 255);
+  check(added.record.rfind(str255(withoutCommas(e.set)), 0) == 0 || e.set.size() > 255);
+  // Whatever was typed, the record keeps its six fields: no typed comma adds a seventh.
+  check(std::count(added.record.begin(), added.record.end(), ',') <= 5);
   const bool oneLine = added.record.find_first_of("\r\n") == std::string::npos;
   if (oneLine && !added.record.empty()) {
     std::vector<std::string> grown = split;

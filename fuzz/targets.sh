@@ -18,6 +18,7 @@ PARVELL_FUZZ_TARGETS=(
   "kml_writer 1200 5000"
   "point_set 1000 20000"
   "point_import 1000 20000"
+  "gpx_reader 2000 20000"
   "calculator 400 20000"
   "viewer 1200 5000"
 )

@@ -71,6 +71,8 @@ gps xy | c/temp/gps1.csv=SET-1, 12~30~15, 76~45~10, Well,45,100\r\nSET-2, 12~30~
 gps mif | c/temp/gps1.csv=SET-1, 12~30~15, 76~45~10, Well,45,100\r\nSET-2, 12~30~20, 76~45~12, Tank,90,250\r\nSET-3, 0, 0, Leg only,180,50\r\n
 gps import 'c:\temp\day.csv' | c/temp/gps1.csv=SET-1, 12~0~0, 76~0~0, A,,\r\n | c/temp/day.csv=\xef\xbb\xbfLatitude,Longitude,Name\r\n12.5,76.75,Well\r\n51.5,-0.1,West of 0\r\n-33.8688,151.2093,"Gate, old"\r\n,77,no latitude\r\n
 gps import 'c:\temp\walk.csv' --set WP- | c/temp/walk.csv=y;x;label\n12,5;76,75;Caf\xc3\xa9\n
+gps import 'c:\temp\names.csv' | c/temp/gps1.csv=SET-1, 12~0~0, 76~0~0, Caf\xe9,,\r\n | c/temp/names.csv=lat,lon,name\r\n28.5,77.1,\xe0\xa4\x95\xe0\xa5\x81\xe0\xa4\xa4\xe0\xa5\x81\xe0\xa4\xac\r\n48.5,9.9,Wu\xcc\x88rzburg\r\n
+gps mif | c/temp/gps1.csv=\xef\xbb\xbfSET-1, 12~0~0, 76~0~0, \xe0\xa4\x95\xe0\xa5\x81\xe0\xa4\xa4\xe0\xa5\x81\xe0\xa4\xac,,\r\nSET-2, 12~6~0, 76~6~0, W\xc3\xbcrzburg,,\r\n
 view 'c:\temp\big.txt' --page 1 | c/temp/big.txt=Line one\r\nLine two with\ttab\r\n\x00\x01\x7f\x80\xff binary bytes\r\n
 view 'c:\temp\big.txt' --page 2 | c/temp/big.txt=0123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789ABCDEFGHIJ
 keyval 'c:\temp\kv.txt' | c/temp/kv.txt=Name=Value\r\nA=1\r\n\r\nno key\r\n

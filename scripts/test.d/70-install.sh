@@ -95,7 +95,7 @@ echo "-- cpack -G DEB"
 deb="$(ls "$scratch"/deb/parvell_"$version"_*.deb)"
 depends="$(dpkg-deb -f "$deb" Depends)"
 echo "Depends: $depends"
-for lib in libc6 libstdc++6 libqt6widgets6 fonts-liberation; do
+for lib in libc6 libstdc++6 libqt6widgets6 fonts-liberation fonts-lohit-deva fonts-lohit-taml; do
   grep -q "\b$lib\b" <<<"$depends" || { echo "FAIL: the package does not depend on $lib"; exit 1; }
 done
 # The package holds what cmake --install does.

@@ -18,12 +18,15 @@
 #include "gis_export.h"
 #include "gps/point_record.h"
 #include "gps/point_set_file.h"
+#include "gps/point_set_text.h"
 #include "import_dialog.h"
 #include "picture_box.h"
 #include "qimage_canvas.h"
 #include "qt_glue.h"
 #include "shared_names.h"
 #include "tool_page_layout.h"
+#include "util/text.h"
+#include "util/unicode_text.h"
 
 namespace parvell::gui {
 
@@ -200,7 +203,9 @@ void GpsPage::connectControls() {
   connect(saveMif_, &QPushButton::clicked, this, &GpsPage::saveAsMif);
 }
 
-std::vector<std::string> GpsPage::memoLines() const { return parvell::memoLines(textFromQt(memo_->toPlainText())); }
+// The memo as a point set: single-byte while every letter fits code page 1252, else UTF-8 with
+// its byte-order mark (point_set_text.h).
+std::vector<std::string> GpsPage::memoLines() const { return pointSetOfText(memo_->toPlainText().toStdU32String()); }
 
 // The next serial shown in full, as ADD shows it.
 void GpsPage::showNextSerial(const std::string& serial) {
@@ -211,7 +216,7 @@ void GpsPage::showNextSerial(const std::string& serial) {
 
 // Records appended as the memo's new last lines, the last in view from its start, where its
 // serial and coordinates are.
-void GpsPage::appendRecords(const std::vector<std::string>& records) {
+void GpsPage::appendRecords(const std::vector<std::string>& records, bool utf8) {
   std::string text = textFromQt(memo_->toPlainText());
   std::string added;
   for (const std::string& record : records) {
@@ -219,40 +224,74 @@ void GpsPage::appendRecords(const std::vector<std::string>& records) {
     text += piece;
     added += piece;
   }
+  const std::u32string letters = unicodeOfSetText(added, utf8);
   QTextCursor end(memo_->document());
   end.movePosition(QTextCursor::End);
-  end.insertText(textToQt(added));
+  end.insertText(QString::fromUcs4(letters.data(), static_cast<qsizetype>(letters.size())));
   end.movePosition(QTextCursor::StartOfBlock);
   memo_->setTextCursor(end);
   memo_->ensureCursorVisible();
 }
 
 void GpsPage::addStation() {
+  const std::vector<QLineEdit*> fields = {setField_, serialField_, northDeg_,    northMin_, northSec_, eastDeg_,
+                                          eastMin_,  eastSec_,     detailField_, angle_,    distance_};
+  // A name in Devanagari, Tamil... does not fit code page 1252: the record is then UTF-8, and the
+  // set with it once saved. Letters and their combining marks are composed first (NFC).
   PointEntry e;
-  e.set = textFromQt(setField_->text());
-  e.serial = textFromQt(serialField_->text());
-  e.northDeg = textFromQt(northDeg_->text());
-  e.northMin = textFromQt(northMin_->text());
-  e.northSec = textFromQt(northSec_->text());
-  e.eastDeg = textFromQt(eastDeg_->text());
-  e.eastMin = textFromQt(eastMin_->text());
-  e.eastSec = textFromQt(eastSec_->text());
-  e.detail = textFromQt(detailField_->text());
-  e.angle = textFromQt(angle_->text());
-  e.distance = textFromQt(distance_->text());
+  for (QLineEdit* field : fields) e.utf8 = e.utf8 || setTextOf(field->text().toStdU32String()).utf8;
+  const auto text = [&e](QLineEdit* field) {
+    const std::u32string letters = composedText(field->text().toStdU32String());
+    return e.utf8 ? utf8OfUnicode(letters) : textOfUnicode(letters);
+  };
+  e.set = text(setField_);
+  e.serial = text(serialField_);
+  e.northDeg = text(northDeg_);
+  e.northMin = text(northMin_);
+  e.northSec = text(northSec_);
+  e.eastDeg = text(eastDeg_);
+  e.eastMin = text(eastMin_);
+  e.eastSec = text(eastSec_);
+  e.detail = text(detailField_);
+  e.angle = text(angle_);
+  e.distance = text(distance_);
   const AddedPoint added = addPointRecord(e);
-  appendRecords({added.record});
+  appendRecords({added.record}, e.utf8);
   // Qt cuts setText at maxLength; the limit is for typing, the next serial is shown in full
   // (after 999999 it has seven digits). The field then takes as many when edited.
   showNextSerial(added.nextSerial);
 }
 
+void GpsPage::markSaved() { savedText_ = memo_->toPlainText(); }
+
+bool GpsPage::hasUnsavedStations() const { return memo_->toPlainText() != savedText_ && holdsText(memoLines()); }
+
+bool GpsPage::mayClose() {
+  if (!hasUnsavedStations()) return true;
+  switch (ctx_.host.askSaveDiscardCancel(std::string("The point set has stations that are not saved. Save them to ") +
+                                         kPointSetName + "?")) {
+    case SaveAnswer::Save: saveCsv(); return !hasUnsavedStations();
+    case SaveAnswer::Discard:
+      // Said once: the window that closes keeps the memo, and a later close does not ask again.
+      markSaved();
+      return true;
+    case SaveAnswer::Cancel: break;
+  }
+  return false;
+}
+
 void GpsPage::saveCsv() {
-  ctx_.run([&] { savePointSet(ctx_.host, memoLines()); });
+  ctx_.run([&] {
+    if (savePointSet(ctx_.host, memoLines())) markSaved();
+  });
 }
 
 void GpsPage::loadCsv() {
-  ctx_.run([&] { memo_->setPlainText(textToQt(memoText(loadPointSet(ctx_.host)))); });
+  ctx_.run([&] {
+    const std::u32string letters = textOfPointSet(loadPointSet(ctx_.host));
+    memo_->setPlainText(QString::fromUcs4(letters.data(), static_cast<qsizetype>(letters.size())));
+    markSaved();
+  });
 }
 
 // The points of a GIS file appended to the memo as ADD would append them, numbered on from Edsl;
@@ -264,7 +303,7 @@ void GpsPage::importPoints() {
     const PointImport imported = importGisPoints(choice->fileName, choice->source, textFromQt(setField_->text()),
                                                  textFromQt(serialField_->text()), memoLines().size());
     if (!imported.records.empty()) {
-      appendRecords(imported.records);
+      appendRecords(imported.records, imported.utf8);
       showNextSerial(imported.nextSerial);
     }
     ctx_.host.information(importReport(imported, choice->fileName, nullptr));
@@ -284,7 +323,7 @@ void GpsPage::drawPreviewWhile(const std::function<void(GpsPreview&)>& exportWit
   preview.height = picture.height();
   preview.labels = labels_->isChecked();
   preview.showCount = [this](const std::string& label) {
-    count_->setText(textToQt(label));
+    count_->setText(setTextToQt(label));
     count_->setToolTip(count_->text());
     fitCaption(count_);
   };
@@ -296,7 +335,12 @@ void GpsPage::drawPreviewWhile(const std::function<void(GpsPreview&)>& exportWit
 void GpsPage::saveAsMif() {
   ctx_.run([&] {
     drawPreviewWhile([&](GpsPreview& preview) {
-      parvell::saveAsMif(ctx_.host, ctx_.state, gps_, preview, {.memoLines = memoLines(), .gisFile = std::nullopt});
+      const std::vector<std::string> lines = memoLines();
+      const QString text = memo_->toPlainText();
+      // Save as MIF writes the memo to gps1.csv first, whatever comes of the export after it.
+      const bool written = holdsPoints(lines);
+      parvell::saveAsMif(ctx_.host, ctx_.state, gps_, preview, {.memoLines = lines, .gisFile = std::nullopt});
+      if (written) savedText_ = text;
     });
   });
 }
@@ -312,9 +356,11 @@ void GpsPage::exportToGisFile() {
         export_->window(),
         exportQuestion(QStringLiteral("Export"), ctx_.state.workFolder, "gps.gpkg", GisOutput::Traverse));
     if (!fileName) return;
+    const QString text = memo_->toPlainText();
     drawPreviewWhile([&](GpsPreview& preview) {
       parvell::saveAsMif(ctx_.host, ctx_.state, gps_, preview, {.memoLines = lines, .gisFile = *fileName});
     });
+    savedText_ = text;
   });
 }
 

@@ -7,6 +7,7 @@
 // by name; the places given here are only where they stand before that.
 
 #include <QGroupBox>
+#include <QString>
 #include <functional>
 #include <string>
 #include <vector>
@@ -75,12 +76,23 @@ class GpsPage : public QGroupBox {
   void saveAsMif();
   void exportToGisFile();
 
+  // True when the memo holds stations added or edited (typed, imported, changed by hand) since
+  // the last Save CSV, Save as MIF, Export or Load CSV.
+  bool hasUnsavedStations() const;
+  // Asked before the page's window closes or the program ends: with unsaved stations, asks
+  // Save / Discard / Cancel. Save runs Save CSV; true when closing may go on (nothing unsaved,
+  // saved, or discarded), false on Cancel or when the save failed.
+  bool mayClose();
+
  private:
   void buildControls();
   void connectControls();
   std::vector<std::string> memoLines() const;
-  void appendRecords(const std::vector<std::string>& records);
+  // utf8: the records are UTF-8, else code page 1252.
+  void appendRecords(const std::vector<std::string>& records, bool utf8);
   void showNextSerial(const std::string& serial);
+  // The memo as it now stands counts as saved.
+  void markSaved();
   // The preview of an export on IMG, with the count label and the Labels choice.
   void drawPreviewWhile(const std::function<void(GpsPreview&)>& exportWithPreview);
 
@@ -88,6 +100,8 @@ class GpsPage : public QGroupBox {
   // The extent and the traverse's position carry over from one export to the next, whichever
   // button made it.
   GpsState gps_;
+  // The memo's text as last saved or loaded.
+  QString savedText_;
 
   QGroupBox* panel_ = nullptr;
   PictureBox* image_ = nullptr;

@@ -34,6 +34,11 @@ QStringList importNameFilters();
 // The source a filter of importNameFilters stands for.
 PointSource importSourceOf(const QString& filter);
 
+// The thinning of the dialog's "Points:" row: its choice (0 every point, 1 a point every METRES,
+// 2 every Nth, 3 the first N) and the number typed beside it. A number that does not read raises
+// RunError Fault::Export ("The number of points to import needs a whole number above 0, ...").
+Thinning importThinningOf(int modeIndex, const std::string& value);
+
 // Asks through importFileChooser(), or with the open dialog over parent in the working folder
 // (c:\temp\ mapped to its native place, or workFolder when set); nothing when the user cancels.
 std::optional<ImportChoice> askImportFile(QWidget* parent, const std::string& workFolder);

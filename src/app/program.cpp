@@ -48,6 +48,8 @@ QWidget* addPage(QTabWidget* notebook, const QString& caption) {
 class MainWindow : public QMainWindow {
  public:
   std::function<void()> onClose;
+  // Asked before the window closes (and the program with it); false keeps it open.
+  std::function<bool()> mayClose;
 
  protected:
   // The window is of fixed size: a window system that maximises it all the same (one that
@@ -61,6 +63,10 @@ class MainWindow : public QMainWindow {
   }
 
   void closeEvent(QCloseEvent* event) override {
+    if (mayClose && !mayClose()) {
+      event->ignore();
+      return;
+    }
     if (onClose) onClose();
     event->accept();
   }
@@ -226,6 +232,9 @@ void Program::Impl::buildMainWindow() {
   QObject::connect(importEntry, &QAction::triggered, Importgps1Click);
 
   scr->onClose = [this] { mainFormClose(); };
+  // The day's stations are never lost without a question: a memo with stations not saved asks
+  // first.
+  scr->mayClose = [this] { return !ctx.gpsPage || ctx.gpsPage->mayClose(); };
 }
 
 void Program::Impl::buildToolsWindow() {
@@ -349,6 +358,7 @@ Program::Program(Host& host) : d_(std::make_unique<Impl>(host)) {
   };
   d.ctx.showTool = [&d](const QString& caption, QWidget* box) { d.switchToTools(caption, box); };
   d.ctx.closeTools = [&d] {
+    if (d.ctx.gpsPage && !d.ctx.gpsPage->mayClose()) return;
     d.scr2->hide();
     d.showMain();
   };

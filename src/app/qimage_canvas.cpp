@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "qt_glue.h"
+
 namespace parvell::gui {
 
 namespace {
@@ -139,7 +141,8 @@ void QImageCanvas::line(int x1, int y1, int x2, int y2) {
 }
 
 void QImageCanvas::text(int x, int y, std::string_view text) {
-  const QString s = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+  // The tools' texts are code page 1252; a station's label of a set beyond it is UTF-8.
+  const QString s = setTextToQt(text);
   const QFont f = qtFont();
   const QFontMetrics fm(f);
   QPainter p(&image_);
@@ -156,7 +159,7 @@ void QImageCanvas::text(int x, int y, std::string_view text) {
 }
 
 TextExtent QImageCanvas::textExtent(std::string_view text) {
-  const QString s = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+  const QString s = setTextToQt(text);
   return {QFontMetrics(qtFont()).horizontalAdvance(s), std::max(font.height, 1)};
 }
 

@@ -10,6 +10,7 @@
 #include <QStringDecoder>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -20,6 +21,12 @@ namespace parvell::gui {
 QString textToQt(std::string_view text) {
   const std::u32string unicode = unicodeOfText(text);
   return QString::fromUcs4(unicode.data(), static_cast<qsizetype>(unicode.size()));
+}
+
+QString setTextToQt(std::string_view text) {
+  const bool beyondAscii = std::any_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; });
+  if (beyondAscii && isUtf8(text)) return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  return textToQt(text);
 }
 
 std::string textFromQt(const QString& text) { return textOfUnicode(text.toStdU32String()); }

@@ -28,6 +28,9 @@ void installFontSubstitutes();
 // reads back as itself. The primes and the minus sign of typeset text, which 1252 lacks, arrive
 // as ', " and -; any other character outside 1252 (typed or pasted) becomes "?".
 QString textToQt(std::string_view text);
+// A text of a point set's line (a station's label): UTF-8 where it is well-formed UTF-8 beyond
+// ASCII (a set beyond code page 1252), else code page 1252 as textToQt.
+QString setTextToQt(std::string_view text);
 std::string textFromQt(const QString& text);
 
 // File names as the core takes them: a name typed in a field or chosen in a dialog, and a name

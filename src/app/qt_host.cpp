@@ -1,5 +1,6 @@
 #include "qt_host.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QEventLoop>
@@ -71,6 +72,18 @@ void QtHost::pause(int hundredths) {
 }
 
 void QtHost::setClipboardText(const std::string& text) { QGuiApplication::clipboard()->setText(textToQt(text)); }
+
+SaveAnswer QtHost::askSaveDiscardCancel(const std::string& text) {
+  QMessageBox box(QMessageBox::Question, QStringLiteral("Parvell"), textToQt(text),
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, boxOwner());
+  box.setDefaultButton(QMessageBox::Save);
+  box.setEscapeButton(QMessageBox::Cancel);
+  showBox(box);
+  const QAbstractButton* pressed = box.clickedButton();
+  if (pressed == box.button(QMessageBox::Save)) return SaveAnswer::Save;
+  if (pressed == box.button(QMessageBox::Discard)) return SaveAnswer::Discard;
+  return SaveAnswer::Cancel;
+}
 
 void QtHost::repaint() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 

@@ -15,6 +15,7 @@ class QtHost final : public Host {
   void pause(int hundredths) override;
   void setClipboardText(const std::string& text) override;
   void repaint() override;
+  SaveAnswer askSaveDiscardCancel(const std::string& text) override;
 };
 
 }  // namespace parvell::gui

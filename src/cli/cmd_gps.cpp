@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commands.h"
@@ -14,7 +15,24 @@ namespace parvell::cli {
 
 namespace {
 
-const std::vector<std::string> kValued = {"--to", "--layer", "--set"};
+const std::vector<std::string> kValued = {"--to", "--layer", "--set", "--thin", "--every", "--first"};
+
+// --thin METRES, --every N, --first N: at most one.
+Thinning thinningOf(const Options& o) {
+  Thinning t;
+  int given = 0;
+  for (const auto& [option, mode] : {std::pair{"--thin", Thinning::Mode::Thin},
+                                     {"--every", Thinning::Mode::Every},
+                                     {"--first", Thinning::Mode::First}}) {
+    const auto value = lastValue(o, option);
+    if (!value) continue;
+    ++given;
+    std::string problem;
+    if (!parvell::thinningOf(mode, *value, t, problem)) throw UsageError(std::string(option) + " " + problem);
+  }
+  if (given > 1) throw UsageError("--thin, --every and --first exclude each other");
+  return t;
+}
 
 // Takes the flags (options without a value) out of args; the others stay for parseOptions. A
 // word that is the value of a valued option ("--set --tracks") is that value, not a flag.
@@ -43,8 +61,12 @@ int importIntoSet(CommandContext& ctx, const Options& o, const std::vector<std::
   PointSource source;
   source.gpx = tracks ? GpxPointKind::Tracks : routes ? GpxPointKind::Routes : GpxPointKind::Waypoints;
   source.layer = lastValue(o, "--layer").value_or("");
+  source.thinning = thinningOf(o);
   // The page's set name at start.
   const std::string set = lastValue(o, "--set").value_or("SET-");
+  // Ser is the first of six comma-separated fields: a comma in it would shift every record's
+  // fields one place along.
+  if (set.find(',') != std::string::npos) throw UsageError("--set NAME cannot hold a comma: " + set);
   GisWarnings leftOut;
   const bool added = importPointsIntoSetFile(ctx.host, o.words[1], source, set, &leftOut);
   warnEach(ctx.err, leftOut);
@@ -56,13 +78,17 @@ int importIntoSet(CommandContext& ctx, const Options& o, const std::vector<std::
 
 void addGpsCommands(CommandTable& table) {
   table.push_back(
-      {"gps", "gps xy|mif|import [--to FILE] [FILE [--tracks|--routes] [--layer NAME] [--set NAME]]",
+      {"gps",
+       "gps xy|mif|import [--to FILE] [FILE [--tracks|--routes] [--layer NAME] [--set NAME] [--thin METRES|--every "
+       "N|--first N]]",
        "the point set c:\\temp\\gps1.csv: xy writes c:\\temp\\gpsdxy.txt; mif writes the MapInfo files "
        "gps_ln.mif, gps_Pt.mif/gps_pt.mid, gps_Pt.csv and the station lines of c:\\temp\\err.txt, and with "
        "--to the stations and traverse as .gpkg, .geojson, .kml, .shp or .gpx; import appends the points of FILE "
        "(GPX waypoints, or its track or route points; the point features of KML, GeoJSON, GeoPackage, "
-       "Shapefile; a CSV with latitude and longitude columns) to c:\\temp\\gps1.csv, set name NAME "
-       "(default SET-)",
+       "Shapefile, and with --tracks the points of their tracks and lines; a CSV with latitude and longitude "
+       "columns) to c:\\temp\\gps1.csv, set name NAME "
+       "(default SET-); --thin keeps a point at least METRES from the last kept, --every every Nth, --first the "
+       "first N, each keeping the first and last point of every track segment but --first",
        [](CommandContext& ctx) {
          std::vector<std::string> flags;
          const Options o = parseOptions(takeFlags(ctx.args, {"--tracks", "--routes"}, flags), kValued);
@@ -73,6 +99,9 @@ void addGpsCommands(CommandTable& table) {
                                         : lastValue(o, "--layer") ? "--layer"
                                                                   : "--set") +
                             " goes with gps import");
+         }
+         for (const char* option : {"--thin", "--every", "--first"}) {
+           if (lastValue(o, option)) throw UsageError(std::string(option) + " goes with gps import");
          }
          const std::string& what = o.words[0];
          const std::optional<std::string> to = lastValue(o, "--to");

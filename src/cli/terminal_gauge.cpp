@@ -43,6 +43,11 @@ void BarHost::setClipboardText(const std::string& text) {
   host_.setClipboardText(text);
 }
 
+SaveAnswer BarHost::askSaveDiscardCancel(const std::string& text) {
+  endBar();
+  return host_.askSaveDiscardCancel(text);
+}
+
 void BarHost::endBar() {
   if (bar_) bar_->end();
 }

@@ -44,6 +44,7 @@ class BarHost final : public Host {
   void pause(int hundredths) override { host_.pause(hundredths); }
   void setClipboardText(const std::string& text) override;
   void repaint() override { host_.repaint(); }
+  SaveAnswer askSaveDiscardCancel(const std::string& text) override;
 
  private:
   void endBar();

@@ -2,6 +2,7 @@
 // WGS 84 longitude/latitude, for the sheets-of-an-area question. The geometry test itself is the
 // program's own (sheets/sheets_in_area.h); this only hands over vertices.
 
+#include <cmath>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -91,7 +92,7 @@ void addShape(const OGRGeometry& g, AreaData& area) {
   }
 }
 
-void readLayer(OGRLayer& layer, AreaData& area) {
+void readLayer(OGRLayer& layer, AreaData& area, bool shapefile) {
   OGRSpatialReference wgs84;
   wgs84.importFromEPSG(4326);
   wgs84.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
@@ -116,6 +117,16 @@ void readLayer(OGRLayer& layer, AreaData& area) {
     if (transform && g->transform(transform.get()) != OGRERR_NONE) {
       QuietErrors::fail(std::string("cannot reproject a shape of the layer ") + layer.GetName() + " to WGS 84");
     }
+    // A Shapefile without its .prj says nothing of its coordinates: they are taken as WGS 84
+    // longitude and latitude only while every one of them could be that.
+    if (!layer.GetSpatialRef() && shapefile) {
+      OGREnvelope box;
+      g->getEnvelope(&box);
+      if (std::fabs(box.MinX) > 180 || std::fabs(box.MaxX) > 180 || std::fabs(box.MinY) > 90 ||
+          std::fabs(box.MaxY) > 90) {
+        QuietErrors::fail("no coordinate system (.prj missing), and its coordinates are no longitude and latitude");
+      }
+    }
     addShape(*g, area);
   }
   if (CPLGetLastErrorType() == CE_Failure) {
@@ -131,7 +142,8 @@ void readArea(const std::string& path, AreaData& area) {
   std::unique_ptr<GDALDataset, DatasetCloser> ds(GDALDataset::FromHandle(
       GDALOpenEx(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR, nullptr, nullptr, nullptr)));
   if (!ds) QuietErrors::fail("not a vector file GDAL can read");
-  for (OGRLayer* layer : ds->GetLayers()) readLayer(*layer, area);
+  const bool shapefile = std::string(ds->GetDriver()->GetDescription()) == "ESRI Shapefile";
+  for (OGRLayer* layer : ds->GetLayers()) readLayer(*layer, area, shapefile);
 }
 
 }  // namespace parvell::gdalw

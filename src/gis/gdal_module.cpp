@@ -364,12 +364,14 @@ void writeSheetIndex(const FileSink& sink, const std::string& name, int format,
 
 void addStations(VectorFile& file, const std::vector<StationRow>& stations) {
   if (file.format() == Gpx) {
-    // GPX has its own schema: a waypoint's name and description.
+    // GPX has its own schema. A receiver lists and shows a waypoint by its name: that is the
+    // point's own name (its Ser where it has none), and the Ser goes in the comment, so an import
+    // of the file brings the names back.
     OGRLayer* layer = file.layer("waypoints", wkbPoint, {});
     for (const StationRow& s : stations) {
       OGRFeature feature(layer->GetLayerDefn());
-      file.setText(feature, "name", s.ser);
-      file.setText(feature, "desc", s.detail);
+      file.setText(feature, "name", s.detail.empty() ? s.ser : s.detail);
+      file.setText(feature, "cmt", s.ser);
       OGRPoint point(s.x, s.y);
       feature.SetGeometry(&point);
       file.add(layer, feature);

@@ -56,8 +56,30 @@ std::string layerNames(GDALDataset& ds) {
   return names.empty() ? "none" : names;
 }
 
+struct Position {
+  double x, y;
+};
+
+// The positions of the points of a geometry, those inside collections (a KML MultiGeometry, a
+// GeoJSON GeometryCollection) among them; with lines, also the vertices of its lines (a KML
+// LineString or gx:Track), in their order. Empty points have none.
+void collectPoints(const OGRGeometry& geometry, bool lines, std::vector<Position>& points) {
+  const OGRwkbGeometryType type = wkbFlatten(geometry.getGeometryType());
+  if (type == wkbPoint) {
+    const OGRPoint& p = *geometry.toPoint();
+    if (!p.IsEmpty()) points.push_back({p.getX(), p.getY()});
+  } else if (type == wkbMultiPoint || type == wkbGeometryCollection || type == wkbMultiLineString) {
+    for (const OGRGeometry* part : *geometry.toGeometryCollection()) {
+      if (part) collectPoints(*part, lines, points);
+    }
+  } else if (type == wkbLineString && lines) {
+    const OGRLineString& line = *geometry.toLineString();
+    for (int i = 0; i < line.getNumPoints(); ++i) points.push_back({line.getX(i), line.getY(i)});
+  }
+}
+
 // The points of one layer, appended to rows.
-void readLayer(OGRLayer& layer, const std::vector<std::string>& nameFields, std::vector<PointRow>& rows,
+void readLayer(OGRLayer& layer, const std::vector<std::string>& nameFields, bool lines, std::vector<PointRow>& rows,
                const QuietErrors& errors) {
   OGRSpatialReference wgs84;
   wgs84.importFromEPSG(4326);
@@ -77,19 +99,13 @@ void readLayer(OGRLayer& layer, const std::vector<std::string>& nameFields, std:
   for (auto& feature : layer) {
     const OGRGeometry* geometry = feature->GetGeometryRef();
     if (!geometry) continue;
-    std::vector<const OGRPoint*> points;
-    const OGRwkbGeometryType type = wkbFlatten(geometry->getGeometryType());
-    if (type == wkbPoint) {
-      points.push_back(geometry->toPoint());
-    } else if (type == wkbMultiPoint) {
-      for (const OGRPoint* p : *geometry->toMultiPoint()) points.push_back(p);
-    }
+    std::vector<Position> points;
+    collectPoints(*geometry, lines, points);
     const std::string name = nameField >= 0 && feature->IsFieldSetAndNotNull(nameField)
                                  ? feature->GetFieldAsString(nameField)
                                  : "";
-    for (const OGRPoint* p : points) {
-      if (p->IsEmpty()) continue;
-      double x = p->getX(), y = p->getY();
+    for (const Position& p : points) {
+      double x = p.x, y = p.y;
       // A point the transformation cannot place has no position: the import names it.
       if (toWgs84 && !toWgs84->Transform(1, &x, &y)) x = y = std::numeric_limits<double>::quiet_NaN();
       rows.push_back({x, y, name});
@@ -121,7 +137,27 @@ std::vector<PointRow> readPoints(const std::string& path, int gpxPoints, const s
     for (OGRLayer* layer : ds->GetLayers()) layers.push_back(layer);
   }
   std::vector<PointRow> rows;
-  for (OGRLayer* layer : layers) readLayer(*layer, nameFields, rows, errors);
+  // A track of a format without GPX's kinds of points (KML, GeoJSON...) is a line: its vertices
+  // are the points asked for with the track points.
+  const bool lines = gpxPoints == GpxTrackPoints && std::string(ds->GetDriver()->GetDescription()) != "GPX";
+  const bool shapefile = std::string(ds->GetDriver()->GetDescription()) == "ESRI Shapefile";
+  for (OGRLayer* layer : layers) {
+    const std::size_t first = rows.size();
+    readLayer(*layer, nameFields, lines, rows, errors);
+    // A Shapefile without its .prj says nothing of its coordinates: they are taken as WGS 84
+    // longitude and latitude only while every one of them could be that, never a UTM easting
+    // read as degrees.
+    if (shapefile && !layer->GetSpatialRef()) {
+      for (std::size_t i = first; i < rows.size(); ++i) {
+        if (std::fabs(rows[i].x) > 180 || std::fabs(rows[i].y) > 90) {
+          throw std::runtime_error(
+              "no coordinate system (.prj missing), and its coordinates are no longitude and "
+              "latitude (x " +
+              std::to_string(rows[i].x) + ", y " + std::to_string(rows[i].y) + ")");
+        }
+      }
+    }
+  }
   return rows;
 }
 

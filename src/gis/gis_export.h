@@ -27,6 +27,7 @@
 
 #include "gps/mapinfo_export.h"
 #include "gps/point_import.h"
+#include "gps/point_thinning.h"
 #include "imagery/scene_sink.h"
 #include "platform/files.h"
 #include "platform/host.h"
@@ -111,7 +112,8 @@ WrittenFiles writeSheetLayer(const std::vector<SheetOutline>& sheets, std::strin
 // The stations as points in a layer "stations" (integer "seq", strings "ser" and "detail") and
 // the traverse through them, in order, as one line string in a layer "traverse"; a traverse of
 // fewer than two stations has no line. KML names each station by its ser and describes it by its
-// detail. GPX: a waypoint per station (name = ser, desc = detail) and one track "traverse".
+// detail. GPX: a waypoint per station (name = detail, or ser where the detail is empty; cmt = ser)
+// and one track "traverse".
 // Only placed stations are written (see TraverseStation), in order; with none, "No points to
 // export" before anything is written. Texts longer than a Shapefile field's 254 bytes are cut
 // at a whole character, and said so in warnings.
@@ -241,6 +243,7 @@ enum class GpxPointKind { Waypoints, Tracks, Routes };
 struct PointSource {
   GpxPointKind gpx = GpxPointKind::Waypoints;
   std::string layer;
+  Thinning thinning;  // --thin, --every, --first: the points kept of a long track
 };
 
 // What a build without GDAL says of any file but CSV.
@@ -260,9 +263,9 @@ std::vector<ImportedPoint> readGisPoints(std::string_view fileName, const PointS
                                          std::vector<std::string>& leftOut);
 
 // The points of fileName as records that follow a set of linesHeld lines whose next serial is
-// serial (see importPoints). Every point left out is named in leftOut.
+// serial (see importPoints; utf8Set: that set is UTF-8). Every point left out is named in leftOut.
 PointImport importGisPoints(std::string_view fileName, const PointSource& source, std::string_view set,
-                            std::string_view serial, std::size_t linesHeld);
+                            std::string_view serial, std::size_t linesHeld, bool utf8Set = false);
 
 // What the import tells the user: "Imported N points from FILE" ("No points found in FILE" for
 // a file without any), then, unless leftOut is given to take them, a line for each point left

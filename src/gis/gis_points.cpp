@@ -7,8 +7,11 @@
 #include "gis_export.h"
 #include "gps/csv_points.h"
 #include "gps/point_set_file.h"
+#include "gps/point_set_text.h"
+#include "gpx_reader.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "util/unicode_text.h"
 
 namespace parvell {
 
@@ -17,16 +20,15 @@ namespace {
 // The most points left out a box names one by one; the rest are counted.
 constexpr std::size_t kLeftOutShown = 20;
 
-bool isCsv(std::string_view fileName) {
+bool hasExtension(std::string_view fileName, const char* ext) {
   const std::size_t slash = fileName.find_last_of("/\\");
   std::string last(fileName.substr(slash == std::string_view::npos ? 0 : slash + 1));
   for (char& c : last) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  const auto endsWith = [&](const char* ext) {
-    const std::string e(ext);
-    return last.size() > e.size() && last.compare(last.size() - e.size(), e.size(), e) == 0;
-  };
-  return endsWith(".csv") || endsWith(".txt");
+  const std::string e(ext);
+  return last.size() > e.size() && last.compare(last.size() - e.size(), e.size(), e) == 0;
 }
+
+bool isCsv(std::string_view fileName) { return hasExtension(fileName, ".csv") || hasExtension(fileName, ".txt"); }
 
 std::string wholeFile(std::string_view fileName) {
   files::ByteReader in(fileName);
@@ -37,27 +39,69 @@ std::string wholeFile(std::string_view fileName) {
 
 }  // namespace
 
+namespace {
+
+std::vector<ImportedPoint> thinned(std::vector<ImportedPoint> points, const Thinning& thinning) {
+  if (thinning.mode == Thinning::Mode::All) return points;
+  PointThinner thinner(thinning);
+  for (const ImportedPoint& p : points) thinner.add(p);
+  return thinner.finish();
+}
+
+}  // namespace
+
 std::vector<ImportedPoint> readGisPoints(std::string_view fileName, const PointSource& source,
                                          std::vector<std::string>& leftOut) {
-  if (!isCsv(fileName)) return readGdalPoints(fileName, source);
+  // GPX by the program's own reader (strict numbers, every point left out named by its place);
+  // a layer asked for by name is GDAL's.
+  if (hasExtension(fileName, ".gpx") && source.layer.empty() && gpxReaderBuiltIn()) {
+    GpxPoints gpx = readGpxPoints(fileName, source.gpx, source.thinning);
+    leftOut.insert(leftOut.end(), gpx.notes.begin(), gpx.notes.end());
+    return std::move(gpx.points);
+  }
+  if (!isCsv(fileName)) {
+    std::vector<ImportedPoint> points = readGdalPoints(fileName, source);
+    // A Shapefile without its .prj is read as WGS 84 longitude and latitude (the module refuses
+    // one whose coordinates cannot be that): said, since it is a guess.
+    if (hasExtension(fileName, ".shp") &&
+        !files::fileIsPresent(std::string(fileName.substr(0, fileName.size() - 4)) + ".prj")) {
+      leftOut.push_back(std::string(fileName) +
+                        ": no coordinate system (.prj missing): read as WGS 84 longitude and latitude");
+    }
+    // A KML or GeoJSON of tracks and lines only: said, with the option that takes their points.
+    if (points.empty() && source.gpx == GpxPointKind::Waypoints) {
+      PointSource tracks = source;
+      tracks.gpx = GpxPointKind::Tracks;
+      const std::size_t vertices = readGdalPoints(fileName, tracks).size();
+      if (vertices > 0) {
+        leftOut.push_back(std::string(fileName) + " holds " + std::to_string(vertices) +
+                          (vertices == 1 ? " point" : " points") + " of tracks and lines: add --tracks");
+      }
+    }
+    return thinned(std::move(points), source.thinning);
+  }
   CsvPoints csv = readCsvPoints(wholeFile(fileName), fileName);
   leftOut.insert(leftOut.end(), csv.leftOut.begin(), csv.leftOut.end());
-  return std::move(csv.points);
+  return thinned(std::move(csv.points), source.thinning);
 }
 
 PointImport importGisPoints(std::string_view fileName, const PointSource& source, std::string_view set,
-                            std::string_view serial, std::size_t linesHeld) {
+                            std::string_view serial, std::size_t linesHeld, bool utf8Set) {
   std::vector<std::string> unread;
   const std::vector<ImportedPoint> points = readGisPoints(fileName, source, unread);
-  PointImport import = importPoints(points, fileName, set, serial, linesHeld);
+  PointImport import = importPoints(points, fileName, set, serial, linesHeld, utf8Set);
   import.leftOut.insert(import.leftOut.begin(), unread.begin(), unread.end());
   return import;
 }
 
 std::string importReport(const PointImport& import, std::string_view fileName, GisWarnings* leftOut) {
-  std::string report = import.records.empty() && import.leftOut.empty()
-                           ? "No points found in " + std::string(fileName)
-                           : importedMessage(import.records.size(), fileName);
+  // What is said of the file as a whole (what it holds instead: "FILE holds ... add --tracks")
+  // starts with its name; every other line names a point left out.
+  const bool pointsLeftOut = std::any_of(import.leftOut.begin(), import.leftOut.end(), [&](const std::string& line) {
+    return line.compare(0, fileName.size(), fileName) != 0;
+  });
+  std::string report = import.records.empty() && !pointsLeftOut ? "No points found in " + std::string(fileName)
+                                                                : importedMessage(import.records.size(), fileName);
   if (leftOut) {
     leftOut->insert(leftOut->end(), import.leftOut.begin(), import.leftOut.end());
     return report;
@@ -75,9 +119,12 @@ bool importPointsIntoSetFile(Host& host, std::string_view fileName, const PointS
   // A set not saved yet is an empty one: the import starts it.
   std::vector<std::string> lines;
   if (files::fileIsPresent(kPointSetName)) lines = readPointSetFile();
-  const PointImport import = importGisPoints(fileName, source, set, serialAfter(lines), lines.size());
+  const PointImport import = importGisPoints(fileName, source, set, serialAfter(lines), lines.size(), isUtf8Set(lines));
   if (!import.records.empty()) {
+    // Names beyond code page 1252 make the set UTF-8, the lines it held before as well.
+    if (import.utf8) lines = asUtf8Set(std::move(lines));
     lines.insert(lines.end(), import.records.begin(), import.records.end());
+    if (import.utf8 && !isUtf8Set(lines)) lines.front().insert(0, kUtf8Mark);
     writePointSetFile(lines);
   }
   host.information(importReport(import, fileName, leftOut));

@@ -173,5 +173,48 @@ TEST_F(GpsImportPage, GpxTrackFromTheMenuEntry) {
   shot(QStringLiteral("gps-import-gpx"), scr2());
 }
 
+// The dialog's "Points:" row takes a long track in fewer points, as --thin, --every and --first
+// do: a CSV track of 2,000 points (more than a set holds) comes in as every 4th with its first
+// and last; a number that does not read says so and adds nothing.
+TEST_F(GpsImportPage, ALongTrackThinnedFromTheDialog) {
+  struct Case {
+    int mode;
+    const char* value;
+    std::size_t points;  // 0: refused
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {2, "4", 501, ""},
+      {3, "10", 10, ""},
+      {0, "", 0, "track.csv holds 2000 points"},
+      {2, "x", 0, "The number of points to import needs a whole number above 0, not 'x'"},
+  };
+  std::string csv = "lat,lon\n";
+  for (int i = 0; i < 2000; ++i) csv += std::to_string(12 + i * 0.0001) + ",76.5\n";
+  drives.put("c/temp/track.csv", csv);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    need<QPlainTextEdit>("Memgps")->setPlainText(QString());
+    host.clear();
+    gui::importFileChooser() = [this, c](const std::string&) -> std::optional<gui::ImportChoice> {
+      gui::ImportChoice choice{inTemp("track.csv"), {}};
+      choice.source.thinning = gui::importThinningOf(c.mode, c.value);
+      return choice;
+    };
+    click("Butimport");
+    const QStringList lines = memo().split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(static_cast<std::size_t>(lines.size()), c.points);
+    if (c.points > 0) {
+      EXPECT_TRUE(host.texts("error").empty()) << host.texts("error").front();
+      EXPECT_TRUE(lines.front().contains("12~0~0.000")) << lines.front().toStdString();
+    } else {
+      ASSERT_EQ(host.texts("error").size(), 1u);
+      const std::string shown = host.texts("error")[0];
+      EXPECT_NE(shown.find(c.error.substr(0, c.error.find("..."))), std::string::npos) << shown;
+    }
+    if (c.mode == 2 && c.points > 0) EXPECT_TRUE(lines.back().contains("12~11~59.640")) << lines.back().toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace parvell::testing

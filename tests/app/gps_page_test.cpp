@@ -5,17 +5,20 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBrowser>
 #include <cmath>
+#include <functional>
 
 #include "gui_harness.h"
 #include "picture_box.h"
 #include "tool_layout.h"
 #include "tool_page_layout.h"
+#include "util/numbers.h"
 
 namespace parvell::testing {
 namespace {
@@ -33,7 +36,18 @@ class GpsPage : public GuiTest {
     auto* e = need<QLineEdit>(QString::fromLatin1(field));
     ASSERT_TRUE(e);
     e->clear();
-    QTest::keyClicks(e, text);
+    // Letters beyond ASCII have no key of their own in QTest: each is typed as the text of a key
+    // press, as an input method sends it.
+    for (const QChar c : text) {
+      if (c.unicode() < 0x80) {
+        QTest::keyClicks(e, QString(c));
+        continue;
+      }
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(e, &press);
+      QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(e, &release);
+    }
   }
   // Types a station into the entry box and presses ADD.
   void add(const QString& n, const QString& e, const QString& name, const QString& angle, const QString& dist) const {
@@ -139,22 +153,54 @@ TEST_F(GpsPage, AddSaveAndSaveAsMif) {
     EXPECT_TRUE(drives.exists(std::string("c/temp/") + name));
   EXPECT_EQ(drives.get("c/temp/err.txt").size(), 3 * 70u);
 
-  // The preview, east-west mirrored: the first fix (magenta) at the bottom right, the end of its
-  // leg 500 m to the north-east and the second fix (both final stations, lime) towards the top
-  // left, joined by a black line.
+  // The preview, a map: the first fix (magenta) at the bottom left, the end of its leg 500 m to
+  // the north-east and the second fix (both final stations, lime) towards the top right, joined by
+  // a black line.
   const QImage img = preview();
   const int w = img.width(), h = img.height();
   const QColor magenta(255, 0, 255), lime(0, 255, 0), black(0, 0, 0);
-  EXPECT_EQ(img.pixelColor(w - 2, h - 2), magenta);
-  EXPECT_EQ(img.pixelColor(0, 3), lime);  // beside the line that ends in the corner
+  EXPECT_EQ(img.pixelColor(1, h - 2), magenta);
+  EXPECT_EQ(img.pixelColor(w - 1, 3), lime);  // beside the line that ends in the corner
   const double legEnd = (76.01 - (76 + 500.0 / 110000 * std::sqrt(0.5))) / 0.01;
-  EXPECT_EQ(img.pixelColor(static_cast<int>(legEnd * w), static_cast<int>(legEnd * h)), lime);
-  const int midX = static_cast<int>(legEnd * w / 2), midY = static_cast<int>(legEnd * h / 2);
+  EXPECT_EQ(img.pixelColor(static_cast<int>((1 - legEnd) * w), static_cast<int>(legEnd * h)), lime);
+  const int midX = static_cast<int>((2 - legEnd) * w / 2), midY = static_cast<int>(legEnd * h / 2);
   int dark = 0;
   for (int dy = -2; dy <= 2; ++dy)
     for (int dx = -2; dx <= 2; ++dx) dark += img.pixelColor(midX + dx, midY + dy) == black;
   EXPECT_GT(dark, 0) << "the leg between the stations";
   shot("gps-preview", scr2());
+}
+
+// The preview is a map, not its mirror image: four stations at the corners of a box, walked
+// south-west, south-east, north-east, north-west, then two fixes that widen the extent. The
+// legs south-east to north-east stand on the right, the north-east station top right; no leg
+// joins the west side.
+TEST_F(GpsPage, PreviewPutsTheNorthEastStationTopRight) {
+  need<QPlainTextEdit>("Memgps")->setPlainText(
+      QStringLiteral("SW, 12~0~36, 76~0~36, sw,,\nSE, 12~0~36, 76~1~48, se,,\nNE, 12~1~48, 76~1~48, ne,,\n"
+                     "NW, 12~1~48, 76~0~36, nw,,\nA, 12~0~0, 76~0~0, a,,\nB, 12~2~24, 76~2~24, b,,"));
+  need<QCheckBox>("CBLabel")->setChecked(true);
+  click("Butmifline");
+  ASSERT_TRUE(host.texts("error").empty()) << host.texts("error").front();
+  const QImage img = preview();
+  const int w = img.width(), h = img.height();
+  const QColor lime(0, 255, 0), black(0, 0, 0);
+  const auto darkNear = [&](double fx, double fy) {
+    int dark = 0;
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx)
+        dark += img.pixelColor(static_cast<int>(fx * w) + dx, static_cast<int>(fy * h) + dy) == black;
+    return dark;
+  };
+  // Beside the legs that meet at each marker.
+  EXPECT_EQ(img.pixelColor(static_cast<int>(0.75 * w) + 2, static_cast<int>(0.25 * h) + 3), lime)
+      << "north-east, top right";
+  EXPECT_EQ(img.pixelColor(static_cast<int>(0.25 * w) - 2, static_cast<int>(0.75 * h) - 3), lime)
+      << "south-west, bottom left";
+  EXPECT_GT(darkNear(0.75, 0.5), 0) << "the leg south-east to north-east, on the right";
+  EXPECT_GT(darkNear(0.5, 0.75), 0) << "the leg south-west to south-east, at the bottom";
+  EXPECT_EQ(darkNear(0.25, 0.5), 0) << "no leg on the west side";
+  shot("gps-preview-box", scr2());
 }
 
 // Export... stands in the second column below Save as MIF, inside the button box, clear of every
@@ -338,6 +384,155 @@ TEST_F(GpsPage, NothingOverlapsAtAnySize) {
     }
     shot(QStringLiteral("gps-page-") + at, scr2());
   }
+}
+
+// Save CSV on a memo without a station (after a restart, say) says so and writes nothing: the
+// day's saved gps1.csv is never emptied by it.
+TEST_F(GpsPage, SaveCsvOnAnEmptyMemoKeepsTheSavedSet) {
+  const std::string saved = "SET-1, 12~0~0, 76~0~0, Well,45,500\r\nSET-2, 12~0~36, 76~0~36, Temple,,\r\n";
+  drives.put("c/temp/gps1.csv", saved);
+  for (const QString& memoText : {QString(), QStringLiteral("\n  \n")}) {
+    host.clear();
+    need<QPlainTextEdit>("Memgps")->setPlainText(memoText);
+    click("butsavecsv");
+    EXPECT_EQ(host.texts("information"), Lines{"No points to save..."});
+    EXPECT_TRUE(host.texts("error").empty());
+    EXPECT_EQ(drives.get("c/temp/gps1.csv"), saved);
+  }
+  shot("gps-save-empty", scr2());
+}
+
+// Stations added or edited since the last save are never lost without a question: closing the
+// tools window (its CLOSE, its close box) or ending the program (File -> Exit, EXIT) asks Save /
+// Discard / Cancel. Cancel keeps the window and the memo, Save writes gps1.csv first, Discard
+// closes; nothing unsaved closes without a word.
+TEST_F(GpsPage, UnsavedStationsAskBeforeClosing) {
+  struct Case {
+    const char* what;
+    std::function<void()> close;
+    bool endsProgram;
+  };
+  const std::vector<Case> cases = {
+      {"CLOSE", [this] { click("Butgpsclose"); }, false},
+      {"the tools window's close box", [this] { scr2()->close(); }, false},
+      {"File -> Exit",
+       [this] {
+         scr2()->hide();  // back on the main window as CLOSE would leave it, without its question
+         scr()->show();
+         trigger("Exi1");
+       },
+       true},
+      {"the main window's close box",
+       [this] {
+         scr2()->hide();
+         scr()->show();
+         scr()->close();
+       },
+       true},
+  };
+  const std::string question = "The point set has stations that are not saved. Save them to c:\\temp\\gps1.csv?";
+  for (const Case& c : cases) {
+    for (const SaveAnswer answer : {SaveAnswer::Cancel, SaveAnswer::Discard, SaveAnswer::Save}) {
+      SCOPED_TRACE(std::string(c.what) + " answered " + std::to_string(static_cast<int>(answer)));
+      program.reset();
+      drives.put("c/temp/gps1.csv", "earlier\r\n");
+      start();
+      trigger("Gpstocsv1");
+      host.clear();
+      // Answered after the first Save / Discard / Cancel: a later close goes on.
+      host.saveAnswer = answer;
+      add("12 0 0", "76 0 0", "Well", "", "");
+      c.close();
+      EXPECT_EQ(host.texts("askSave"), Lines{question});
+      EXPECT_EQ(c.endsProgram ? program->ended() : !scr2()->isVisible(), answer != SaveAnswer::Cancel);
+      EXPECT_EQ(memo(), "SET-1, 12~0~0, 76~0~0, Well,,");
+      EXPECT_EQ(drives.get("c/temp/gps1.csv"),
+                answer == SaveAnswer::Save ? "SET-1, 12~0~0, 76~0~0, Well,,\r\n" : "earlier\r\n");
+      if (answer == SaveAnswer::Cancel) {
+        EXPECT_TRUE(c.endsProgram ? scr()->isVisible() : scr2()->isVisible());
+        EXPECT_FALSE(program->ended());
+        if (std::string(c.what) == "CLOSE") shot("gps-unsaved-cancelled", scr2());
+      }
+    }
+  }
+
+  // Nothing unsaved: a saved set, a loaded one, an edit undone by hand, an empty memo.
+  program.reset();
+  start();
+  trigger("Gpstocsv1");
+  host.clear();
+  host.saveAnswer = SaveAnswer::Cancel;
+  const auto closesWithoutAsking = [&](const char* what) {
+    SCOPED_TRACE(what);
+    click("Butgpsclose");
+    EXPECT_FALSE(scr2()->isVisible());
+    EXPECT_TRUE(host.texts("askSave").empty());
+    trigger("Gpstocsv1");
+  };
+  closesWithoutAsking("empty memo");
+  add("12 0 0", "76 0 0", "Well", "", "");
+  click("butsavecsv");
+  closesWithoutAsking("saved");
+  click("Butloadcsv");
+  closesWithoutAsking("loaded");
+  click("Butmifline");
+  closesWithoutAsking("exported");
+  // An edit by hand is an edit: asked about.
+  need<QPlainTextEdit>("Memgps")->setPlainText(memo() + QStringLiteral("\nSET-2, 12~0~1, 76~0~1, Tank,,"));
+  click("Butgpsclose");
+  EXPECT_EQ(host.texts("askSave").size(), 1u);
+  EXPECT_TRUE(scr2()->isVisible());
+}
+
+// A comma typed into Detail or the set name is written as a blank: the record keeps six fields,
+// so the station lands 500 m along its bearing of 45 degrees, not 45 m north, and its label is
+// the whole name.
+TEST_F(GpsPage, CommaInDetailOrSetIsWrittenAsABlank) {
+  type("Edset", "A,B-");
+  add("12 0 0", "76 0 0", "BM 12, near school", "45", "500");
+  type("Edset", "SET-");
+  add("12 0 36", "76 0 36", "Temple", "", "");
+  EXPECT_EQ(memo(), "A B-1, 12~0~0, 76~0~0, BM 12  near school,45,500\nSET-2, 12~0~36, 76~0~36, Temple,,");
+  click("Butmifline");
+  ASSERT_TRUE(host.texts("error").empty()) << host.texts("error").front();
+  const std::string mid = drives.get("c/temp/gps_pt.mid");
+  EXPECT_EQ(mid.substr(0, mid.find('\r')), "\"A B-1\",\"BM 12  near school\"");
+  const std::string csv = drives.get("c/temp/gps_Pt.csv");
+  // Entry 1 ends its leg of 500 m at 45 degrees.
+  const double d = 500.0 / 110000 * std::sqrt(0.5);
+  EXPECT_NE(csv.find(formatReal(11, 8, 76 + d) + "," + formatReal(11, 8, 12 + d)), std::string::npos) << csv;
+}
+
+// A name typed in Devanagari (or with a letter and its combining mark) is kept whole: Save CSV
+// writes the set as UTF-8 behind a byte-order mark, Load CSV shows it again as typed; a set whose
+// letters all fit the code page is written in single bytes, as ever.
+TEST_F(GpsPage, DevanagariTypedInDetailSurvivesSaveAndLoad) {
+  const QString qutub = QString::fromUtf8(
+      "\xE0\xA4\x95\xE0\xA5\x81\xE0\xA4\xA4\xE0\xA5\x81\xE0\xA4\xAC "
+      "\xE0\xA4\xAE\xE0\xA5\x80\xE0\xA4\xA8\xE0\xA4\xBE\xE0\xA4\xB0");
+  add("28 31 28", "77 11 7", qutub, "", "");
+  add("28 31 29", "77 11 8", QStringLiteral("Wu\u0308rzburg"), "", "");
+  click("butsavecsv");
+  EXPECT_EQ(host.texts("information"), Lines{"Contents saved to file c:\\temp\\gps1.csv..."});
+  EXPECT_EQ(drives.get("c/temp/gps1.csv"), "\xEF\xBB\xBFSET-1, 28~31~28, 77~11~7, " + qutub.toStdString() +
+                                               ",,\r\nSET-2, 28~31~29, 77~11~8, W\xC3\xBCrzburg,,\r\n");
+  need<QPlainTextEdit>("Memgps")->setPlainText(QString());
+  click("Butloadcsv");
+  EXPECT_EQ(memo(), "SET-1, 28~31~28, 77~11~7, " + qutub + ",,\nSET-2, 28~31~29, 77~11~8, W\u00FCrzburg,,");
+  type("edgpsloc", qutub);
+  // Save as MIF: the count label and the preview's labels show the name as typed.
+  need<QCheckBox>("CBLabel")->setChecked(true);
+  click("Butmifline");
+  ASSERT_TRUE(host.texts("error").empty()) << host.texts("error").front();
+  EXPECT_EQ(need<QLabel>("Lblcount")->text(), QStringLiteral("SET-2\",\"W\u00FCrzburg\""));
+  EXPECT_NE(drives.get("c/temp/gps_Pt.mif").find("Charset \"UTF-8\""), std::string::npos);
+  EXPECT_EQ(drives.get("c/temp/gps_pt.mid").substr(0, 9 + qutub.toUtf8().size()), "\"SET-1\",\"" + qutub.toStdString());
+  shot("gps-devanagari", scr2());
+
+  // Without the Devanagari line the set fits the code page again: single bytes, no mark.
+  need<QPlainTextEdit>("Memgps")->setPlainText(QStringLiteral("SET-2, 28~31~29, 77~11~8, Wu\u0308rzburg,,"));
+  click("butsavecsv");
+  EXPECT_EQ(drives.get("c/temp/gps1.csv"), "SET-2, 28~31~29, 77~11~8, W\xFCrzburg,,\r\n");
 }
 
 // HELP opens the manual at the GPS section.

@@ -174,6 +174,8 @@ TEST(CliGpsImport, RefusedFilesAndOptions) {
       {{"xy", "--tracks"}, 2, "parvell-cli gps: --tracks goes with gps import"},
       {{"mif", "--set", "A"}, 2, "parvell-cli gps: --set goes with gps import"},
       {{"mif", "--layer", "A"}, 2, "parvell-cli gps: --layer goes with gps import"},
+      // A comma in the set name would shift every record's fields.
+      {{"import", "c:\\temp\\p.csv", "--set", "A,B-"}, 2, "parvell-cli gps: --set NAME cannot hold a comma: A,B-"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.back());

@@ -175,15 +175,17 @@ TEST_F(GisExport, TraverseReadsBackWithItsStationsAndLine) {
   }
   EXPECT_EQ(ogrLayers(drives.temp() / "route_stations.geojson").begin()->first, "stations");
 
-  // GPX: a waypoint per station named by its ser, described by its detail, and one track.
+  // GPX: a waypoint per station named by its detail (what a receiver shows), its ser in the
+  // comment, and one track.
   run("route.gpx");
   const auto gpx = ogrLayers(drives.temp() / "route.gpx");
   ASSERT_EQ(gpx.count("waypoints"), 1u);
   ASSERT_EQ(gpx.count("tracks"), 1u);
   const Layer& w = gpx.at("waypoints");
   expectStations(w, false);
-  EXPECT_TRUE(has(w.text, "name (String) = SET-2\n")) << w.text;
-  EXPECT_TRUE(has(w.text, "desc (String) = Relev\xC3\xA9 point\n")) << w.text;
+  EXPECT_TRUE(has(w.text, "cmt (String) = SET-2\n")) << w.text;
+  EXPECT_TRUE(has(w.text, "name (String) = Relev\xC3\xA9 point\n")) << w.text;
+  EXPECT_FALSE(has(w.text, "name (String) = SET-2\n")) << w.text;
   EXPECT_EQ(gpx.at("tracks").features, 1);
   EXPECT_TRUE(has(gpx.at("tracks").text, "MULTILINESTRING ((76.75 12.5,76.76 12.5,76.76 12.49))"))
       << gpx.at("tracks").text;
@@ -192,6 +194,21 @@ TEST_F(GisExport, TraverseReadsBackWithItsStationsAndLine) {
   EXPECT_EQ(drives.get("c/temp/gps_pt.mid"),
             "\"SET-1\",\"Well beside the old ban\"\r\n\"SET-2\",\"Relev\xE9 point\"\r\n"
             "\"SET-3\",\"'Gate'\"\r\n\"\",\"\"\r\n");
+}
+
+// A receiver lists a waypoint by its name: the station's Detail, its Ser where the Detail is
+// empty, and the Ser always in the comment.
+TEST_F(GisExport, GpxWaypointsAreNamedByTheirDetail) {
+  drives.put("c/temp/gps1.csv", "SET-1, 12~0~0, 76~0~0, ,0,0\r\nSET-2, 12~6~0, 76~6~0, Temple,0,0\r\n");
+  const testing::CliRun r = testing::runCli(
+      {"--drives", drives.root().string(), "gps", "mif", "--to", "c:\\temp\\r.gpx"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string gpx = drives.get("c/temp/r.gpx");
+  EXPECT_TRUE(has(gpx, "<name>SET-1</name>")) << gpx;
+  EXPECT_TRUE(has(gpx, "<cmt>SET-1</cmt>")) << gpx;
+  EXPECT_TRUE(has(gpx, "<name>Temple</name>")) << gpx;
+  EXPECT_TRUE(has(gpx, "<cmt>SET-2</cmt>")) << gpx;
+  EXPECT_FALSE(has(gpx, "<name>SET-2</name>")) << gpx;
 }
 
 // Bytes a hand-edited point set may hold: markup characters, control characters (which XML may
@@ -502,7 +519,7 @@ TEST_F(GisExport, AwkwardTextsReadBackInEveryFormat) {
     bool xml;
   };
   for (const Format& f : {Format{"t.kml", "t.kml", "stations", {"Name", "description", "ser", "detail"}, true},
-                          Format{"t.gpx", "t.gpx", "waypoints", {"name", "desc"}, true},
+                          Format{"t.gpx", "t.gpx", "waypoints", {"name", "cmt"}, true},
                           Format{"t.geojson", "t_stations.geojson", "stations", {"ser", "detail"}, false},
                           Format{"t.gpkg", "t.gpkg", "stations", {"ser", "detail"}, false}}) {
     SCOPED_TRACE(f.name);

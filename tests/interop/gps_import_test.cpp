@@ -85,7 +85,8 @@ void expectRecords(const std::vector<Record>& got, const std::vector<Expected>& 
 constexpr double kMilliSecond = 0.001 / 3600;
 
 // The exports of a set of 50 stations, imported into an empty set: the same positions (within a
-// thousandth of a second) and the same names. GPX names a waypoint by the station's Ser.
+// thousandth of a second) and the same names, GPX among them (its waypoints are named by the
+// Detail, which a receiver shows).
 TEST_F(GpsImport, ExportedSetsComeBackWhole) {
   std::string set;
   std::vector<Expected> stations;
@@ -102,11 +103,9 @@ TEST_F(GpsImport, ExportedSetsComeBackWhole) {
   struct Case {
     const char* exported;
     const char* imported;  // formats of one layer a file hold the stations apart
-    bool nameIsSer;
   };
-  for (const Case& c :
-       {Case{"r.gpx", "r.gpx", true}, Case{"r.kml", "r.kml", false}, Case{"r.geojson", "r_stations.geojson", false},
-        Case{"r.gpkg", "r.gpkg", false}, Case{"r.shp", "r_stations.shp", false}}) {
+  for (const Case& c : {Case{"r.gpx", "r.gpx"}, Case{"r.kml", "r.kml"}, Case{"r.geojson", "r_stations.geojson"},
+                        Case{"r.gpkg", "r.gpkg"}, Case{"r.shp", "r_stations.shp"}}) {
     SCOPED_TRACE(c.exported);
     drives.put("c/temp/gps1.csv", set);
     ASSERT_EQ(gps({"mif", "--to", std::string("c:\\temp\\") + c.exported}).status, 0);
@@ -115,11 +114,7 @@ TEST_F(GpsImport, ExportedSetsComeBackWhole) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, std::string("Imported 50 points from c:\\temp\\") + c.imported + "\n");
     EXPECT_EQ(r.err, "");
-    std::vector<Expected> want = stations;
-    if (c.nameIsSer) {
-      for (std::size_t i = 0; i < want.size(); ++i) want[i].name = "SET-" + std::to_string(i + 1);
-    }
-    expectRecords(records(), want, kMilliSecond);
+    expectRecords(records(), stations, kMilliSecond);
   }
 }
 
@@ -190,6 +185,71 @@ TEST_F(GpsImport, KmlPlacemarksOfAFolder) {
 }
 
 // A Shapefile in UTM zone 43 N (what ogr2ogr makes of a GeoJSON in WGS 84) comes back in degrees.
+// Points inside a KML MultiGeometry or a GeoJSON GeometryCollection are points; with --tracks the
+// vertices of a gx:Track and a LineString are too. A file of lines only says how to take them.
+TEST_F(GpsImport, CollectionsTracksAndLinesOfKmlAndGeoJson) {
+  const std::string kml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<kml xmlns="http://www.opengis.net/kml/2.2" xmlns:gx="http://www.google.com/kml/ext/2.2"><Document>
+<Placemark><name>pair</name><MultiGeometry><Point><coordinates>76.1,12.1</coordinates></Point>
+<Point><coordinates>76.2,12.2</coordinates></Point></MultiGeometry></Placemark>
+<Placemark><name>walk</name><gx:Track><when>2026-01-01T00:00:00Z</when><when>2026-01-01T00:01:00Z</when>
+<gx:coord>77.1 13.1 0</gx:coord><gx:coord>77.2 13.2 0</gx:coord></gx:Track></Placemark>
+<Placemark><name>road</name><LineString><coordinates>78.1,14.1 78.2,14.2</coordinates></LineString></Placemark>
+</Document></kml>
+)";
+  const std::string geojson =
+      R"({"type": "FeatureCollection", "features": [{"type": "Feature", "properties": {"name": "set"},
+      "geometry": {"type": "GeometryCollection", "geometries": [{"type": "Point", "coordinates": [79.1, 15.1]},
+      {"type": "MultiPoint", "coordinates": [[79.2, 15.2], [79.3, 15.3]]},
+      {"type": "LineString", "coordinates": [[79.4, 15.4], [79.5, 15.5]]}]}}]})";
+  const std::string lines = R"(<?xml version="1.0" encoding="UTF-8"?>
+<kml xmlns="http://www.opengis.net/kml/2.2"><Document><Placemark><name>road</name>
+<LineString><coordinates>78.1,14.1 78.2,14.2 78.3,14.3</coordinates></LineString></Placemark></Document></kml>
+)";
+  struct Case {
+    const char* file;
+    std::string bytes;
+    bool tracks;
+    std::vector<Expected> points;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {"c.kml", kml, false, {{76.1, 12.1, "pair"}, {76.2, 12.2, "pair"}}, ""},
+      {"c.kml",
+       kml,
+       true,
+       {{76.1, 12.1, "pair"},
+        {76.2, 12.2, "pair"},
+        {77.1, 13.1, "walk"},
+        {77.2, 13.2, "walk"},
+        {78.1, 14.1, "road"},
+        {78.2, 14.2, "road"}},
+       ""},
+      {"c.geojson", geojson, false, {{79.1, 15.1, "set"}, {79.2, 15.2, "set"}, {79.3, 15.3, "set"}}, ""},
+      {"c.geojson",
+       geojson,
+       true,
+       {{79.1, 15.1, "set"}, {79.2, 15.2, "set"}, {79.3, 15.3, "set"}, {79.4, 15.4, "set"}, {79.5, 15.5, "set"}},
+       ""},
+      {"l.kml",
+       lines,
+       false,
+       {},
+       "parvell-cli: warning: c:\\temp\\l.kml holds 3 points of tracks and lines: add --tracks\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + (c.tracks ? " --tracks" : ""));
+    fs::remove(drives.temp() / "gps1.csv");
+    drives.put(std::string("c/temp/") + c.file, c.bytes);
+    std::vector<std::string> args = {"import", std::string("c:\\temp\\") + c.file};
+    if (c.tracks) args.push_back("--tracks");
+    const testing::CliRun r = gps(args);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.status, c.points.empty() ? 1 : 0);
+    if (!c.points.empty()) expectRecords(records(), c.points, kMilliSecond);
+  }
+}
+
 TEST_F(GpsImport, ShapefileInUtmIsReprojected) {
   ASSERT_EQ(std::system("ogr2ogr --version >/dev/null 2>&1"), 0) << "gdal-bin is not installed";
   const fs::path source = drives.put("c/temp/wgs.geojson", R"({"type": "FeatureCollection", "features": [
@@ -204,6 +264,36 @@ TEST_F(GpsImport, ShapefileInUtmIsReprojected) {
   EXPECT_EQ(r.out, "Imported 3 points from c:\\temp\\utm.shp\n");
   expectRecords(records(), {{75.123456, 12.654321, "Temple"}, {74.5, 13.5, "Tank"}, {76.0, 11.0, "Tank"}},
                 kMilliSecond);
+}
+
+// A Shapefile without its .prj: its points read as WGS 84 longitude and latitude while they could
+// be that; a UTM one that lost its .prj is refused, saying why, rather than read as degrees.
+TEST_F(GpsImport, AShapefileWithoutItsPrj) {
+  ASSERT_EQ(std::system("ogr2ogr --version >/dev/null 2>&1"), 0) << "gdal-bin is not installed";
+  const fs::path source = drives.put("c/temp/wgs.geojson", R"({"type": "FeatureCollection", "features": [
+ {"type": "Feature", "properties": {"Name": "Temple"}, "geometry": {"type": "Point", "coordinates": [75.5, 12.5]}}]})");
+  for (const char* srs : {"", " -t_srs EPSG:32643"}) {
+    SCOPED_TRACE(srs);
+    testing::runShellChecked(std::string("ogr2ogr -f 'ESRI Shapefile'") + srs + " " +
+                             testing::shellQuoted(drives.temp() / "noprj.shp") + " " + testing::shellQuoted(source));
+    fs::remove(drives.temp() / "noprj.prj");
+    fs::remove(drives.temp() / "gps1.csv");
+    const testing::CliRun r = gps({"import", "c:\\temp\\noprj.shp"});
+    if (*srs == '\0') {
+      ASSERT_EQ(r.status, 0) << r.err;
+      expectRecords(records(), {{75.5, 12.5, "Temple"}}, kMilliSecond);
+      EXPECT_EQ(r.err,
+                "parvell-cli: warning: c:\\temp\\noprj.shp: no coordinate system (.prj missing): read as WGS 84 "
+                "longitude and latitude\n");
+    } else {
+      EXPECT_EQ(r.status, 1);
+      EXPECT_NE(r.err.find("no coordinate system (.prj missing), and its coordinates are no longitude and latitude"),
+                std::string::npos)
+          << r.err;
+      EXPECT_FALSE(drives.exists("c/temp/gps1.csv"));
+    }
+    for (const char* ext : {".shp", ".shx", ".dbf", ".cpg"}) fs::remove(drives.temp() / (std::string("noprj") + ext));
+  }
 }
 
 TEST_F(GpsImport, LayersByName) {
@@ -244,8 +334,9 @@ TEST_F(GpsImport, FilesThatGiveNoRecordsLeaveTheSetAsItWas) {
        "No points found in c:\\temp\\lines.geojson\n", ""},
       {"many.geojson", many, "",
        "c:\\temp\\many.geojson holds 1200 points; with the 1 lines of the set that is more than the 999 "
-       "lines a set can hold, so none was added\n"},
-      {"bad.gpx", "this is no GPX file\n", "", "Cannot read c:\\temp\\bad.gpx: GDAL cannot open it as a vector file ("},
+       "lines a set can hold, so none was added (take fewer with --thin METRES, --every N or --first N)\n"},
+      // The program's own GPX reader names the file and the line, as every reader of its own does.
+      {"bad.gpx", "this is no GPX file\n", "", "parvell-cli: c:\\temp\\bad.gpx ("},
       {"empty.kml", "", "", "Cannot read c:\\temp\\empty.kml: GDAL cannot open it as a vector file ("},
   };
   for (const Case& c : cases) {
@@ -258,7 +349,7 @@ TEST_F(GpsImport, FilesThatGiveNoRecordsLeaveTheSetAsItWas) {
     EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << r.err;
     EXPECT_EQ(drives.get("c/temp/gps1.csv"), set);
   }
-  // GDAL's reason names the file it could not read.
+  // The reason names the file it could not read.
   drives.put("c/temp/bad.gpx", "this is no GPX file\n");
   const testing::CliRun r = gps({"import", "c:\\temp\\bad.gpx"});
   EXPECT_NE(r.err.find((drives.temp() / "bad.gpx").string()), std::string::npos) << r.err;

@@ -122,6 +122,22 @@ TEST_F(SheetsArea, FilesThatCannotBeReadAreNamed) {
   }
 }
 
+// A Shapefile without its .prj: read as WGS 84 longitude and latitude while its coordinates could
+// be that, refused, saying why, when they cannot (a UTM boundary that lost its .prj).
+TEST_F(SheetsArea, AShapefileWithoutItsPrj) {
+  ogr2ogr("-f 'ESRI Shapefile'", "lonlat.shp");
+  fs::remove(temp("lonlat.prj"));
+  const CliRun degrees = sheetsIn({"c:\\temp\\lonlat.shp", "--level", "15min"});
+  EXPECT_EQ(degrees.status, 0) << degrees.err;
+  EXPECT_EQ(codesOf(degrees.out), kTriangleSheets);
+  ogr2ogr("-f 'ESRI Shapefile' -t_srs EPSG:32643", "utm.shp");
+  fs::remove(temp("utm.prj"));
+  const CliRun utm = sheetsIn({"c:\\temp\\utm.shp", "--level", "15min"});
+  EXPECT_EQ(utm.status, 1);
+  EXPECT_TRUE(has(utm.err, "no coordinate system (.prj missing), and its coordinates are no longitude and latitude"))
+      << utm.err;
+}
+
 TEST_F(SheetsArea, ToWritesALayerOgrinfoReadsWithItsThreeFields) {
   ogr2ogr("-f GPKG", "triangle.gpkg");
   for (const char* out : {"sheets.gpkg", "sheets.geojson", "sheets.kml", "sheets.shp"}) {

@@ -11,7 +11,8 @@ namespace parvell {
 class ScriptedHost final : public Host {
  public:
   struct Event {
-    std::string kind;  // "information", "warningYes", "error", "beep", "pause", "clipboard", "repaint"
+    std::string kind;  // "information", "warningYes", "error", "beep", "pause", "clipboard", "repaint",
+                       // "askSave"
     std::string text;  // the box text, the clipboard text, or the pause in hundredths
     bool operator==(const Event&) const = default;
   };
@@ -26,6 +27,10 @@ class ScriptedHost final : public Host {
     events.push_back({"clipboard", text});
   }
   void repaint() override { ++repaints; }
+  SaveAnswer askSaveDiscardCancel(const std::string& text) override {
+    events.push_back({"askSave", text});
+    return saveAnswer;
+  }
 
   // The texts of the boxes of one kind, in order.
   std::vector<std::string> texts(const std::string& kind) const {
@@ -41,6 +46,8 @@ class ScriptedHost final : public Host {
   }
 
   std::vector<Event> events;
+  // What every Save / Discard / Cancel question is answered.
+  SaveAnswer saveAnswer = SaveAnswer::Discard;
   std::string clipboard;
   int repaints = 0;
 };

@@ -13,8 +13,12 @@ namespace parvell {
 
 namespace {
 
-constexpr std::array<const char*, 3> kLatitudeNames{"latitude", "lat", "y"};
-constexpr std::array<const char*, 5> kLongitudeNames{"longitude", "lon", "long", "lng", "x"};
+// Loggers name the columns with their hemispheres ("LATITUDE N/S" holding 28.613900N).
+constexpr std::array<const char*, 4> kLatitudeNames{"latitude", "lat", "y", "latitude n/s"};
+constexpr std::array<const char*, 6> kLongitudeNames{"longitude", "lon", "long", "lng", "x", "longitude e/w"};
+// A hemisphere of its own column beside the value ("N/S" holding S, "E/W" holding W).
+constexpr std::array<const char*, 2> kNorthSouthNames{"n/s", "ns"};
+constexpr std::array<const char*, 2> kEastWestNames{"e/w", "ew"};
 
 struct Row {
   std::vector<std::string> fields;
@@ -86,12 +90,12 @@ char separatorOf(std::string_view text) {
     }
     header.remove_prefix(end + 1);
   }
-  std::array<std::size_t, 3> counts{};
-  const char seps[] = {',', ';', '\t'};
+  std::array<std::size_t, 4> counts{};
+  const char seps[] = {',', ';', '\t', '|'};
   bool quoted = false;
   for (char c : header) {
     if (c == '"') quoted = !quoted;
-    for (std::size_t k = 0; k < 3; ++k) counts[k] += !quoted && c == seps[k];
+    for (std::size_t k = 0; k < 4; ++k) counts[k] += !quoted && c == seps[k];
   }
   const std::size_t best = static_cast<std::size_t>(std::max_element(counts.begin(), counts.end()) - counts.begin());
   return counts[best] == 0 ? ',' : seps[best];
@@ -138,6 +142,14 @@ CsvPoints readCsvPoints(std::string_view text, std::string_view fileName) {
                        "long, longitude, lng or x)");
   }
   const auto name = columnOf(names, kPointNameFields);
+  const auto northSouth = columnOf(names, kNorthSouthNames);
+  const auto eastWest = columnOf(names, kEastWestNames);
+  // "S" in the hemisphere column of a row puts its latitude south, "W" its longitude west.
+  const auto hemisphere = [](const Row& row, const std::optional<std::size_t>& column, char negative) {
+    if (!column || *column >= row.fields.size()) return 1.0;
+    const std::string h = upperText(trimBlanks(row.fields[*column]));
+    return h.size() == 1 && h[0] == negative ? -1.0 : 1.0;
+  };
 
   CsvPoints result;
   while (const std::optional<Row> row = rows.next()) {
@@ -149,7 +161,8 @@ CsvPoints readCsvPoints(std::string_view text, std::string_view fileName) {
                                ": its " + (!y ? "latitude" : "longitude") + " is not a number");
       continue;
     }
-    result.points.push_back({*x, *y, name && *name < row->fields.size() ? row->fields[*name] : std::string()});
+    result.points.push_back({*x * hemisphere(*row, eastWest, 'W'), *y * hemisphere(*row, northSouth, 'S'),
+                             name && *name < row->fields.size() ? row->fields[*name] : std::string()});
   }
   return result;
 }

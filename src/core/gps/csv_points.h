@@ -16,11 +16,12 @@ struct CsvPoints {
   std::vector<std::string> leftOut;   // one message per row that holds no position
 };
 
-// The first line that is not blank names the columns; the separator is whichever of ",", ";"
-// and tab it holds most of (a comma when none). Fields may be quoted ("a, b", "say ""hi""") and
+// The first line that is not blank names the columns; the separator is whichever of ",", ";",
+// tab and "|" it holds most of (a comma when none). Fields may be quoted ("a, b", "say ""hi""") and
 // a quoted field may run over lines. The columns are found by their names, in any letter case
-// and blanks around them ignored: latitude by lat, latitude or y; longitude by lon, long,
-// longitude, lng or x; the name by detail, name, label or id (kPointNameFields); the first of
+// and blanks around them ignored: latitude by lat, latitude, y or "latitude n/s"; longitude by
+// lon, long, longitude, lng, x or "longitude e/w"; a hemisphere column "N/S" (or NS) holding S
+// puts the row's latitude south, "E/W" (or EW) holding W its longitude west; the name by detail, name, label or id (kPointNameFields); the first of
 // each list the header has wins. A value is decimal degrees or degrees, minutes and seconds as
 // the angle fields take them ("12~30~15", "12°30′15″N"); with a separator other than the comma,
 // a decimal comma is read too ("12,5"). A UTF-8 byte order mark is skipped.

@@ -12,6 +12,7 @@
 #include "util/numbers.h"
 #include "util/status.h"
 #include "util/text.h"
+#include "util/unicode_text.h"
 
 namespace parvell {
 
@@ -64,9 +65,11 @@ std::string position(double x, double y, const char* between) {
   return formatReal(11, 8, x) + between + formatReal(11, 8, y);
 }
 
-void writeMifHeader(files::FileWriter& out) {
+// A set beyond code page 1252 is UTF-8 (its file starts with the byte-order mark): the MIF says
+// so, and MapInfo and ogr read the MID's names as such.
+void writeMifHeader(files::FileWriter& out, bool utf8) {
   out.writeLine("Version 300");
-  out.writeLine("Charset \"WindowsLatin1\"");
+  out.writeLine(utf8 ? "Charset \"UTF-8\"" : "Charset \"WindowsLatin1\"");
   out.writeLine("Delimiter \",\" ");
   out.writeLine("CoordSys Earth Projection 1, 41");
   out.writeLine("Columns 2");
@@ -86,9 +89,15 @@ void pauseAfterMarker(Host& host) { showStatus(host, "", 3); }
 
 }  // namespace
 
-std::string stationLabel(std::string_view ser, std::string_view detail) {
-  const std::string s = cut(withoutQuotes(trimBlanks(str32(ser))), 28);
-  const std::string d = cut(withoutQuotes(trimBlanks(str32(detail))), 28 - s.size());
+std::string stationLabel(std::string_view ser, std::string_view detail, bool utf8) {
+  // In a UTF-8 set the capacities count characters, as they always have: a name in Devanagari
+  // keeps as many letters as one in Latin, never half of one.
+  const auto cutTo = [utf8](std::string_view text, std::size_t n) {
+    return utf8 ? firstCharacters(text, n) : cut(text, n);
+  };
+  const std::string s = cutTo(withoutQuotes(trimBlanks(cutTo(ser, kStr32))), 28);
+  const std::string d = cutTo(withoutQuotes(trimBlanks(cutTo(detail, kStr32))),
+                              28 - (utf8 ? characterCount(s) : s.size()));
   return s + "\",\"" + d + "\"";
 }
 
@@ -119,6 +128,7 @@ bool exportPointSet(Host& host, ProgramState& state, GpsState& gps, GpsPreview& 
   // Entries 0 (before the first line) .. n + 1 (the closing station), grown as lines are read.
   std::vector<Station> table(2);
 
+  const bool utf8 = pointSetFileIsUtf8(fileName);
   // Reading: the traverse.
   int k = 0;
   int fixes = 0;
@@ -150,7 +160,7 @@ bool exportPointSet(Host& host, ProgramState& state, GpsState& gps, GpsPreview& 
 
       if (table.size() < static_cast<std::size_t>(k) + 2) table.resize(static_cast<std::size_t>(k) + 2);
       Station& s = table[static_cast<std::size_t>(k)];
-      s.label = stationLabel(ser, detail);
+      s.label = stationLabel(serField, detailField, utf8);
       s.ser = trimBlanks(serField);
       s.detail = trimBlanks(detailField);
       // A position off the globe (a typing slip, a bearing of 1e308) stops the run on its line
@@ -222,9 +232,9 @@ bool exportPointSet(Host& host, ProgramState& state, GpsState& gps, GpsPreview& 
   files::FileWriter pointMid(kPointMidName);
   files::FileWriter pointMif(kPointMifName);
   files::FileWriter list(kStationListName);
-  writeMifHeader(lineMif);
+  writeMifHeader(lineMif, utf8);
   lineMif.writeLine("Pline " + formatReal(0, 0, m));
-  writeMifHeader(pointMif);
+  writeMifHeader(pointMif, utf8);
   for (int i = 1; i <= m; ++i) {
     Station& s = table[static_cast<std::size_t>(i)];
     const Station& before = table[static_cast<std::size_t>(i) - 1];

@@ -78,8 +78,9 @@ class TraverseSink {
 // S is the trimmed Ser cut to 28 characters, D the trimmed Detail cut to 28 - length(S), so the
 // label never exceeds 32 characters and always closes its second value. A double quote inside
 // either is written as an apostrophe, since MapInfo data rows have no way to escape one. Each
-// field is first taken to its first 32 characters, as the records are read.
-std::string stationLabel(std::string_view ser, std::string_view detail);
+// field is first taken to its first 32 characters, as the records are read. With utf8 (a set
+// beyond code page 1252) the capacities count UTF-8 characters, never cutting through one.
+std::string stationLabel(std::string_view ser, std::string_view detail, bool utf8 = false);
 
 // The extent of the fixes of a point-set file (lines cut to 255 characters, X and Y fields to
 // 32): the start values when it has no fix. Shows it in the values box "=x-x,y-y=" with LowX,

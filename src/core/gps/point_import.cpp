@@ -8,27 +8,13 @@
 #include "platform/errors.h"
 #include "util/numbers.h"
 #include "util/text.h"
+#include "util/unicode_text.h"
 
 namespace parvell {
 
 namespace {
 
 constexpr std::int64_t kMillisecondsPerDegree = 3600000;
-
-// The characters of well-formed UTF-8 (see isUtf8).
-std::u32string decodeUtf8(std::string_view s) {
-  std::u32string out;
-  out.reserve(s.size());
-  for (std::size_t i = 0; i < s.size();) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    const std::size_t more = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
-    char32_t code = more == 0 ? c : more == 1 ? (c & 0x1F) : more == 2 ? (c & 0x0F) : (c & 0x07);
-    for (std::size_t k = 1; k <= more; ++k) code = (code << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    out += code;
-    i += more + 1;
-  }
-  return out;
-}
 
 // The angle in whole milliseconds of arc, the unit the records are written in.
 std::int64_t milliseconds(double degrees) { return std::llround(degrees * kMillisecondsPerDegree); }
@@ -47,18 +33,31 @@ DmsTexts dmsTexts(double degrees) {
           std::to_string(ms % kMillisecondsPerDegree / 60000), std::to_string(secondsMs / 1000) + "." + thousandths};
 }
 
-std::string detailOfName(std::string_view name, std::size_t room) {
-  std::u32string letters = isUtf8(name) ? decodeUtf8(name) : unicodeOfText(name);
+namespace {
+
+// A name's characters, composed, with the commas and control characters as blanks.
+std::u32string lettersOfName(std::string_view name) {
+  std::u32string letters = composedText(isUtf8(name) ? unicodeOfUtf8(name) : unicodeOfText(name));
   // A comma would split the field, a line end the record; no control character belongs in a
   // line of text.
   for (char32_t& c : letters) {
     if (c == U',' || c < 0x20 || c == 0x7F) c = U' ';
   }
+  return letters;
+}
+
+}  // namespace
+
+bool nameFitsCodePage(std::string_view name) { return fitsCodePage(lettersOfName(name)); }
+
+std::string detailOfName(std::string_view name, std::size_t room, bool utf8) {
+  const std::u32string letters = lettersOfName(name);
+  if (utf8) return cutUtf8(trimBlanks(utf8OfUnicode(letters)), room);
   return cut(trimBlanks(textOfUnicode(letters)), room);
 }
 
 PointImport importPoints(const std::vector<ImportedPoint>& points, std::string_view fileName, std::string_view set,
-                         std::string_view serial, std::size_t linesHeld) {
+                         std::string_view serial, std::size_t linesHeld, bool utf8Set) {
   struct Kept {
     DmsTexts y, x;
     std::string name;
@@ -68,7 +67,8 @@ PointImport importPoints(const std::vector<ImportedPoint>& points, std::string_v
   std::size_t number = 0;
   for (const ImportedPoint& p : points) {
     ++number;
-    const std::string label = "Left out point " + std::to_string(number) + shownName(detailOfName(p.name, kStr32));
+    const std::string label = "Left out point " + std::to_string(number) +
+                              shownName(detailOfName(p.name, kStr32, utf8Set));
     // The export stops on a position off the globe: such a point has no place in the set.
     if (!std::isfinite(p.lon) || !std::isfinite(p.lat) || std::fabs(p.lat) > 90 || std::fabs(p.lon) > 180) {
       result.leftOut.push_back(label + ": its position is not on the globe");
@@ -87,11 +87,17 @@ PointImport importPoints(const std::vector<ImportedPoint>& points, std::string_v
     throw RunError(Fault::Export, 0,
                    std::string(fileName) + " holds " + std::to_string(kept.size()) + " points; with the " +
                        std::to_string(linesHeld) + " lines of the set that is more than the " +
-                       std::to_string(kMaxPointSetLines) + " lines a set can hold, so none was added");
+                       std::to_string(kMaxPointSetLines) +
+                       " lines a set can hold, so none was added (take fewer with --thin METRES, --every N or "
+                       "--first N)");
   }
 
+  // One name beyond code page 1252 makes the whole set UTF-8; otherwise its bytes stay as ever.
+  result.utf8 = utf8Set;
+  for (const Kept& k : kept) result.utf8 = result.utf8 || !nameFitsCodePage(k.name);
   PointEntry entry;
-  entry.set = std::string(set);
+  entry.utf8 = result.utf8;
+  entry.set = result.utf8 && !isUtf8(set) ? utf8OfUnicode(unicodeOfText(set)) : std::string(set);
   entry.serial = std::string(serial);
   for (const Kept& k : kept) {
     entry.northDeg = k.y.degrees;
@@ -109,7 +115,7 @@ PointImport importPoints(const std::vector<ImportedPoint>& points, std::string_v
       throw RunError(Fault::Export, 0,
                      "The set name " + entry.set + " leaves no room for a record of " + std::string(fileName));
     }
-    entry.detail = detailOfName(k.name, kStr255 - fixed);
+    entry.detail = detailOfName(k.name, kStr255 - fixed, result.utf8);
     AddedPoint added = addPointRecord(entry);
     result.records.push_back(std::move(added.record));
     entry.serial = std::move(added.nextSerial);

@@ -15,6 +15,8 @@ namespace parvell {
 struct ImportedPoint {
   double lon = 0, lat = 0;
   std::string name;
+  // The file gave the point an elevation or a time, which a point set does not keep.
+  bool elevationOrTime = false;
   bool operator==(const ImportedPoint&) const = default;
 };
 
@@ -32,15 +34,19 @@ struct DmsTexts {
 DmsTexts dmsTexts(double degrees);
 
 // A point's name as the Detail of a record: read as UTF-8 (or code page 1252 when it is not
-// UTF-8), written in code page 1252 with "?" for a letter it lacks, commas and control
-// characters (CR, LF, tab...) as blanks so the record keeps its six fields and its one line,
-// trimmed, then cut to room characters.
-std::string detailOfName(std::string_view name, std::size_t room);
+// UTF-8) and composed (composedText: a "u" and its combining diaeresis become one letter), commas
+// and control characters (CR, LF, tab...) as blanks so the record keeps its six fields and its one
+// line, trimmed, then cut to room bytes. Written in code page 1252 ("?" for a letter it lacks)
+// or, with utf8, as UTF-8, cut between characters.
+std::string detailOfName(std::string_view name, std::size_t room, bool utf8 = false);
+// True when the name, composed, fits code page 1252.
+bool nameFitsCodePage(std::string_view name);
 
 struct PointImport {
   std::vector<std::string> records;  // the new lines of the set, in the file's order
   std::string nextSerial;            // the serial after the last record, as Edsl shows it
   std::vector<std::string> leftOut;  // one message per point not imported, in the file's order
+  bool utf8 = false;                 // the records are UTF-8: a name does not fit code page 1252
 };
 
 // The records of the points: Ser is set followed by the serial (serial as Edsl holds it, each
@@ -50,8 +56,10 @@ struct PointImport {
 // named in leftOut. Raises RunError Fault::Export, with nothing made, when linesHeld and the
 // records together would exceed the 999 lines an export takes ("FILE holds N points ...") or
 // when the set name leaves no room for a record.
+// The records are in code page 1252 while every name fits it and the set is not UTF-8 already
+// (utf8Set); otherwise they are UTF-8 (utf8 set), the set name too.
 PointImport importPoints(const std::vector<ImportedPoint>& points, std::string_view fileName, std::string_view set,
-                         std::string_view serial, std::size_t linesHeld);
+                         std::string_view serial, std::size_t linesHeld, bool utf8Set = false);
 
 // The serial that follows a set's lines: the number at the end of the Ser field of the last
 // line that has one, plus one; "1" when none has.

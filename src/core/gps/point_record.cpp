@@ -4,10 +4,26 @@
 
 #include "util/numbers.h"
 #include "util/text.h"
+#include "util/unicode_text.h"
 
 namespace parvell {
 
-AddedPoint addPointRecord(const PointEntry& e) {
+std::string withoutCommas(std::string text) {
+  for (char& c : text) {
+    if (c == ',') c = ' ';
+  }
+  return text;
+}
+
+AddedPoint addPointRecord(const PointEntry& entry) {
+  // A comma typed into any field would split it, and every reader would then take the later
+  // fields one place along (a name's second half read as the angle, the angle as the distance):
+  // it is written as a blank, which the record shows as it stands.
+  PointEntry e = entry;
+  for (std::string* text : {&e.set, &e.serial, &e.northDeg, &e.northMin, &e.northSec, &e.eastDeg, &e.eastMin,
+                            &e.eastSec, &e.detail, &e.angle, &e.distance}) {
+    *text = withoutCommas(std::move(*text));
+  }
   const std::string ser = e.set + trimBlanks(str255(e.serial));
   std::string record = ser;
   record += ", " + e.northDeg + "~" + e.northMin + "~" + e.northSec;
@@ -16,11 +32,12 @@ AddedPoint addPointRecord(const PointEntry& e) {
   record += "," + e.angle;
   record += "," + e.distance;
 
-  // 64 bits: a serial of 2147483647 goes on to 2147483648 rather than wrapping round.
-  const std::int64_t next = std::int64_t{textToInt(str32(e.serial))} + 1;
+  // The next serial is read from the serial as typed, a comma and all; 64 bits: a serial of
+  // 2147483647 goes on to 2147483648 rather than wrapping round.
+  const std::int64_t next = std::int64_t{textToInt(str32(entry.serial))} + 1;
   std::string serial = std::to_string(next);
   if (serial.size() < 4) serial.insert(0, 4 - serial.size(), ' ');
-  return {str255(record), serial};
+  return {e.utf8 ? cutUtf8(record, kStr255) : str255(record), serial};
 }
 
 std::vector<std::string> memoLines(std::string_view text) {

@@ -23,6 +23,9 @@ struct PointEntry {
   std::string detail = "Point name";         // edgpsloc
   std::string angle;                         // edang
   std::string distance;                      // eddist
+  // The texts are UTF-8 (a set beyond code page 1252): the record is cut to 255 bytes at the
+  // start of a character, never through one.
+  bool utf8 = false;
 };
 
 struct AddedPoint {
@@ -31,10 +34,14 @@ struct AddedPoint {
 };
 
 // The record of an entry and the serial that follows it. The set name is kept as typed, the
-// serial trimmed; the other texts are joined as typed and the record cut to 255 characters. The
+// serial trimmed; the other texts are joined as typed and the record cut to 255 characters. A
+// comma in any text is written as a blank (withoutCommas), so the record always has its six
+// fields. The
 // next serial is the serial read as a whole number plus one, right-aligned in 4 characters (a
 // longer number in full); a serial that is not a whole number restarts the count at 1.
 AddedPoint addPointRecord(const PointEntry& entry);
+// text with every comma as a blank.
+std::string withoutCommas(std::string text);
 
 // The lines of a memo's text. Lines end at LF, CR LF or CR; a line end at the very end of the
 // text closes the last line rather than starting an empty one, so "a\nb\n" and "a\nb" are both

@@ -8,14 +8,19 @@
 #include "util/numbers.h"
 #include "util/status.h"
 #include "util/text.h"
+#include "util/unicode_text.h"
 
 namespace parvell {
 
 namespace {
 
-bool holdsStation(std::string_view line) {
-  return std::any_of(line.begin(), line.end(), [](char c) { return !isBlank(c); });
+bool holdsNonBlank(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return !isBlank(c); });
 }
+
+// Every reader of records reads a line up to its 255th character: what lies beyond it is never
+// part of a station.
+bool holdsStation(std::string_view line) { return holdsNonBlank(line.substr(0, kStr255)); }
 
 bool reportedNoPoints(Host& host, bool points) {
   if (!points) showStatus(host, kNoPointsToExport, 0);
@@ -26,6 +31,10 @@ bool reportedNoPoints(Host& host, bool points) {
 
 bool holdsPoints(const std::vector<std::string>& lines) {
   return std::any_of(lines.begin(), lines.end(), [](const std::string& line) { return holdsStation(line); });
+}
+
+bool holdsText(const std::vector<std::string>& lines) {
+  return std::any_of(lines.begin(), lines.end(), [](const std::string& line) { return holdsNonBlank(line); });
 }
 
 bool checkPointsToExport(Host& host, const std::vector<std::string>& lines) {
@@ -42,15 +51,26 @@ bool checkPointsToExport(Host& host) {
   return reportedNoPoints(host, points);
 }
 
+bool pointSetFileIsUtf8(std::string_view name) {
+  const files::ByteReader in(name);
+  char head[3] = {};
+  return in.readAt(0, head, 3) == 3 && std::string_view(head, 3) == kUtf8Mark;
+}
+
 void writePointSetFile(const std::vector<std::string>& lines) {
   files::FileWriter out(kPointSetName);
   for (const std::string& line : lines) out.writeLine(line);
   out.commit();
 }
 
-void savePointSet(Host& host, const std::vector<std::string>& lines) {
+bool savePointSet(Host& host, const std::vector<std::string>& lines) {
+  if (!holdsText(lines)) {
+    showStatus(host, kNoPointsToSave, 0);
+    return false;
+  }
   writePointSetFile(lines);
   showStatus(host, std::string("Contents saved to file ") + kPointSetName, 0);
+  return true;
 }
 
 namespace {
@@ -61,6 +81,8 @@ std::vector<std::string> readWholeLines(std::string_view name) {
   std::string line;
   // The memo holds lines of any length; only the readers of records cut them.
   while (in.readLine(line, std::numeric_limits<std::size_t>::max())) lines.push_back(line);
+  // The file layer skips a byte-order mark; a set keeps it as the sign that it is UTF-8.
+  if (!lines.empty() && pointSetFileIsUtf8(name)) lines.front().insert(0, kUtf8Mark);
   return lines;
 }
 

@@ -20,9 +20,17 @@ inline constexpr const char* kDecimalXYName = "c:\\temp\\gpsdxy.txt";
 // write nothing, so an empty memo never replaces a saved gps1.csv.
 inline constexpr const char* kNoPointsToExport = "No points to export";
 
-// True when a point set holds a station: a line with anything but blanks on it. A set of blank
-// lines has no position to draw or write.
+// What Save CSV says, through ShowStatus, for a memo without a station; it then writes nothing,
+// so a memo emptied by a restart never empties the day's saved gps1.csv.
+inline constexpr const char* kNoPointsToSave = "No points to save";
+
+// True when a point set holds a station: a line with anything but blanks in its first 255
+// characters, all that the readers of records read of a line. A set of blank lines has no
+// position to draw or write.
 bool holdsPoints(const std::vector<std::string>& lines);
+// True when any line holds anything but blanks, wherever it stands in the line: the memo's text
+// that Save CSV keeps.
+bool holdsText(const std::vector<std::string>& lines);
 
 // The one check before any export of a point set writes a file: for a set without a station it
 // reports kNoPointsToExport and gives false, and the caller writes nothing.
@@ -31,11 +39,17 @@ bool checkPointsToExport(Host& host, const std::vector<std::string>& lines);
 // missing file raises "File not found".
 bool checkPointsToExport(Host& host);
 
+// True when the point-set file of that name starts with the UTF-8 byte-order mark (a set beyond
+// code page 1252). A missing file raises "File not found".
+bool pointSetFileIsUtf8(std::string_view name);
+
 // Writes the lines to the point-set file, each ended by CR LF, replacing the file once complete.
 void writePointSetFile(const std::vector<std::string>& lines);
 
-// "Save CSV": writes the point-set file, then reports "Contents saved to file c:\temp\gps1.csv".
-void savePointSet(Host& host, const std::vector<std::string>& lines);
+// "Save CSV": writes the point-set file, then reports "Contents saved to file c:\temp\gps1.csv";
+// gives true. A set of blanks only (not holdsText) reports kNoPointsToSave, writes nothing and
+// gives false.
+bool savePointSet(Host& host, const std::vector<std::string>& lines);
 
 // "Load CSV": reports "Load file c:\temp\gps1.csv now", then returns the lines of the point-set
 // file in full (lines end at CR LF, LF or CR). A missing file raises "File not found" after the

@@ -19,9 +19,16 @@ constexpr double kWindowHigh = 2.0;
 
 bool inWindow(double f) { return f >= kWindowLow && f <= kWindowHigh; }  // false for NaN
 
-double fractionOf(double high, double span, double flatSpan, double v) {
-  if (span != 0) return (high - v) / span;
-  return 0.5 + (high - v) / flatSpan;
+// The fraction from the left: east on the right, as on a map.
+double eastwardFraction(double low, double high, double span, double flatSpan, double x) {
+  if (span != 0) return (x - low) / span;
+  return 0.5 + (x - high) / flatSpan;
+}
+
+// The fraction from the top: north up.
+double southwardFraction(double high, double span, double flatSpan, double y) {
+  if (span != 0) return (high - y) / span;
+  return 0.5 + (high - y) / flatSpan;
 }
 
 // Liang-Barsky: cuts the segment to the window; false when no part of it lies inside.
@@ -58,7 +65,7 @@ PreviewPoint previewPoint(const FixExtent& e, double x, double y) {
   const double spanY = e.highY - e.lowY;
   const double flatX = spanY != 0 ? std::fabs(spanY) : kFlatSpan;
   const double flatY = spanX != 0 ? std::fabs(spanX) : kFlatSpan;
-  return {fractionOf(e.highX, spanX, flatX, x), fractionOf(e.highY, spanY, flatY, y)};
+  return {eastwardFraction(e.lowX, e.highX, spanX, flatX, x), southwardFraction(e.highY, spanY, flatY, y)};
 }
 
 void plotStation(GpsPreview& preview, const FixExtent& extent, ColourCode colour, std::string_view label, double x,

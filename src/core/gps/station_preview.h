@@ -2,10 +2,9 @@
 // The preview of a GPS export: stations marked and joined on the page's image, scaled to the
 // extent of the fixes.
 //
-// Mapping: a position (X, Y) lies at fx = (HighX - X) / (HighX - LowX) of the width from the left
-// and fy = (HighY - Y) / (HighY - LowY) of the height from the top. North is up; the largest X
-// lies at the LEFT edge, so the preview is an east-west mirror image of a map (the exported files
-// are not mirrored).
+// Mapping: a position (X, Y) lies at fx = (X - LowX) / (HighX - LowX) of the width from the left
+// and fy = (HighY - Y) / (HighY - LowY) of the height from the top: a map, north up and east on
+// the right, as the exported files are read by any GIS.
 
 #include <functional>
 #include <string>

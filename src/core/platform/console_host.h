@@ -17,6 +17,11 @@ class ConsoleHost final : public Host {
   void pause(int) override {}
   void setClipboardText(const std::string& text) override { out_ << text << '\n'; }
   void repaint() override {}
+  // Nobody is there to answer: the work is kept.
+  SaveAnswer askSaveDiscardCancel(const std::string& text) override {
+    out_ << text << '\n';
+    return SaveAnswer::Cancel;
+  }
 
  private:
   std::ostream& out_;

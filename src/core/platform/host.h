@@ -7,6 +7,9 @@
 
 namespace parvell {
 
+// The answers to a question whether to save work before it is closed.
+enum class SaveAnswer { Save, Discard, Cancel };
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -22,6 +25,9 @@ class Host {
   virtual void setClipboardText(const std::string& text) = 0;
   // Paints whatever changed now, in the middle of a long tool.
   virtual void repaint() = 0;
+  // A question with the three buttons Save, Discard and Cancel; returns the one pressed (Cancel
+  // when the box is closed without an answer).
+  virtual SaveAnswer askSaveDiscardCancel(const std::string& text) = 0;
 };
 
 }  // namespace parvell

@@ -35,6 +35,15 @@ TEST(ReadCsvPoints, ColumnsFoundByTheirUsualNames) {
       {"a byte order mark and blank lines", "\xEF\xBB\xBF\r\nlat,lon\r\n\r\n12,77\r\n,\r\n", {{77, 12, ""}}},
       {"a row without its name field", "lat,lon,name\n12,77\n", {{77, 12, ""}}},
       {"a header alone", "lat,lon\n", {}},
+      // A logger's columns, hemispheres in the values.
+      {"LATITUDE N/S and LONGITUDE E/W",
+       "INDEX,TAG,DATE,TIME,LATITUDE N/S,LONGITUDE E/W,HEIGHT\r\n1,T,261102,080000,28.613900N,77.209000E,216\r\n"
+       "2,T,261102,080001,33.868800S,70.500000W,10\r\n",
+       {{77.209, 28.6139, ""}, {-70.5, -33.8688, ""}}},
+      {"hemisphere columns of their own",
+       "lat,N/S,lon,E/W,name\n28.6,N,77.2,E,a\n33.8,s,70.5,w,b\n",
+       {{77.2, 28.6, "a"}, {-70.5, -33.8, "b"}}},
+      {"bars", "lat|lon|name\n12.5|76.75|Well\n", {{76.75, 12.5, "Well"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -10,6 +10,7 @@
 
 #include "field_files.h"
 #include "gps/point_set_file.h"
+#include "gps/point_set_text.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "recording_canvas.h"
@@ -163,9 +164,11 @@ TEST(ExportToMapInfo, FixLegFixByteForByte) {
   // The preview: two fixes (magenta), the end of the leg (blue), the final stations (lime) and the
   // legs between stations that have positions. The closing station, marked where the reading left
   // it at (0, 0), lies thousands of image widths away and is not drawn.
-  EXPECT_EQ(page.markers(40), (std::vector<std::pair<int, int>>{{1000, 800}, {0, 0}}));
-  EXPECT_EQ(page.markers(30), (std::vector<std::pair<int, int>>{{900, 800}}));
-  EXPECT_EQ(page.markers(70), (std::vector<std::pair<int, int>>{{1000, 800}, {900, 800}, {0, 0}}));
+  // The first fix lies south-west (bottom left), the second north-east (top right), the leg's end
+  // 110 m east of the first.
+  EXPECT_EQ(page.markers(40), (std::vector<std::pair<int, int>>{{0, 800}, {1000, 0}}));
+  EXPECT_EQ(page.markers(30), (std::vector<std::pair<int, int>>{{100, 800}}));
+  EXPECT_EQ(page.markers(70), (std::vector<std::pair<int, int>>{{0, 800}, {100, 800}, {1000, 0}}));
   EXPECT_EQ(page.canvas.of(Kind::Line).size(), 2u);
 }
 
@@ -246,9 +249,11 @@ TEST(ExportToMapInfo, BlankAndPositionlessLinesRepeatTheStationBefore) {
 
 // A memo without a station has nothing to export: it says so and writes nothing, so the point set
 // saved earlier, the MapInfo files of the last export and the log stay byte for byte, and nothing
-// is drawn.
+// is drawn. A line whose text begins past its 255th character is no station either: the export
+// reads no further.
 TEST(ExportToMapInfo, EmptyMemoExportsNothing) {
-  for (const Lines& memo : {Lines{}, Lines{""}, Lines{"  ", "\t"}}) {
+  for (const Lines& memo :
+       {Lines{}, Lines{""}, Lines{"  ", "\t"}, Lines{std::string(3, '\0') + std::string(252, '\x1c') + "\xBA" + "E"}}) {
     Page page;
     page.drives.put("c/temp/gps1.csv", "SET-1, 12~0~0, 76~0~0, A,0,0\r\n");
     page.drives.put("c/temp/gps_pt.mid", "earlier\r\n");
@@ -554,10 +559,11 @@ TEST(ExportToMapInfo, PointSetSavedWithAByteOrderMarkAndHemisphereLetters) {
   EXPECT_EQ(page.file("gps_Pt.csv"), testing::field::kGpsStationList);
   EXPECT_EQ(page.file("gps_pt.mid"), testing::field::kGpsMid);
 
-  // Loaded into the memo ("Load CSV") and saved again: the mark is gone, the export the same.
+  // Loaded into the memo ("Load CSV", which shows the text without the mark) and saved again: a
+  // set whose letters all fit the code page is single-byte, the mark is gone, the export the same.
   Page loaded;
   loaded.drives.put("c/temp/gps1.csv", testing::field::kGpsInput);
-  const Lines memo = loadPointSet(loaded.host);
+  const Lines memo = pointSetOfText(textOfPointSet(loadPointSet(loaded.host)));
   ASSERT_EQ(memo.size(), 2u);
   EXPECT_EQ(memo[0].substr(0, 6), "SET-1,");
   loaded.exportLines(memo);

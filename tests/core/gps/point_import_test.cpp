@@ -191,7 +191,7 @@ TEST(ImportPoints, MoreThanASetHoldsAddsNothing) {
       EXPECT_EQ(std::string(e.what()), "big.csv holds " + std::to_string(c.points) + " points; with the " +
                                            std::to_string(c.held) +
                                            " lines of the set that is more than the 999 lines a set can hold, so "
-                                           "none was added");
+                                           "none was added (take fewer with --thin METRES, --every N or --first N)");
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -32,12 +33,28 @@ TEST(AddPointRecord, RecordsAndNextSerials) {
   longName.angle = "45";
   longName.distance = "100";
 
+  // A comma typed into a name would make a seventh field: the name's second half read as the
+  // angle, the angle as the distance.
+  PointEntry commaName = well;
+  commaName.serial = "   3";
+  commaName.detail = "BM 12, near school";
+  commaName.angle = "45", commaName.distance = "500";
+  PointEntry commaSet = entry("   3");
+  commaSet.set = "A,B-";
+  PointEntry commaEverywhere = entry("1,2");
+  commaEverywhere.northDeg = "12,5";
+  commaEverywhere.angle = ",45";
+  commaEverywhere.distance = "5,0";
+
   struct Case {
     const char* what;
     PointEntry in;
     std::string record, nextSerial;
   };
   const std::vector<Case> cases = {
+      {"comma in the name", commaName, "SET-3, 12~30~15, 76~45~10, BM 12  near school,45,500", "   4"},
+      {"comma in the set name", commaSet, "A B-3, ~~, ~~, Point name,,", "   4"},
+      {"commas in the other fields", commaEverywhere, "SET-1 2, 12 5~~, ~~, Point name, 45,5 0", "   1"},
       {"start values", PointEntry{}, "SET-1, ~~, ~~, Point name,,", "   2"},
       {"a full record", well, "SET-7, 12~30~15, 76~45~10, Well,45,100", "   8"},
       {"texts as typed", typedAsIs, " A 3,  12~30~15, 76~45~10,  Old well ,45,100", "   4"},
@@ -57,6 +74,7 @@ TEST(AddPointRecord, RecordsAndNextSerials) {
     const AddedPoint got = addPointRecord(c.in);
     EXPECT_EQ(got.record, c.record) << c.what;
     EXPECT_EQ(got.nextSerial, c.nextSerial) << c.what;
+    EXPECT_LE(std::count(got.record.begin(), got.record.end(), ','), 5) << c.what;
   }
   EXPECT_EQ(addPointRecord(longName).record.size(), 255u);
 }

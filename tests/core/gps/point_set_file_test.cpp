@@ -43,8 +43,10 @@ TEST(DecimalXYLine, Cases) {
   }
 }
 
-// A station is a line with anything but blanks on it; the check says so once and gives false for
-// a set without one, on the memo's lines and on the file alike.
+// A station is a line with anything but blanks in its first 255 characters (all a reader of
+// records reads of it); the check says so once and gives false for a set without one, on the
+// memo's lines and on the file alike. A memo check that looked past the 255th character passed a
+// set the file's check then refused, after gps1.csv was already written.
 TEST(PointsToExport, SetsWithAndWithoutStations) {
   struct Case {
     Lines lines;
@@ -57,10 +59,14 @@ TEST(PointsToExport, SetsWithAndWithoutStations) {
       {{"", ",,,,,"}, true},
       {{"SET-1, 12~0~0, 76~0~0, Well,45,500"}, true},
       {{"   ", "x"}, true},
+      {{std::string(3, '\0') + std::string(252, '\x1c') + "X"}, false},
+      {{std::string(254, ' ') + "X"}, true},
   };
   testing::TempDrives d;
   for (const Case& c : cases) {
     EXPECT_EQ(holdsPoints(c.lines), c.points) << c.lines.size();
+    // Save CSV keeps any text, wherever it stands in its line.
+    EXPECT_EQ(holdsText(c.lines), c.points || (!c.lines.empty() && c.lines[0].size() > 255)) << c.lines.size();
     ScriptedHost host;
     EXPECT_EQ(checkPointsToExport(host, c.lines), c.points);
     ScriptedHost fileHost;

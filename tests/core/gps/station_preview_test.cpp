@@ -26,24 +26,24 @@ struct Surface {
   }
 };
 
-TEST(PreviewPoint, MirroredEastWestNorthUpAndFlatDirections) {
+TEST(PreviewPoint, EastRightNorthUpAndFlatDirections) {
   struct Case {
     const char* what;
     FixExtent extent;
     double x, y, fx, fy;
   };
   const std::vector<Case> cases = {
-      {"largest X at the left, largest Y at the top", kExtent, 76.01, 12.01, 0, 0},
-      {"smallest X at the right, smallest Y at the bottom", kExtent, 76, 12, 1, 1},
+      {"largest X at the right, largest Y at the top", kExtent, 76.01, 12.01, 1, 0},
+      {"smallest X at the left, smallest Y at the bottom", kExtent, 76, 12, 0, 1},
       {"centre", kExtent, 76.005, 12.005, 0.5, 0.5},
       // With no fix the inverted start extent puts (0, 0) at the centre.
       {"no fix", FixExtent{}, 0, 0, 0.5, 0.5},
       // One fix: centred, and 0.01 degree across each way.
       {"single fix", FixExtent{76, 76, 12, 12}, 76, 12, 0.5, 0.5},
-      {"single fix, a leg east", FixExtent{76, 76, 12, 12}, 76.001, 12.002, 0.4, 0.3},
+      {"single fix, a leg east", FixExtent{76, 76, 12, 12}, 76.001, 12.002, 0.6, 0.3},
       // Fixes along a meridian: X borrows the 0.02 degree of Y.
-      {"one X", FixExtent{76, 76, 12, 12.02}, 76.005, 12.01, 0.25, 0.5},
-      {"one Y", FixExtent{76, 76.04, 12, 12}, 76.03, 11.99, 0.25, 0.75},
+      {"one X", FixExtent{76, 76, 12, 12.02}, 76.005, 12.01, 0.75, 0.5},
+      {"one Y", FixExtent{76, 76.04, 12, 12}, 76.03, 11.99, 0.75, 0.75},
   };
   for (const Case& c : cases) {
     const PreviewPoint p = previewPoint(c.extent, c.x, c.y);
@@ -79,7 +79,7 @@ TEST(PlotStation, MarkerAndLabel) {
 
 TEST(PlotStation, EdgesOfTheExtent) {
   Surface s(true);
-  plotStation(s.preview, kExtent, kFixColour, "east", 76.01, 12.005);  // easternmost: left edge
+  plotStation(s.preview, kExtent, kFixColour, "west", 76.0, 12.005);   // westernmost: left edge
   plotStation(s.preview, kExtent, kFixColour, "south", 76.005, 12.0);  // southernmost: bottom edge
   const auto boxes = s.canvas.of(Kind::Rectangle);
   ASSERT_EQ(boxes.size(), 2u);
@@ -91,7 +91,7 @@ TEST(PlotStation, EdgesOfTheExtent) {
   // one degree near the top of the image: it is not drawn. The other label stays upright.
   const auto texts = s.canvas.of(Kind::Text);
   ASSERT_EQ(texts.size(), 1u);
-  EXPECT_EQ(texts[0].text, "east");
+  EXPECT_EQ(texts[0].text, "west");
   EXPECT_EQ(texts[0].font.angle, 0);
 }
 
@@ -138,9 +138,9 @@ TEST(PlotStation, FarOutsideTheImageIsNotDrawn) {
 
 TEST(PlotLeg, ThinBlackLineClippedNearTheImage) {
   Surface s;
-  plotLeg(s.preview, kExtent, 76.01, 12.01, 76.0, 12.0);  // corner to corner
-  // Towards a station a hundred image widths to the right: cut where it leaves the window.
-  plotLeg(s.preview, kExtent, 76.005, 12.005, 75.005, 12.005);
+  plotLeg(s.preview, kExtent, 76.0, 12.01, 76.01, 12.0);  // north-west to south-east, corner to corner
+  // Towards a station a hundred image widths to the right (east): cut where it leaves the window.
+  plotLeg(s.preview, kExtent, 76.005, 12.005, 77.005, 12.005);
   // Wholly outside: nothing.
   plotLeg(s.preview, kExtent, 0, 0, 1, 1);
   plotLeg(s.preview, kExtent, 0, 12.005, 1, 12.005);

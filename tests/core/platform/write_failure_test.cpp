@@ -23,6 +23,7 @@
 #include "gis_export.h"
 #include "gps/mapinfo_export.h"
 #include "gps/point_set_file.h"
+#include "gpx_reader.h"
 #include "idrisi/cor.h"
 #include "idrisi/palette.h"
 #include "idrisi/rdc.h"
@@ -281,6 +282,26 @@ std::vector<Tool> tools() {
                  d.put("c/temp/day.csv", csv);
                },
                [](ToolRun& r) { importPointsIntoSetFile(r.host, "c:\\temp\\day.csv", {}, "SET-"); }});
+  // A GPX track through the program's own reader, thinned, with names beyond code page 1252: the
+  // set becomes UTF-8, its earlier lines rewritten with it.
+  if (gpxReaderBuiltIn()) {
+    t.push_back({"GpsImportGpxUtf8",
+                 [](TempDrives& d) {
+                   d.put("c/temp/gps1.csv", memoFile());
+                   std::string gpx = "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\"><trk><trkseg>";
+                   for (int i = 0; i < 400; ++i) {
+                     gpx += "<trkpt lat=\"12." + std::to_string(1000 + i) + "\" lon=\"76.5\"><name>\xE0\xA4\x95 " +
+                            std::to_string(i) + "</name></trkpt>";
+                   }
+                   d.put("c/temp/day.gpx", gpx + "</trkseg></trk></gpx>");
+                 },
+                 [](ToolRun& r) {
+                   PointSource source;
+                   source.gpx = GpxPointKind::Tracks;
+                   source.thinning = {Thinning::Mode::Every, 0, 2};
+                   importPointsIntoSetFile(r.host, "c:\\temp\\day.gpx", source, "SET-");
+                 }});
+  }
   if (gisExportsBuiltIn()) addGisTools(t);
   t.push_back({"LineExtractor",
                [](TempDrives& d) {

@@ -1,0 +1,58 @@
+#pragma once
+// Long tracks thinned to fit a point set: a day's track holds thousands of points, a set 999
+// lines. Points are taken one at a time as a reader hands them on, so memory follows the points
+// kept, not the file.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gps/point_import.h"
+
+namespace parvell {
+
+struct Thinning {
+  enum class Mode { All, Thin, Every, First };
+  Mode mode = Mode::All;
+  double metres = 0;  // Thin: the least geodesic distance from the last point kept
+  std::size_t n = 0;  // Every: every Nth point; First: the first N points
+};
+
+// Thin keeps a point when it lies at least metres (geodesic, on WGS 84) from the last point kept,
+// and always the first and the last point of each segment (a track's segment, a route; points
+// of a file without segments are one); Every keeps every Nth point of the file and the first and
+// last of each segment; First keeps the first N points; All keeps every point.
+class PointThinner {
+ public:
+  explicit PointThinner(const Thinning& thinning);
+  // The next point of the file; segment numbers the segment it belongs to.
+  void add(const ImportedPoint& point, std::size_t segment = 0);
+  // True once no later point can be kept (First has its N): a reader may stop.
+  bool full() const;
+  // The points kept, in the file's order, with the last of the last segment.
+  std::vector<ImportedPoint> finish();
+  // How many points were handed on.
+  std::size_t seen() const { return seen_; }
+
+ private:
+  void keep(const ImportedPoint& point);
+  Thinning thinning_;
+  std::vector<ImportedPoint> kept_;
+  ImportedPoint pending_;  // the segment's latest point, not kept yet
+  bool hasPending_ = false;
+  bool started_ = false;
+  std::size_t segment_ = 0;
+  std::size_t seen_ = 0;
+};
+
+// The thinning of a mode and the text of its value, as typed after --thin, --every, --first (or
+// into the import dialog): METRES a number above 0, N a whole number above 0. Mode All takes no
+// value. A value that does not read gives false and what is wrong with it in problem
+// ("needs a distance in metres above 0, not '5m'").
+bool thinningOf(Thinning::Mode mode, std::string_view value, Thinning& thinning, std::string& problem);
+
+// True when this build measures geodesic distances (GeographicLib); Thin needs it.
+bool thinningBuiltIn();
+
+}  // namespace parvell
