@@ -290,8 +290,10 @@ TEST_P(CommitFaults, AProcessDyingAtAStepIsRecoveredByTheNextRun) {
     files::recoverFolder(d.root());
     Snapshot after = snapshot(d);
     after.erase("c/temp/dec.txt");
-    if (tool.lone && k == steps) {
-      EXPECT_TRUE(after == before || after == complete);
+    if (k == steps) {
+      // Killed at the last flush, past the commit point (the journal's removal, or the lone
+      // file's rename): the new set stands.
+      EXPECT_EQ(after, complete);
     } else {
       EXPECT_EQ(after, before);
     }

@@ -9,6 +9,7 @@
 
 #include "platform/commit.h"
 #include "platform/errors.h"
+#include "platform/folder_lock.h"
 #include "platform/native_file.h"
 #include "util/text.h"
 
@@ -369,7 +370,7 @@ FileWriter::FileWriter(std::string name, const fs::path& target) : name_(std::mo
   // A folder in the target's place, or a read-only target, would only fail the commit after the
   // whole file was written.
   checkTarget(target_, name_);
-  recoverFolder(target_.parent_path());
+  hold_ = std::make_unique<FolderLock>(target_.parent_path(), folderNameOf(name_));
   onFile(name_, target_, [&] { openNew(); });
   buffer_ = takeWriteBuffer();
 }
@@ -470,7 +471,10 @@ void commitTogether(const std::vector<FileWriter*>& writers, const std::vector<S
   if (CommitScope* scope = staged ? nullptr : CommitScope::active()) {
     // The scope owns the parts from now on.
     scope->entries_.insert(scope->entries_.end(), entries.begin(), entries.end());
-    for (FileWriter* w : writers) w->committed_ = true;
+    for (FileWriter* w : writers) {
+      scope->holds_.push_back(std::move(w->hold_));
+      w->committed_ = true;
+    }
     return;
   }
   commitSet(entries);  // on failure the writers' destructors remove their parts
@@ -515,7 +519,7 @@ StagingFolder::StagingFolder(std::string_view target) : name_(target), target_(r
   if (dir.empty()) dir = ".";
   if (!isFolder(dir)) failOnPath(io::InvalidFilename, name_, target_);
   if (isFolder(target_)) failOnPath(io::AccessDenied, name_, target_);
-  recoverFolder(dir);
+  hold_ = std::make_unique<FolderLock>(dir, folderNameOf(name_));
   for (int attempt = 0;; ++attempt) {
     folder_ = partPathFor(target_);
     std::error_code ec;
@@ -569,6 +573,7 @@ std::vector<fs::path> StagingFolder::commit(const std::vector<std::string>& stal
   if (CommitScope* scope = CommitScope::active()) {
     scope->entries_.insert(scope->entries_.end(), set.begin(), set.end());
     scope->folders_.push_back(folder_);
+    scope->holds_.push_back(std::move(hold_));
     folder_.clear();
   } else {
     commitSet(set);

@@ -62,6 +62,7 @@ void setReadOnly(const std::filesystem::path& path, bool readOnly);
 int ioCodeFromErrno(int err, bool parentMissing, bool reading = false);
 
 class NativeFile;
+class FolderLock;
 
 // Raises the I/O code as a failure of the named file.
 [[noreturn]] void failOn(int code, std::string_view name);
@@ -170,6 +171,7 @@ class FileWriter {
   void flush();
   [[noreturn]] void fail(int code) const;
   friend void commitTogether(const std::vector<FileWriter*>& writers, const std::vector<SetEntry>& more);
+  std::unique_ptr<FolderLock> hold_;  // the target's folder, for as long as the part may be there
   std::unique_ptr<NativeFile> file_;
   std::string name_;
   std::filesystem::path target_;
@@ -206,7 +208,8 @@ class CommitScope {
   bool outer_;
   bool committed_ = false;
   std::vector<SetEntry> entries_;
-  std::vector<std::filesystem::path> folders_;  // staging folders handed over, removed at the end
+  std::vector<std::filesystem::path> folders_;      // staging folders handed over, removed at the end
+  std::vector<std::unique_ptr<FolderLock>> holds_;  // the folders of the parts handed over
 };
 
 // A new folder beside a target, for writers that make their files themselves (a library writing
@@ -235,6 +238,7 @@ class StagingFolder {
   std::vector<SetEntry> entries(const std::vector<std::string>& stale = {}) const;
 
  private:
+  std::unique_ptr<FolderLock> hold_;
   std::string name_;
   std::filesystem::path target_;
   std::filesystem::path folder_;
