@@ -9,6 +9,7 @@
 #include "gps/point_set_file.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/folder_lock.h"
 
 namespace parvell {
 
@@ -72,6 +73,8 @@ std::string importReport(const PointImport& import, std::string_view fileName, G
 
 bool importPointsIntoSetFile(Host& host, std::string_view fileName, const PointSource& source, std::string_view set,
                              GisWarnings* leftOut) {
+  // Read, appended to and written under the folder's lock: two imports at once each keep theirs.
+  const files::FolderLock hold(kPointSetName);
   // A set not saved yet is an empty one: the import starts it.
   std::vector<std::string> lines;
   if (files::fileIsPresent(kPointSetName)) lines = readPointSetFile();

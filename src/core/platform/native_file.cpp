@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -56,8 +58,13 @@ std::shared_ptr<const DiskImage> powerCutImage;
 std::atomic<std::int64_t> faultAtStep{0};
 std::atomic<int> faultKind{0};
 
+std::atomic<std::int64_t> stepDelay{0};
+
 // Counts one rename, flush or removal; a test's fault strikes here.
 void countStep() {
+  if (const std::int64_t us = stepDelay.load(std::memory_order_relaxed); us > 0) {
+    std::this_thread::sleep_for(std::chrono::microseconds(us));
+  }
   const std::int64_t n = stepCount.fetch_add(1, std::memory_order_relaxed) + 1;
   const std::int64_t at = faultAtStep.load(std::memory_order_relaxed);
   if (at <= 0 || n != at) return;
@@ -85,6 +92,8 @@ void setStepFaultForTests(std::int64_t k, StepFault how) {
 }
 
 std::int64_t stepsForTests() { return stepCount.load(); }
+
+void setStepDelayForTests(std::int64_t microseconds) { stepDelay.store(microseconds); }
 
 void trackDurabilityForTests(bool on) { memfs::trackDurability(on); }
 

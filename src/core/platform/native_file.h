@@ -172,6 +172,9 @@ std::int64_t bytesWrittenForTests();
 enum class StepFault { None, Fail, Abort, PowerCut };
 void setStepFaultForTests(std::int64_t k, StepFault how);
 std::int64_t stepsForTests();
+// For tests: every counted step first waits this many microseconds (0, the default: none), so
+// that the commits of two runs would overlap if nothing kept them apart.
+void setStepDelayForTests(std::int64_t microseconds);
 
 // For tests: the memory file system's disk, as a power cut leaves it. While tracked, a file's
 // bytes reach the disk only when it is flushed, and a folder's entries (files made, renamed,

@@ -314,25 +314,44 @@ TEST(PlantedJournal, IsRefusedNamedAndLeftAndNothingOutsideItsFolderChanges) {
       {"a well-formed journal of another user", "E\tkeep.txt\t.keep.txt." + tag + ".old\t\t0\t0\t-1\t0\n", true,
        "owned by another user"},
   };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.what);
-    TempDrives d;
-    d.put("c/yy/victim.txt", "victim");
-    d.put("c/temp/keep.txt", "keep");
-    d.put("c/temp/victim.txt", "victim here");
-    d.put("c/temp/.keep.txt." + tag + ".old", "planted backup");
-    const fs::path journal = d.put("c/temp/.parvell." + tag + ".journal", "parvell-journal 2\n" + r.lines);
-    if (r.otherOwner) {
-      ASSERT_EQ(::chown(journal.c_str(), 65534, 65534), 0);
+  // As root, and as an unprivileged user (nobody) running in a folder root planted into.
+  std::vector<uid_t> runners = {::geteuid()};
+  if (::geteuid() == 0) runners.push_back(65534);
+  for (const uid_t runner : runners) {
+    for (const Row& r : rows) {
+      SCOPED_TRACE(std::string(r.what) + ", run by uid " + std::to_string(runner));
+      TempDrives d;
+      d.put("c/yy/victim.txt", "victim");
+      d.put("c/temp/keep.txt", "keep");
+      d.put("c/temp/victim.txt", "victim here");
+      d.put("c/temp/.keep.txt." + tag + ".old", "planted backup");
+      const fs::path journal = d.put("c/temp/.parvell." + tag + ".journal", "parvell-journal 2\n" + r.lines);
+      const uid_t owner = r.otherOwner ? (runner == 0 ? 65534 : 0) : runner;
+      ASSERT_EQ(::chown(journal.c_str(), owner, owner), 0);
+      fs::permissions(d.temp(), fs::perms::all);
+      const std::string expected = "refused the journal " + journal.string() + " (" + r.why + "); it is left in place";
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        if (runner != ::geteuid() && (::setgid(runner) != 0 || ::setuid(runner) != 0)) std::_Exit(3);
+        Told told;
+        try {
+          files::writeAll("c:\\temp\\other.txt", "x");
+        } catch (const RunError&) {
+          std::_Exit(4);
+        }
+        std::_Exit(told.lines == std::vector<std::string>{expected} ? 0 : 5);
+      }
+      int status = 0;
+      waitpid(child, &status, 0);
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_EQ(WEXITSTATUS(status), 0) << "3: no such user, 4: the run failed, 5: not told as " << expected;
+      EXPECT_TRUE(fs::exists(journal));
+      EXPECT_EQ(d.get("c/yy/victim.txt"), "victim");
+      EXPECT_EQ(d.get("c/temp/keep.txt"), "keep");
+      EXPECT_EQ(d.get("c/temp/victim.txt"), "victim here");
+      EXPECT_EQ(d.get("c/temp/other.txt"), "x");
     }
-    Told told;
-    files::writeAll("c:\\temp\\other.txt", "x");
-    EXPECT_TRUE(fs::exists(journal));
-    EXPECT_EQ(d.get("c/yy/victim.txt"), "victim");
-    EXPECT_EQ(d.get("c/temp/keep.txt"), "keep");
-    EXPECT_EQ(d.get("c/temp/victim.txt"), "victim here");
-    ASSERT_EQ(told.lines.size(), 1u);
-    EXPECT_EQ(told.lines[0], "refused the journal " + journal.string() + " (" + r.why + "); it is left in place");
   }
 }
 #endif
