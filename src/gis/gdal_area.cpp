@@ -12,6 +12,7 @@
 #include <ogr_spatialref.h>
 #include <ogrsf_frmts.h>
 
+#include "gdal_setup.h"
 #include "gdal_writers.h"
 
 namespace parvell::gdalw {
@@ -125,11 +126,9 @@ void readLayer(OGRLayer& layer, AreaData& area) {
 }  // namespace
 
 void readArea(const std::string& path, AreaData& area) {
-  static std::once_flag registered;
-  std::call_once(registered, [] { GDALAllRegister(); });
+  ensureRegistered();
   QuietErrors quiet;
-  std::unique_ptr<GDALDataset, DatasetCloser> ds(GDALDataset::FromHandle(
-      GDALOpenEx(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR, nullptr, nullptr, nullptr)));
+  std::unique_ptr<GDALDataset, DatasetCloser> ds(openInput(path));
   if (!ds) QuietErrors::fail("not a vector file GDAL can read");
   for (OGRLayer* layer : ds->GetLayers()) readLayer(*layer, area);
 }

@@ -16,6 +16,7 @@
 #include <ogr_spatialref.h>
 #include <ogrsf_frmts.h>
 
+#include "gdal_setup.h"
 #include "gdal_writers.h"
 
 namespace parvell::gdalw {
@@ -32,16 +33,6 @@ constexpr const char* kGeoJsonPrecision = "COORDINATE_PRECISION=9";
 // where GDAL's default (a share of the machine's memory) would take fresh pages for the whole
 // scene; measured on a 144 MB scene, the GeoTIFF costs less than half the time this way.
 constexpr GIntBig kSceneCacheBytes = 8 << 20;
-
-void ensureRegistered() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    GDALAllRegister();
-    // The creation options are this module's own, fixed in the code: checking them against each
-    // driver's list (an XML text parsed again for every layer) only costs time.
-    CPLSetConfigOption("GDAL_VALIDATE_CREATION_OPTIONS", "NO");
-  });
-}
 
 // While alive, GDAL's messages are kept instead of printed: the first failure is what an export
 // reports. Warnings are dropped (GDAL warns, for one, of fields it widens).
@@ -497,6 +488,30 @@ constexpr Writers kWriters{writeSheets,    writeTraverse, createGeoTiff, writeGe
                            discardGeoTiff, readPoints,    readArea,      writeSheetIndex};
 
 }  // namespace
+
+// The drivers of the formats the tools read, and only those.
+const char* const kInputDrivers[] = {"GPKG", "ESRI Shapefile", "KML", "LIBKML", "GeoJSON", "GPX", nullptr};
+
+void ensureRegistered() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    // Made first, the driver manager reads GDAL's configuration files; what they set is then
+    // overridden: no plugin is loaded from any folder, whatever the environment or a gdalrc says.
+    GetGDALDriverManager();
+    CPLSetConfigOption("GDAL_DRIVER_PATH", "disable");
+    CPLSetConfigOption("GDAL_PYTHON_DRIVER_PATH", "disable");
+    GDALAllRegister();
+    // The creation options are this module's own, fixed in the code: checking them against each
+    // driver's list (an XML text parsed again for every layer) only costs time.
+    CPLSetConfigOption("GDAL_VALIDATE_CREATION_OPTIONS", "NO");
+  });
+}
+
+GDALDataset* openInput(const std::string& path) {
+  ensureRegistered();
+  return GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR, kInputDrivers,
+                           nullptr, nullptr);
+}
 
 }  // namespace parvell::gdalw
 

@@ -13,6 +13,7 @@
 #include <ogr_spatialref.h>
 #include <ogrsf_frmts.h>
 
+#include "gdal_setup.h"
 #include "gdal_writers.h"
 
 namespace parvell::gdalw {
@@ -101,11 +102,9 @@ void readLayer(OGRLayer& layer, const std::vector<std::string>& nameFields, std:
 
 std::vector<PointRow> readPoints(const std::string& path, int gpxPoints, const std::string& layerName,
                                  const std::vector<std::string>& nameFields) {
-  static std::once_flag registered;
-  std::call_once(registered, [] { GDALAllRegister(); });
+  ensureRegistered();
   const QuietErrors errors;
-  std::unique_ptr<GDALDataset, DatasetCloser> ds(GDALDataset::Open(
-      path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR, nullptr, nullptr, nullptr));
+  std::unique_ptr<GDALDataset, DatasetCloser> ds(openInput(path));
   if (!ds) errors.fail("GDAL cannot open it as a vector file");
   // What the drivers that did not take the file said while GDAL asked each of them is no fault.
   CPLErrorReset();

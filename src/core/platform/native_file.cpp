@@ -339,6 +339,22 @@ bool removePath(const fs::path& path) {
   return removed;
 }
 
+PathKind pathKindOf(const fs::path& path) {
+  if (inMemory()) {
+    switch (memfs::kindOf(path)) {
+      case memfs::Kind::None: return PathKind::None;
+      case memfs::Kind::File: return PathKind::Regular;
+      case memfs::Kind::Folder: return PathKind::Folder;
+    }
+  }
+  std::error_code ec;
+  const fs::file_status st = fs::status(path, ec);
+  if (ec || !fs::exists(st)) return PathKind::None;
+  if (fs::is_regular_file(st)) return PathKind::Regular;
+  if (fs::is_directory(st)) return PathKind::Folder;
+  return PathKind::Other;
+}
+
 bool NativeFile::isAt(const fs::path& path) const {
   const FileIdentity here = identity();
   return here.known() && identityOf(path) == here;

@@ -76,6 +76,10 @@ void syncFolder(const std::filesystem::path& dir);
 void copyModeOf(const std::filesystem::path& other, const std::filesystem::path& path);
 // True for a folder (not a file) at path.
 bool isFolder(const std::filesystem::path& path);
+// What is at path, following links: nothing, a regular file, a folder, or anything else (a FIFO,
+// a device, a socket), told without opening it.
+enum class PathKind { None, Regular, Folder, Other };
+PathKind pathKindOf(const std::filesystem::path& path);
 // The identity of the file at path, not following a link (size -1 when there is none).
 FileIdentity identityOf(const std::filesystem::path& path);
 // Whether the file at path may be trusted as the file layer's own: a regular file (not a link)

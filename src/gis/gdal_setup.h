@@ -1,0 +1,25 @@
+#pragma once
+// The module's one setup of GDAL, and the one way it opens a file it reads.
+//
+// GDAL is set up once: after its driver manager has read GDAL's configuration files (gdalrc,
+// GDAL_CONFIG_FILE), GDAL_DRIVER_PATH (and the Python drivers' path) are set to "disable", so no
+// plugin from the environment or a configuration file is ever loaded and run; then the built-in
+// drivers are registered.
+//
+// An input is opened only by the drivers of the formats the tools read (GeoPackage, Shapefile,
+// KML and KMZ, GeoJSON, GPX): never by one that reaches a server or another file (VRT, WFS, PG,
+// CSV:, HTTP), whatever the file holds or its name says. The path given is the absolute native
+// path of a regular file (see localGisInput).
+
+#include <string>
+
+class GDALDataset;
+
+namespace parvell::gdalw {
+
+void ensureRegistered();
+
+// The dataset of the input file at path, opened read-only as a vector file, or null.
+GDALDataset* openInput(const std::string& path);
+
+}  // namespace parvell::gdalw
