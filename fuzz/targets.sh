@@ -19,4 +19,5 @@ PARVELL_FUZZ_TARGETS=(
   "point_import 1000 20000"
   "calculator 400 20000"
   "viewer 1200 5000"
+  "journal 600 10000"
 )

@@ -660,7 +660,13 @@ void LogFile::open(std::string_view name) {
   name_ = name;
   path_ = resolve(name);
   if (isReadOnly(path_)) failOnPath(io::AccessDenied, name_, path_);
-  onFile(name_, path_, [&] { file_ = std::make_unique<NativeFile>(path_, NativeFile::Mode::CreateOrTruncate); });
+  // Emptied by putting an empty file in its place, as any output is: a link there is replaced,
+  // never written through.
+  {
+    FileWriter empty(name_);
+    empty.commit();
+  }
+  onFile(name_, path_, [&] { file_ = std::make_unique<NativeFile>(path_, NativeFile::Mode::Append); });
 }
 
 void LogFile::openForAppend(std::string_view name) {
@@ -668,6 +674,27 @@ void LogFile::openForAppend(std::string_view name) {
   name_ = name;
   path_ = resolve(name);
   if (isReadOnly(path_)) failOnPath(io::AccessDenied, name_, path_);
+  // What is not a regular file of its own (a link, a device) is replaced by an empty log.
+  if (pathExists(path_, false) && !identityOf(path_).known()) {
+    FileWriter empty(name_);
+    empty.commit();
+  }
+  onFile(name_, path_, [&] { file_ = std::make_unique<NativeFile>(path_, NativeFile::Mode::Append); });
+}
+
+std::string LogFile::contents() const {
+  if (!file_) throwIo(io::NotOpen);
+  return onFile(name_, path_, [&] {
+    NativeFile in(path_, NativeFile::Mode::Read);
+    std::string bytes(static_cast<std::size_t>(std::max<std::int64_t>(in.size(), 0)), '\0');
+    bytes.resize(in.readAt(0, bytes.data(), bytes.size()));
+    return bytes;
+  });
+}
+
+void LogFile::reopen() {
+  if (!file_) throwIo(io::NotOpen);
+  file_.reset();
   onFile(name_, path_, [&] { file_ = std::make_unique<NativeFile>(path_, NativeFile::Mode::Append); });
 }
 

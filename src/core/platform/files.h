@@ -272,8 +272,9 @@ class TextReader {
   std::int64_t lineNumber_ = 0;
 };
 
-// A diagnostic text file kept open for a whole run: created (or emptied) by open(), one flushed
-// line at a time, closed by close() or the destructor. Writing while it is not open fails with
+// A diagnostic text file kept open for a whole run: created (or emptied) by open(), which puts an
+// empty file in its place as any output is put (a link there is replaced, never written through),
+// one flushed line at a time, closed by close() or the destructor. Writing while it is not open fails with
 // "I/O error 103", as for any file that is not open.
 class LogFile {
  public:
@@ -285,6 +286,11 @@ class LogFile {
   // Opens the file keeping what it holds; new lines go at its end. Created when missing.
   void openForAppend(std::string_view name);
   void writeLine(std::string_view text);
+  // What the log holds now, read back (a tool that writes the log's next version as one file of
+  // its set starts from it); "I/O error 103" when it is not open.
+  std::string contents() const;
+  // Goes on appending to the file now at the log's name (after a set replaced it).
+  void reopen();
   void close();
   bool isOpen() const { return file_ != nullptr; }
 
