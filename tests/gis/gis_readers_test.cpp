@@ -11,6 +11,7 @@
 
 #include "cli_run.h"
 #include "gis_export.h"
+#include "platform/errors.h"
 #include "shell_run.h"
 #include "temp_drives.h"
 
@@ -29,6 +30,41 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::TempDrives;
+
+#ifdef PARVELL_WITH_GDAL
+}  // namespace
+}  // namespace parvell
+#include "gdal_loader.h"
+namespace parvell {
+namespace {
+
+// What the module's writers say of a full disk is the program's "Disk full" naming the file;
+// any other failure keeps GDAL's words.
+TEST(GisWriters, AFullDiskIsDiskFullNamingTheFile) {
+  struct Row {
+    const char* said;
+    bool full;
+  };
+  for (const Row& r : {Row{"_tiffWriteProc: No space left on device", true},
+                       Row{"TIFFAppendToStrip: Write error at scanline 7: Disk quota exceeded", true},
+                       Row{"_tiffWriteProc: Input/output error", false}}) {
+    SCOPED_TRACE(r.said);
+    try {
+      callGdal("c:\\temp\\scene.tif", [&]() -> int { throw std::runtime_error(r.said); });
+      ADD_FAILURE() << "no error";
+    } catch (const RunError& e) {
+      if (r.full) {
+        EXPECT_EQ(e.ioCode(), io::DiskFull);
+        EXPECT_STREQ(e.what(), "Disk full");
+        ASSERT_NE(e.place(), nullptr);
+        EXPECT_EQ(e.place()->name, "c:\\temp\\scene.tif");
+      } else {
+        EXPECT_EQ(std::string(e.what()), std::string("Cannot write c:\\temp\\scene.tif: ") + r.said);
+      }
+    }
+  }
+}
+#endif
 
 #ifndef _WIN32
 
