@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -507,8 +508,47 @@ void ensureRegistered() {
   });
 }
 
+void checkLimit(std::int64_t count, std::int64_t limit, const char* what) {
+  if (count > limit) throw std::runtime_error("it holds more than " + std::to_string(limit) + " " + what);
+}
+
+namespace {
+
+bool endsWithNoCase(const std::string& text, const char* tail) {
+  const std::size_t n = std::strlen(tail);
+  return text.size() >= n && EQUAL(text.c_str() + text.size() - n, tail);
+}
+
+// The bytes of the files in a folder of a virtual file system (a KMZ's members), counted down to
+// a few levels.
+std::int64_t bytesIn(const std::string& folder, int depth) {
+  std::int64_t total = 0;
+  char** names = VSIReadDir(folder.c_str());
+  for (int i = 0; names && names[i]; ++i) {
+    const std::string member = folder + "/" + names[i];
+    VSIStatBufL st;
+    if (VSIStatL(member.c_str(), &st) != 0) continue;
+    if (VSI_ISDIR(st.st_mode)) {
+      if (depth > 0) total += bytesIn(member, depth - 1);
+    } else {
+      total += static_cast<std::int64_t>(st.st_size);
+    }
+    if (total > kMaxKmlBytes) break;
+  }
+  CSLDestroy(names);
+  return total;
+}
+
+}  // namespace
+
 GDALDataset* openInput(const std::string& path) {
   ensureRegistered();
+  if (endsWithNoCase(path, ".kml")) {
+    VSIStatBufL st;
+    if (VSIStatL(path.c_str(), &st) == 0) checkLimit(st.st_size, kMaxKmlBytes, "bytes of KML");
+  } else if (endsWithNoCase(path, ".kmz")) {
+    checkLimit(bytesIn("/vsizip/" + path, 3), kMaxKmlBytes, "bytes of KML unpacked");
+  }
   return GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR, kInputDrivers,
                            nullptr, nullptr);
 }

@@ -74,7 +74,9 @@ void readLayer(OGRLayer& layer, const std::vector<std::string>& nameFields, std:
     if (nameField >= 0) break;
   }
   layer.ResetReading();
+  std::int64_t features = 0;
   for (auto& feature : layer) {
+    checkLimit(++features, kMaxInputFeatures, "features");
     const OGRGeometry* geometry = feature->GetGeometryRef();
     if (!geometry) continue;
     std::vector<const OGRPoint*> points;
@@ -93,6 +95,7 @@ void readLayer(OGRLayer& layer, const std::vector<std::string>& nameFields, std:
       // A point the transformation cannot place has no position: the import names it.
       if (toWgs84 && !toWgs84->Transform(1, &x, &y)) x = y = std::numeric_limits<double>::quiet_NaN();
       rows.push_back({x, y, name});
+      checkLimit(static_cast<std::int64_t>(rows.size()), kMaxInputVertices, "points");
     }
   }
   if (errors.failed()) errors.fail(std::string("cannot read the layer ") + layer.GetName());

@@ -11,6 +11,7 @@
 // CSV:, HTTP), whatever the file holds or its name says. The path given is the absolute native
 // path of a regular file (see localGisInput).
 
+#include <cstdint>
 #include <string>
 
 class GDALDataset;
@@ -19,7 +20,17 @@ namespace parvell::gdalw {
 
 void ensureRegistered();
 
-// The dataset of the input file at path, opened read-only as a vector file, or null.
+// What one input may hold, so that no file, however made, holds a run for minutes or takes
+// gigabytes before it is refused: features read, vertices kept, and the text of a KML (or of a
+// KMZ's members unpacked), which GDAL parses whole when it opens the file.
+inline constexpr std::int64_t kMaxInputFeatures = 1'000'000;
+inline constexpr std::int64_t kMaxInputVertices = 10'000'000;
+inline constexpr std::int64_t kMaxKmlBytes = std::int64_t{64} << 20;
+// Raises (std::runtime_error, saying which limit) when count passes limit.
+void checkLimit(std::int64_t count, std::int64_t limit, const char* what);
+
+// The dataset of the input file at path, opened read-only as a vector file, or null. A KML or KMZ
+// whose text passes kMaxKmlBytes is refused before GDAL parses it.
 GDALDataset* openInput(const std::string& path);
 
 }  // namespace parvell::gdalw

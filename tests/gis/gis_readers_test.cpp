@@ -180,6 +180,35 @@ TEST(GisReaders, OnlyTheLocalRegularFileNamedIsOpened) {
   }
 }
 
+// A KML whose text passes the limit, as a file and packed in a KMZ (a few kilobytes that unpack
+// to 65 MB): refused before GDAL parses it, which would take its whole text into memory first.
+TEST(GisReaders, AKmlPastItsTextLimitIsRefusedBeforeItIsParsed) {
+  if (!gisExportsBuiltIn()) GTEST_SKIP() << "built without GDAL";
+  TempDrives d;
+  const std::string head = "<?xml version=\"1.0\"?><kml xmlns=\"http://www.opengis.net/kml/2.2\"><Document>";
+  const std::int64_t size = (std::int64_t{65} << 20);
+  ASSERT_EQ(TempDrives::sparse(d.temp() / "big.kml", size, {{0, head}}), "");
+  fs::create_directories(d.root() / "kmz");
+  fs::copy_file(d.temp() / "big.kml", d.root() / "kmz" / "doc.kml");
+  int status = 0;
+  testing::runShell("cd " + testing::shellQuoted(d.root() / "kmz") + " && zip -q -9 " +
+                        testing::shellQuoted(d.temp() / "big.kmz") + " doc.kml",
+                    status);
+  ASSERT_EQ(status, 0) << "zip (scripts/packages.d) makes the KMZ";
+  ASSERT_LT(fs::file_size(d.temp() / "big.kmz"), std::uintmax_t{1} << 20);
+  for (const char* name : {"c:\\temp\\big.kml", "c:\\temp\\big.kmz"}) {
+    for (const char* command : {"gps", "sheets-in"}) {
+      SCOPED_TRACE(std::string(command) + " " + name);
+      std::vector<std::string> args = {"--drives", d.root().string(), command};
+      if (std::string(command) == "gps") args.push_back("import");
+      args.push_back(name);
+      const testing::CliRun r = runBounded(args);
+      EXPECT_EQ(r.status, 1) << r.err;
+      EXPECT_NE(r.err.find("it holds more than 67108864 bytes of KML"), std::string::npos) << r.err;
+    }
+  }
+}
+
 #if defined(PARVELL_PLANTED_MODULE)
 // A plugin where GDAL looks for them, named by the environment or by a gdalrc: never loaded. The
 // control (GDAL's own ogrinfo with the same setting) shows the plugin would be.
