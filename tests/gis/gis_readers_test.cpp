@@ -235,8 +235,11 @@ TEST(GisReaders, NoGdalPluginIsLoadedFromTheEnvironmentOrAGdalrc) {
     SCOPED_TRACE(s.what);
     const std::string env = "PARVELL_PLANTED_MARK=" + testing::shellQuoted(mark) + " " + s.env + " ";
     int status = 0;
+#ifndef __SANITIZE_ADDRESS__
+    // (A sanitized plugin cannot be loaded into GDAL's own tools, which are not: no control then.)
     testing::runShell(env + "ogrinfo --formats >/dev/null 2>&1", status);
     EXPECT_TRUE(fs::exists(mark)) << "the control: GDAL itself loads the plugin";
+#endif
     fs::remove(mark);
     const std::string out = testing::runShell(env + testing::shellQuoted(PARVELL_CLI_EXE) + " --drives " +
                                                   testing::shellQuoted(d.root()) +

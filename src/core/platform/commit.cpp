@@ -459,6 +459,7 @@ void recoverHeldFolder(const fs::path& dir, bool sole) {
 }
 
 void recoverFolder(const fs::path& dir) {
+  const OutputInProgress busy;
   FolderLock hold(dir, {});
   if (!hold.fresh()) recoverHeldFolder(dir.empty() ? fs::path(".") : dir, false);
 }

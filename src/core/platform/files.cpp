@@ -234,6 +234,16 @@ void requestInterrupt(int signal) { interruptedBy.store(signal == 0 ? -1 : signa
 int interruptSignal() { return interruptedBy.load(); }
 void clearInterrupt() { interruptedBy.store(0); }
 
+namespace {
+std::atomic<int> outputsMaking{0};
+}
+
+int outputsInProgress() { return outputsMaking.load(); }
+
+OutputInProgress::OutputInProgress() { outputsMaking.fetch_add(1); }
+
+OutputInProgress::~OutputInProgress() { outputsMaking.fetch_sub(1); }
+
 void checkTarget(const fs::path& target, const std::string& name) {
   fs::path dir = target.parent_path();
   if (dir.empty()) dir = ".";

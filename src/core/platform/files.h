@@ -84,6 +84,17 @@ void checkTarget(const std::filesystem::path& target, const std::string& name);
 void requestInterrupt(int signal);
 int interruptSignal();  // 0 while none was requested
 void clearInterrupt();
+// How many outputs are being made now (file writers, staging folders, commit scopes, a recovery):
+// while none is, a run may end at once on a signal, as nothing it leaves needs undoing.
+int outputsInProgress();
+// Counts one output in progress for as long as it lives.
+class OutputInProgress {
+ public:
+  OutputInProgress();
+  ~OutputInProgress();
+  OutputInProgress(const OutputInProgress&) = delete;
+  OutputInProgress& operator=(const OutputInProgress&) = delete;
+};
 
 // One piece of a gathered write: size bytes from data.
 struct ByteSpan {
@@ -171,6 +182,7 @@ class FileWriter {
   void flush();
   [[noreturn]] void fail(int code) const;
   friend void commitTogether(const std::vector<FileWriter*>& writers, const std::vector<SetEntry>& more);
+  OutputInProgress busy_;             // first made, last gone
   std::unique_ptr<FolderLock> hold_;  // the target's folder, for as long as the part may be there
   std::unique_ptr<NativeFile> file_;
   std::string name_;
@@ -205,6 +217,7 @@ class CommitScope {
   friend void commitTogether(const std::vector<FileWriter*>& writers, const std::vector<SetEntry>& more);
   friend class StagingFolder;
   static CommitScope* active();
+  OutputInProgress busy_;
   bool outer_;
   bool committed_ = false;
   std::vector<SetEntry> entries_;
@@ -238,6 +251,7 @@ class StagingFolder {
   std::vector<SetEntry> entries(const std::vector<std::string>& stale = {}) const;
 
  private:
+  OutputInProgress busy_;
   std::unique_ptr<FolderLock> hold_;
   std::string name_;
   std::filesystem::path target_;

@@ -726,6 +726,12 @@ NativeFile::NativeFile(const fs::path& path, Mode mode) {
   }
   do {
     fd_ = ::open(path.c_str(), flags, 0666);
+    // An open a signal broke (a FIFO with no writer, a slow network file) is not tried again
+    // once the run is to stop.
+    if (fd_ < 0 && errno == EINTR && interruptSignal() != 0) {
+      RunError e(Fault::Interrupted, 0, faultMessage(Fault::Interrupted));
+      throw e;
+    }
   } while (fd_ < 0 && errno == EINTR);
   if (fd_ < 0) raiseFor(errno, path);
   if (mode == Mode::Read) {
