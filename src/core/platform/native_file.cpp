@@ -722,7 +722,8 @@ NativeFile::NativeFile(const fs::path& path, Mode mode) {
     case Mode::CreateNew: flags |= O_WRONLY | O_CREAT | O_EXCL; break;
     case Mode::CreateOrTruncate: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
     case Mode::Append: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
-    case Mode::OpenAlways: flags |= O_RDWR | O_CREAT; break;
+    // A lock file: never opened through a link someone put in its place.
+    case Mode::OpenAlways: flags |= O_RDWR | O_CREAT | O_NOFOLLOW; break;
   }
   do {
     fd_ = ::open(path.c_str(), flags, 0666);

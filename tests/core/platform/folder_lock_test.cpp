@@ -109,5 +109,19 @@ TEST_F(Waits, ALockFileOfADeadRunIsTakenAtOnce) {
   EXPECT_FALSE(fs::exists(d.temp() / files::kLockFileName));
 }
 
+#ifndef _WIN32
+// A link planted as the lock file is never opened through: the file it names stays as it was.
+TEST_F(Waits, ALinkInTheLockFilesPlaceIsNotFollowed) {
+  TempDrives d;
+  const fs::path outside = d.put("outside.txt", "not a lock");
+  fs::create_symlink(outside, d.temp() / files::kLockFileName);
+  files::writeAll("c:\\temp\\dec.txt", "mine");
+  EXPECT_EQ(d.get("c/temp/dec.txt"), "mine");
+  EXPECT_EQ(d.get("outside.txt"), "not a lock");
+  EXPECT_TRUE(fs::is_symlink(d.temp() / files::kLockFileName));
+  EXPECT_TRUE(told.empty());
+}
+#endif
+
 }  // namespace
 }  // namespace parvell
