@@ -346,7 +346,7 @@ void rollBack(const fs::path& path, OpenJournal& j) {
   const fs::path dir = path.parent_path();
   for (const std::string& s : j.journal.secondaries) {
     const fs::path other = (dir / fs::path(s)).lexically_normal();
-    FolderLock hold(other.parent_path(), {});
+    FolderLock hold(other.parent_path(), {}, false);
     OpenJournal sj;
     switch (takeJournal(other, sj)) {
       case Taken::Dropped: continue;
@@ -383,7 +383,7 @@ bool recoverJournal(const fs::path& path) {
   const fs::path primary = (path.parent_path() / fs::path(j.journal.primary)).lexically_normal();
   j.file.reset();
   if (present(primary)) {
-    FolderLock hold(primary.parent_path(), {});
+    FolderLock hold(primary.parent_path(), {}, false);
     recoverJournal(primary);
   }
   if (present(primary)) return false;

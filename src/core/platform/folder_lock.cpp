@@ -126,7 +126,7 @@ void tellUser(const std::string& message) {
   }
 }
 
-FolderLock::FolderLock(const fs::path& folder, std::string shown) : key_(keyOf(folder)) {
+FolderLock::FolderLock(const fs::path& folder, std::string shown, bool recover) : key_(keyOf(folder)) {
   // A staging folder is this run's own, inside a folder the run holds.
   if (isCommitLeftover(key_.filename().string())) {
     key_.clear();
@@ -182,7 +182,7 @@ FolderLock::FolderLock(const fs::path& folder, std::string shown) : key_(keyOf(f
     addRef(key_);
     runHeld->push_back(key_);
   }
-  if (fresh_) {
+  if (fresh_ && recover) {
     try {
       recoverHeldFolder(key_, sole_);
     } catch (...) {

@@ -26,8 +26,10 @@ namespace parvell::files {
 
 class FolderLock {
  public:
-  // The folder itself, named in messages as shown (its native path when empty).
-  FolderLock(const std::filesystem::path& folder, std::string shown);
+  // The folder itself, named in messages as shown (its native path when empty). Without recover,
+  // a folder taken fresh is not recovered (a recovery that follows a set into another folder
+  // touches there only what that set's journal names).
+  FolderLock(const std::filesystem::path& folder, std::string shown, bool recover = true);
   // The folder of an output named as FileWriter takes it ("c:\temp\gps1.csv": c:\temp).
   explicit FolderLock(std::string_view outputName);
   ~FolderLock();

@@ -176,6 +176,49 @@ TEST(StaleJournal, ADeadRunsSetIsRolledBackWhateverItsProcessIdNowNames) {
   }
 }
 
+// A recovery is itself a row of steps a failing disk may stop at any point: what it leaves, the
+// next recovery finishes, and the earlier set comes back whole.
+TEST(StaleJournal, ARecoveryFailingAtAnyStepIsFinishedByTheNext) {
+  const std::string dead = "99999999-0badf00d";
+  auto plant = [&](const TempDrives& d) {
+    const fs::path t = d.temp();
+    d.put("c/temp/a.txt", "new a");
+    d.put("c/temp/.a.txt." + dead + ".old", "old a");
+    d.put("c/temp/b.txt", "new b");
+    d.put("c/temp/.c.txt." + dead + ".part", "new c");
+    d.put("c/temp/c.txt", "old c");
+    d.put("c/temp/.parvell." + dead + ".journal",
+          "parvell-journal 2\n" +
+              entryLine("a.txt", ".a.txt." + dead + ".old", ".a.txt." + dead + ".part", t / "a.txt") +
+              entryLine("b.txt", "", ".b.txt." + dead + ".part", t / "b.txt") +
+              entryLine("c.txt", ".c.txt." + dead + ".old", ".c.txt." + dead + ".part",
+                        t / (".c.txt." + dead + ".part")));
+  };
+  std::int64_t steps = 0;
+  {
+    TempDrives d;
+    plant(d);
+    const std::int64_t before = files::stepsForTests();
+    files::recoverFolder(d.temp());
+    steps = files::stepsForTests() - before;
+    EXPECT_EQ(namesIn(d.temp()), (std::vector<std::string>{"a.txt", "c.txt"}));
+  }
+  ASSERT_GT(steps, 3);
+  for (std::int64_t k = 1; k <= steps; ++k) {
+    SCOPED_TRACE("step " + std::to_string(k) + " of " + std::to_string(steps));
+    TempDrives d;
+    plant(d);
+    {
+      testing::StepFaultAt fault(k, files::StepFault::Fail);
+      files::recoverFolder(d.temp());  // never raises: what it could not do waits
+    }
+    files::recoverFolder(d.temp());
+    EXPECT_EQ(namesIn(d.temp()), (std::vector<std::string>{"a.txt", "c.txt"}));
+    EXPECT_EQ(d.get("c/temp/a.txt"), "old a");
+    EXPECT_EQ(d.get("c/temp/c.txt"), "old c");
+  }
+}
+
 // The journal of set A outlived it while a later run put its own a.txt and b.txt in place (a
 // journal whose run was slowed, then killed): rolling A back removes A's backups and leaves the
 // later files, which are not the files A put there.
