@@ -27,6 +27,15 @@ std::string shown(const fs::path& path) {
   return std::string(u.begin(), u.end());
 }
 
+// A name in a journal: UTF-8 on every system, so that a name Windows spells in UTF-16 comes back
+// the same.
+std::string nameOf(const fs::path& path) {
+  const std::u8string u = path.u8string();
+  return std::string(u.begin(), u.end());
+}
+
+fs::path pathOf(const std::string& name) { return fs::path(std::u8string(name.begin(), name.end())); }
+
 // Runs an operation on one file of the set; a failure it raises names that file.
 template <typename F>
 void onEntry(const SetEntry& e, F&& operation) {
@@ -54,12 +63,13 @@ std::string newTag() {
 }
 
 fs::path hiddenBeside(const fs::path& target, const std::string& suffix) {
+  // Made in UTF-8, as journals name it: a name Windows holds in UTF-16 keeps every letter.
   std::string name = ".";
-  name += target.filename().string();
+  name += nameOf(target.filename());
   name += '.';
   name += newTag();
   name += suffix;
-  return target.parent_path() / name;
+  return target.parent_path() / pathOf(name);
 }
 
 // The process id in a hidden file's name ".<anything>.<pid>-<tag><suffix>", or 0.
@@ -233,7 +243,7 @@ bool confined(const Journal& j, const std::string& ownName, std::string* why) {
     *why = text;
     return false;
   };
-  auto pointsToSibling = [&](const std::string& p) { return !p.empty() && fs::path(p).filename().string() == ownName; };
+  auto pointsToSibling = [&](const std::string& p) { return !p.empty() && nameOf(pathOf(p).filename()) == ownName; };
   if (!j.primary.empty() && (!pointsToSibling(j.primary) || !j.secondaries.empty())) {
     return refuse("it points to a file that is no journal of its set");
   }
@@ -275,7 +285,7 @@ void refused(const fs::path& journal, const std::string& why) {
 void undoEntries(const fs::path& dir, const std::vector<JournalEntry>& entries) {
   for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
     const JournalEntry& e = *it;
-    const fs::path target = dir / fs::path(e.target);
+    const fs::path target = dir / pathOf(e.target);
     const FileIdentity now = identityOf(target);
     // The same file, or a copy of it that kept its size and time to the nanosecond (the folder
     // restored from a backup): never a later run's file, made at another moment.
@@ -283,7 +293,7 @@ void undoEntries(const fs::path& dir, const std::vector<JournalEntry>& entries) 
                       (now == e.placed ||
                        (now.size == e.placed.size && now.modified != 0 && now.modified == e.placed.modified));
     if (!e.backup.empty()) {
-      const fs::path backup = dir / fs::path(e.backup);
+      const fs::path backup = dir / pathOf(e.backup);
       if (present(backup)) {
         if (ours || !present(target)) {
           replaceFile(backup, target);
@@ -295,7 +305,7 @@ void undoEntries(const fs::path& dir, const std::vector<JournalEntry>& entries) 
       removePath(target);
     }
     if (!e.part.empty()) {
-      const fs::path part = dir / fs::path(e.part);
+      const fs::path part = dir / pathOf(e.part);
       if (present(part)) removePath(part);
     }
   }
@@ -330,7 +340,7 @@ Taken takeJournal(const fs::path& path, OpenJournal& out) {
     case Parsed::Foreign: refused(path, "it is no journal of this version"); return Taken::Refused;
     case Parsed::Whole: break;
   }
-  if (!confined(out.journal, path.filename().string(), &why)) {
+  if (!confined(out.journal, nameOf(path.filename()), &why)) {
     refused(path, why);
     return Taken::Refused;
   }
@@ -345,7 +355,7 @@ bool recoverJournal(const fs::path& path);
 void rollBack(const fs::path& path, OpenJournal& j) {
   const fs::path dir = path.parent_path();
   for (const std::string& s : j.journal.secondaries) {
-    const fs::path other = (dir / fs::path(s)).lexically_normal();
+    const fs::path other = (dir / pathOf(s)).lexically_normal();
     FolderLock hold(other.parent_path(), {}, false);
     OpenJournal sj;
     switch (takeJournal(other, sj)) {
@@ -380,7 +390,7 @@ bool recoverJournal(const fs::path& path) {
   }
   // A further folder's journal: the set is undone from its own journal while that is there, and
   // was committed when it is gone.
-  const fs::path primary = (path.parent_path() / fs::path(j.journal.primary)).lexically_normal();
+  const fs::path primary = (path.parent_path() / pathOf(j.journal.primary)).lexically_normal();
   j.file.reset();
   if (present(primary)) {
     FolderLock hold(primary.parent_path(), {}, false);
@@ -408,7 +418,8 @@ void writeJournal(Written& w, const Journal& j) {
 
 std::string relativeTo(const fs::path& from, const fs::path& to) {
   const fs::path rel = to.lexically_relative(from);
-  return (rel.empty() ? to : rel).generic_string();
+  const std::u8string u = (rel.empty() ? to : rel).generic_u8string();
+  return std::string(u.begin(), u.end());
 }
 
 fs::path folderOf(const fs::path& target) {
@@ -523,13 +534,13 @@ void commitSet(const std::vector<SetEntry>& entries) {
     const std::size_t f = static_cast<std::size_t>(std::find(folders.begin(), folders.end(), folderOf(e.target)) -
                                                    folders.begin());
     JournalEntry j;
-    j.target = e.target.filename().string();
-    j.backup = earlier ? swaps.back().backup.filename().string() : std::string();
+    j.target = nameOf(e.target.filename());
+    j.backup = earlier ? nameOf(swaps.back().backup.filename()) : std::string();
     if (!e.part.empty()) {
       const fs::path partFolder = e.part.parent_path();
       j.part = (folderOf(e.part) == folders[f] || partFolder == e.target.parent_path())
-                   ? e.part.filename().string()
-                   : partFolder.filename().string() + "/" + e.part.filename().string();
+                   ? nameOf(e.part.filename())
+                   : nameOf(partFolder.filename()) + "/" + nameOf(e.part.filename());
       j.placed = identityOf(e.part);
     }
     journals[f].entries.push_back(std::move(j));
