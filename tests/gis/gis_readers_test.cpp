@@ -19,6 +19,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -207,6 +208,46 @@ TEST(GisReaders, AKmlPastItsTextLimitIsRefusedBeforeItIsParsed) {
       EXPECT_NE(r.err.find("it holds more than 67108864 bytes of KML"), std::string::npos) << r.err;
     }
   }
+}
+
+// SIGTERM while GDAL reads a large input (900,000 points, within the limits, seconds of work)
+// ends the run at once with status 143: nothing is being written yet, so nothing needs undoing.
+TEST(GisReaders, SigtermWhileReadingEndsTheRunAtOnce) {
+  if (!gisExportsBuiltIn()) GTEST_SKIP() << "built without GDAL";
+  TempDrives d;
+  std::string json = "{\"type\":\"FeatureCollection\",\"features\":[";
+  for (int i = 0; i < 900000; ++i) {
+    if (i) json += ',';
+    json += "{\"type\":\"Feature\",\"properties\":{},\"geometry\":{\"type\":\"Point\",\"coordinates\":[76." +
+            std::to_string(i) + ",12.5]}}";
+  }
+  json += "]}";
+  d.put("c/temp/many.geojson", json);
+  d.put("c/temp/gps1.csv", "SET-1, 12~0~0, 76~0~0, A,0,0\r\n");
+  const pid_t child = fork();
+  if (child == 0) {
+    static std::string exe = PARVELL_CLI_EXE;
+    const std::string root = d.root().string();
+    ::execl(exe.c_str(), exe.c_str(), "--drives", root.c_str(), "gps", "import", "c:\\temp\\many.geojson",
+            static_cast<char*>(nullptr));
+    std::_Exit(127);
+  }
+  ::usleep(300000);
+  ::kill(child, SIGTERM);
+  int status = 0;
+  bool ended = false;
+  for (int i = 0; i < 1000 && !ended; ++i) {
+    ended = ::waitpid(child, &status, WNOHANG) == child;
+    if (!ended) ::usleep(10000);
+  }
+  if (!ended) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+  }
+  ASSERT_TRUE(ended) << "still reading ten seconds after SIGTERM";
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 143);
+  EXPECT_EQ(d.get("c/temp/gps1.csv"), "SET-1, 12~0~0, 76~0~0, A,0,0\r\n");
 }
 
 #if defined(PARVELL_PLANTED_MODULE)
