@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@
 #include <ogr_geometry.h>
 #include <ogr_spatialref.h>
 #include <ogrsf_frmts.h>
+#include <sqlite3.h>
 
 #include "gdal_setup.h"
 #include "gdal_writers.h"
@@ -549,8 +551,17 @@ GDALDataset* openInput(const std::string& path) {
   } else if (endsWithNoCase(path, ".kmz")) {
     checkLimit(bytesIn("/vsizip/" + path, 3), kMaxKmlBytes, "bytes of KML unpacked");
   }
-  return GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR, kInputDrivers,
-                           nullptr, nullptr);
+  GDALDataset* ds = GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR,
+                                      kInputDrivers, nullptr, nullptr);
+  if (ds && EQUAL(ds->GetDriver()->GetDescription(), "GPKG")) {
+    if (auto* db = static_cast<sqlite3*>(ds->GetInternalHandle("SQLITE_HANDLE"))) {
+      static thread_local std::chrono::steady_clock::time_point deadline;
+      deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kMaxQuerySeconds);
+      sqlite3_progress_handler(
+          db, 100000, [](void*) -> int { return std::chrono::steady_clock::now() > deadline ? 1 : 0; }, nullptr);
+    }
+  }
+  return ds;
 }
 
 }  // namespace parvell::gdalw

@@ -26,6 +26,9 @@ void ensureRegistered();
 inline constexpr std::int64_t kMaxInputFeatures = 1'000'000;
 inline constexpr std::int64_t kMaxInputVertices = 10'000'000;
 inline constexpr std::int64_t kMaxKmlBytes = std::int64_t{64} << 20;
+// The time a GeoPackage's queries may take in all (a view may hold any query, a recursive one
+// among them): SQLite's progress handler stops them past it.
+inline constexpr int kMaxQuerySeconds = 10;
 // Raises (std::runtime_error, saying which limit) when count passes limit.
 void checkLimit(std::int64_t count, std::int64_t limit, const char* what);
 

@@ -15,6 +15,10 @@
 #include "shell_run.h"
 #include "temp_drives.h"
 
+#ifdef PARVELL_WITH_GDAL
+#include <sqlite3.h>
+#endif
+
 #ifndef _WIN32
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -209,6 +213,37 @@ TEST(GisReaders, AKmlPastItsTextLimitIsRefusedBeforeItIsParsed) {
     }
   }
 }
+
+#ifdef PARVELL_WITH_GDAL
+// A GeoPackage layer that is a view of a recursive query runs for as long as its query does:
+// SQLite's progress handler stops it when its time is up, and the import is refused.
+TEST(GisReaders, AGeoPackageViewThatRunsOnIsStoppedWhenItsTimeIsUp) {
+  if (!gisExportsBuiltIn()) GTEST_SKIP() << "built without GDAL";
+  TempDrives d;
+  d.put("c/temp/pts.geojson",
+        "{\"type\":\"FeatureCollection\",\"features\":[{\"type\":\"Feature\",\"properties\":{\"name\":\"Well\"},"
+        "\"geometry\":{\"type\":\"Point\",\"coordinates\":[76.75,12.5]}}]}");
+  testing::runShellChecked("ogr2ogr -f GPKG " + testing::shellQuoted(d.temp() / "slow.gpkg") + " " +
+                           testing::shellQuoted(d.temp() / "pts.geojson") + " -nln pts");
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((d.temp() / "slow.gpkg").string().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "CREATE VIEW slow AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE "
+                         "x < 2000000000) SELECT p.fid AS fid, p.geom AS geom, p.name AS name FROM pts p, "
+                         "(SELECT max(x) AS m FROM c) WHERE m > 0;"
+                         "INSERT INTO gpkg_contents (table_name, data_type, identifier, srs_id) "
+                         "VALUES ('slow', 'features', 'slow', 4326);"
+                         "INSERT INTO gpkg_geometry_columns VALUES ('slow', 'geom', 'POINT', 4326, 0, 0);",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  const testing::CliRun r = testing::runCli(
+      {"--drives", d.root().string(), "gps", "import", "c:\\temp\\slow.gpkg", "--layer", "slow"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("cannot read the layer slow"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("interrupted"), std::string::npos) << r.err;
+}
+#endif
 
 // SIGTERM while GDAL reads a large input (900,000 points, within the limits, seconds of work)
 // ends the run at once with status 143: nothing is being written yet, so nothing needs undoing.
