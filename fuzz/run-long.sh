@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# fuzz/run-long.sh [MINUTES]: builds the fuzz targets and runs each for MINUTES (default 10),
-# as many at a time as the machine has cores (PARVELL_FUZZ_JOBS to choose). The inputs each
+# fuzz/run-long.sh [MINUTES] [WORKERS]: builds the fuzz targets and runs each for MINUTES
+# (default 10), as many at a time as the machine has cores (PARVELL_FUZZ_JOBS to choose). With
+# WORKERS, each target runs in libFuzzer's fork mode on WORKERS processes (-fork=WORKERS, a crash
+# or a hang of one input ending only its worker), and the targets take their turns WORKERS cores
+# at a time. The inputs each
 # target finds are kept in a scratch folder (PARVELL_FUZZ_CORPORA, default
 # ${TMPDIR:-/tmp}/parvell-fuzz-corpora/<target>), so a later run goes on from them; the seeds in
 # the repository are only read. At the end it prints every target's run count and time, and the
@@ -12,10 +15,17 @@ source "$ROOT/fuzz/targets.sh"
 cd "$ROOT"
 
 minutes="${1:-10}"
-case "$minutes" in
-  '' | *[!0-9]*) echo "usage: fuzz/run-long.sh [MINUTES]" >&2; exit 2 ;;
+workers="${2:-0}"
+case "$minutes$workers" in
+  '' | *[!0-9]*) echo "usage: fuzz/run-long.sh [MINUTES] [WORKERS]" >&2; exit 2 ;;
 esac
 jobs="${PARVELL_FUZZ_JOBS:-$(nproc 2>/dev/null || echo 2)}"
+fork=()
+if [ "$workers" -gt 0 ]; then
+  # Each target takes WORKERS cores: as many targets at a time as fit in the cores allowed.
+  jobs=$((jobs / workers > 0 ? jobs / workers : 1))
+  fork=(-fork="$workers" -ignore_crashes=0)
+fi
 corpora="${PARVELL_FUZZ_CORPORA:-${TMPDIR:-/tmp}/parvell-fuzz-corpora}"
 build="${PARVELL_FUZZ_BUILD:-build-fuzz}"
 
@@ -27,7 +37,7 @@ cmake --build "$build" -j "$jobs" --target parvell_fuzzers
 stamp="$(date +%Y%m%d-%H%M%S)"
 logs="$corpora/logs-$stamp"
 mkdir -p "$logs"
-echo "Fuzzing ${#PARVELL_FUZZ_TARGETS[@]} targets, $minutes min each, $jobs at a time; corpora in $corpora, logs in $logs"
+echo "Fuzzing ${#PARVELL_FUZZ_TARGETS[@]} targets, $minutes min each, $jobs at a time${fork:+ on $workers workers each}; corpora in $corpora, logs in $logs"
 
 run_one() {
   local target="$1" max_len="$2"
@@ -37,7 +47,7 @@ run_one() {
   # for each allocation, a fifth of a run's time in the targets that write files; a crash's
   # replay line below (run without it) shows where its memory was taken and given back.
   ASAN_OPTIONS="malloc_context_size=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}" "$build/fuzz/${target}_fuzzer" -max_total_time=$((minutes * 60)) -max_len="$max_len" -timeout=30 \
-    -print_final_stats=1 -artifact_prefix="$corpora/crashes/$target/" \
+    "${fork[@]}" -print_final_stats=1 -artifact_prefix="$corpora/crashes/$target/" \
     "$corpora/$target" "fuzz/corpus/$target" >"$logs/$target.log" 2>&1
   echo $? >"$logs/$target.rc"
 }
@@ -62,6 +72,8 @@ for entry in "${PARVELL_FUZZ_TARGETS[@]}"; do
   read -r target _ <<<"$entry"
   log="$logs/$target.log"
   runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)"
+  # Fork mode counts the runs of all its workers on its own status lines ("#N: cov: ...").
+  [ -n "$runs" ] || runs="$(sed -n 's/^#\([0-9]*\):.*/\1/p' "$log" | tail -1)"
   secs="$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$log" | tail -1)"
   files="$(find "$corpora/$target" -type f | wc -l)"
   rc="$(cat "$logs/$target.rc" 2>/dev/null || echo '?')"

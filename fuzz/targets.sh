@@ -21,4 +21,5 @@ PARVELL_FUZZ_TARGETS=(
   "gpx_reader 2000 20000"
   "calculator 400 20000"
   "viewer 1200 5000"
+  "journal 600 10000"
 )

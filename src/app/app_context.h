@@ -10,6 +10,7 @@
 
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/folder_lock.h"
 #include "platform/host.h"
 #include "shell/error_text.h"
 #include "shell/program_state.h"
@@ -71,6 +72,7 @@ struct AppContext {
       ~Depth() { --n; }
     } depth(running);
     try {
+      files::RunScope run;  // the folders the tool writes, held until it ends
       body();
     } catch (const RunError& e) {
       if (e.fault() == Fault::Interrupted) {

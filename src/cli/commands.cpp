@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/errors.h"
+#include "platform/folder_lock.h"
 #include "platform/interrupts.h"
 #include "shell/error_text.h"
 #include "util/text.h"
@@ -37,6 +38,8 @@ void warnUnreadable(std::ostream& err, std::string_view fileName, const Unreadab
 
 int runCommand(const Command& command, CommandContext& ctx) {
   try {
+    // One run: every folder it writes is held until it ends (a read of an input it rewrites too).
+    files::RunScope run;
     return command.run(ctx);
   } catch (const UsageError& e) {
     ctx.err << "parvell-cli " << command.name << ": " << e.what() << "\nusage: parvell-cli [--drives DIR] "

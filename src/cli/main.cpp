@@ -8,7 +8,7 @@
 
 int main(int argc, char** argv) {
   parvell::useBinaryStandardStreams();
-  parvell::stopOnSignals();
+  parvell::stopOnSignals(true);
   std::ios::sync_with_stdio(false);
   std::vector<std::string> args(argv + 1, argv + argc);
   const int status = parvell::cli::runCli(args, std::cout, std::cerr);

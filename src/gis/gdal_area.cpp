@@ -46,7 +46,12 @@ struct TransformDeleter {
 };
 using TransformPtr = std::unique_ptr<OGRCoordinateTransformation, TransformDeleter>;
 
+// The vertices kept from the file being read, against kMaxInputVertices.
+thread_local std::int64_t verticesKept = 0;
+
 std::vector<double> verticesOf(const OGRSimpleCurve& curve) {
+  verticesKept += curve.getNumPoints();
+  checkLimit(verticesKept, kMaxInputVertices, "vertices");
   std::vector<double> xy;
   xy.reserve(static_cast<std::size_t>(curve.getNumPoints()) * 2);
   for (int i = 0; i < curve.getNumPoints(); ++i) {
@@ -61,6 +66,7 @@ void addShape(const OGRGeometry& g, AreaData& area) {
   switch (wkbFlatten(g.getGeometryType())) {
     case wkbPoint: {
       const auto& p = *g.toPoint();
+      checkLimit(++verticesKept, kMaxInputVertices, "vertices");
       if (!p.IsEmpty()) area.points.insert(area.points.end(), {p.getX(), p.getY()});
       return;
     }
@@ -108,7 +114,9 @@ void readLayer(OGRLayer& layer, AreaData& area, bool shapefile) {
     }
   }
   layer.ResetReading();
+  std::int64_t features = 0;
   while (std::unique_ptr<OGRFeature> feature{layer.GetNextFeature()}) {
+    checkLimit(++features, kMaxInputFeatures, "features");
     const OGRGeometry* geometry = feature->GetGeometryRef();
     if (!geometry || geometry->IsEmpty()) continue;
     // Arcs and curves as the straight pieces GDAL makes of them.
@@ -138,9 +146,9 @@ void readLayer(OGRLayer& layer, AreaData& area, bool shapefile) {
 
 void readArea(const std::string& path, AreaData& area) {
   ensureRegistered();
+  verticesKept = 0;
   QuietErrors quiet;
-  std::unique_ptr<GDALDataset, DatasetCloser> ds(GDALDataset::FromHandle(
-      GDALOpenEx(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR, nullptr, nullptr, nullptr)));
+  std::unique_ptr<GDALDataset, DatasetCloser> ds(openInput(path));
   if (!ds) QuietErrors::fail("not a vector file GDAL can read");
   const bool shapefile = std::string(ds->GetDriver()->GetDescription()) == "ESRI Shapefile";
   for (OGRLayer* layer : ds->GetLayers()) readLayer(*layer, area, shapefile);

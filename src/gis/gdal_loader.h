@@ -35,6 +35,13 @@ decltype(auto) callGdal(std::string_view fileName, F&& call) {
   } catch (const RunError&) {
     throw;
   } catch (const std::exception& e) {
+    // A library's own words for a full disk ("_tiffWriteProc: No space left on device") are the
+    // program's "Disk full", naming the file, as for every other output.
+    const std::string_view what = e.what();
+    if (what.find("No space left on device") != std::string_view::npos ||
+        what.find("Disk quota exceeded") != std::string_view::npos) {
+      files::failOn(io::DiskFull, fileName);
+    }
     failGisWrite(fileName, e.what());
   }
 }

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -16,6 +18,7 @@
 #include <ogr_geometry.h>
 #include <ogr_spatialref.h>
 #include <ogrsf_frmts.h>
+#include <sqlite3.h>
 
 #include "gdal_setup.h"
 #include "gdal_writers.h"
@@ -45,19 +48,6 @@ void useDataBesideProgram() {
 
 }  // namespace
 #endif
-
-void ensureRegistered() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-#ifdef _WIN32
-    useDataBesideProgram();
-#endif
-    GDALAllRegister();
-    // The creation options are this module's own, fixed in the code: checking them against each
-    // driver's list (an XML text parsed again for every layer) only costs time.
-    CPLSetConfigOption("GDAL_VALIDATE_CREATION_OPTIONS", "NO");
-  });
-}
 
 namespace {
 
@@ -528,6 +518,81 @@ constexpr Writers kWriters{writeSheets,    writeTraverse, createGeoTiff, writeGe
                            discardGeoTiff, readPoints,    readArea,      writeSheetIndex};
 
 }  // namespace
+
+// The drivers of the formats the tools read, and only those.
+const char* const kInputDrivers[] = {"GPKG", "ESRI Shapefile", "KML", "LIBKML", "GeoJSON", "GPX", nullptr};
+
+void ensureRegistered() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    // Made first, the driver manager reads GDAL's configuration files; what they set is then
+    // overridden: no plugin is loaded from any folder, whatever the environment or a gdalrc says.
+    GetGDALDriverManager();
+    CPLSetConfigOption("GDAL_DRIVER_PATH", "disable");
+    CPLSetConfigOption("GDAL_PYTHON_DRIVER_PATH", "disable");
+#ifdef _WIN32
+    useDataBesideProgram();
+#endif
+    GDALAllRegister();
+    // The creation options are this module's own, fixed in the code: checking them against each
+    // driver's list (an XML text parsed again for every layer) only costs time.
+    CPLSetConfigOption("GDAL_VALIDATE_CREATION_OPTIONS", "NO");
+  });
+}
+
+void checkLimit(std::int64_t count, std::int64_t limit, const char* what) {
+  if (count > limit) throw std::runtime_error("it holds more than " + std::to_string(limit) + " " + what);
+}
+
+namespace {
+
+bool endsWithNoCase(const std::string& text, const char* tail) {
+  const std::size_t n = std::strlen(tail);
+  return text.size() >= n && EQUAL(text.c_str() + text.size() - n, tail);
+}
+
+// The bytes of the files in a folder of a virtual file system (a KMZ's members), counted down to
+// a few levels.
+std::int64_t bytesIn(const std::string& folder, int depth) {
+  std::int64_t total = 0;
+  char** names = VSIReadDir(folder.c_str());
+  for (int i = 0; names && names[i]; ++i) {
+    const std::string member = folder + "/" + names[i];
+    VSIStatBufL st;
+    if (VSIStatL(member.c_str(), &st) != 0) continue;
+    if (VSI_ISDIR(st.st_mode)) {
+      if (depth > 0) total += bytesIn(member, depth - 1);
+    } else {
+      total += static_cast<std::int64_t>(st.st_size);
+    }
+    if (total > kMaxKmlBytes) break;
+  }
+  CSLDestroy(names);
+  return total;
+}
+
+}  // namespace
+
+GDALDataset* openInput(const std::string& path) {
+  ensureRegistered();
+  if (endsWithNoCase(path, ".kml")) {
+    VSIStatBufL st;
+    if (VSIStatL(path.c_str(), &st) == 0) checkLimit(st.st_size, kMaxKmlBytes, "bytes of KML");
+  } else if (endsWithNoCase(path, ".kmz")) {
+    checkLimit(bytesIn("/vsizip/" + path, 3), kMaxKmlBytes, "bytes of KML unpacked");
+  }
+  GDALDataset* ds = GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR,
+                                      kInputDrivers, nullptr, nullptr);
+  if (ds && EQUAL(ds->GetDriver()->GetDescription(), "GPKG")) {
+    if (auto* db = static_cast<sqlite3*>(ds->GetInternalHandle("SQLITE_HANDLE"))) {
+      static thread_local std::chrono::steady_clock::time_point deadline;
+      deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kMaxQuerySeconds);
+      sqlite3_progress_handler(
+          db, 100000, [](void*) -> int { return std::chrono::steady_clock::now() > deadline ? 1 : 0; }, nullptr);
+    }
+  }
+  return ds;
+}
 
 }  // namespace parvell::gdalw
 

@@ -96,7 +96,9 @@ void readLayer(OGRLayer& layer, const std::vector<std::string>& nameFields, bool
     if (nameField >= 0) break;
   }
   layer.ResetReading();
+  std::int64_t features = 0;
   for (auto& feature : layer) {
+    checkLimit(++features, kMaxInputFeatures, "features");
     const OGRGeometry* geometry = feature->GetGeometryRef();
     if (!geometry) continue;
     std::vector<Position> points;
@@ -109,6 +111,7 @@ void readLayer(OGRLayer& layer, const std::vector<std::string>& nameFields, bool
       // A point the transformation cannot place has no position: the import names it.
       if (toWgs84 && !toWgs84->Transform(1, &x, &y)) x = y = std::numeric_limits<double>::quiet_NaN();
       rows.push_back({x, y, name});
+      checkLimit(static_cast<std::int64_t>(rows.size()), kMaxInputVertices, "points");
     }
   }
   if (errors.failed()) errors.fail(std::string("cannot read the layer ") + layer.GetName());
@@ -120,8 +123,7 @@ std::vector<PointRow> readPoints(const std::string& path, int gpxPoints, const s
                                  const std::vector<std::string>& nameFields) {
   ensureRegistered();
   const QuietErrors errors;
-  std::unique_ptr<GDALDataset, DatasetCloser> ds(GDALDataset::Open(
-      path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR, nullptr, nullptr, nullptr));
+  std::unique_ptr<GDALDataset, DatasetCloser> ds(openInput(path));
   if (!ds) errors.fail("GDAL cannot open it as a vector file");
   // What the drivers that did not take the file said while GDAL asked each of them is no fault.
   CPLErrorReset();

@@ -5,6 +5,7 @@
 
 #include "gdal_loader.h"
 #include "gis_export.h"
+#include "gis_input.h"
 #include "gis_text.h"
 #include "gpkg_writer.h"
 #include "kml_writer.h"
@@ -93,12 +94,8 @@ WrittenFiles writeSheetIndexLayer(const std::vector<AreaSheet>& sheets, SheetLev
 
 AreaShapes readAreaFile(std::string_view fileName) {
   const std::filesystem::path native = files::resolve(fileName);
-  std::error_code ec;
-  if (!std::filesystem::exists(native, ec)) {
-    RunError missing(Fault::Io, io::FileNotFound, ioErrorMessage(io::FileNotFound));
-    missing.setPlace({std::string(fileName), native.string(), 0});
-    throw missing;
-  }
+  // Raises for a missing file, a folder, a FIFO or device, a name that is no local file.
+  const std::string path = localGisInput(fileName);
   const gdalw::Writers& gdal = [&]() -> const gdalw::Writers& {
     try {
       return gdalWriters(fileName);
@@ -112,7 +109,7 @@ AreaShapes readAreaFile(std::string_view fileName) {
   }();
   gdalw::AreaData data;
   try {
-    gdal.readArea(native.string(), data);
+    gdal.readArea(path, data);
   } catch (const std::exception& e) {
     RunError unreadable(Fault::Export, 0, e.what());
     unreadable.setPlace({std::string(fileName), native.string(), 0});

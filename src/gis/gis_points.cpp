@@ -11,6 +11,7 @@
 #include "gpx_reader.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/folder_lock.h"
 #include "util/unicode_text.h"
 
 namespace parvell {
@@ -116,6 +117,8 @@ std::string importReport(const PointImport& import, std::string_view fileName, G
 
 bool importPointsIntoSetFile(Host& host, std::string_view fileName, const PointSource& source, std::string_view set,
                              GisWarnings* leftOut) {
+  // Read, appended to and written under the folder's lock: two imports at once each keep theirs.
+  const files::FolderLock hold(kPointSetName);
   // A set not saved yet is an empty one: the import starts it.
   std::vector<std::string> lines;
   if (files::fileIsPresent(kPointSetName)) lines = readPointSetFile();

@@ -304,8 +304,18 @@ TEST_P(CommitFaults, AProcessDyingAtAStepIsRecoveredByTheNextRun) {
     files::recoverFolder(d.root());
     Snapshot after = snapshot(d);
     after.erase("c/temp/dec.txt");
-    if (tool.lone && k == steps) {
-      EXPECT_TRUE(after == before || after == complete);
+    if (k == steps) {
+      // Killed at the last flush, past the commit point (the journal's removal, or the lone
+      // file's rename): the new set stands. (A GeoPackage's header counts SQLite's writes, which
+      // differ from run to run: it is the new one, not the earlier.)
+      ASSERT_EQ(after.size(), complete.size());
+      for (const auto& [name, bytes] : complete) {
+        if (name.ends_with(".gpkg")) {
+          EXPECT_TRUE(before.count(name) == 0 || after[name] != before.at(name)) << name;
+        } else {
+          EXPECT_EQ(after[name], bytes) << name;
+        }
+      }
     } else {
       EXPECT_EQ(after, before);
     }

@@ -232,6 +232,10 @@ bool exportPointSet(Host& host, ProgramState& state, GpsState& gps, GpsPreview& 
   files::FileWriter pointMid(kPointMidName);
   files::FileWriter pointMif(kPointMifName);
   files::FileWriter list(kStationListName);
+  // ErrLog's station lines are part of the export: its next version, what it held and the lines,
+  // replaces it with the four files, or not at all.
+  files::FileWriter errOut(kErrLogName);
+  errOut.write(state.errLog.contents());
   writeMifHeader(lineMif, utf8);
   lineMif.writeLine("Pline " + formatReal(0, 0, m));
   writeMifHeader(pointMif, utf8);
@@ -246,7 +250,7 @@ bool exportPointSet(Host& host, ProgramState& state, GpsState& gps, GpsPreview& 
       s.posX = before.posX;
       s.posY = before.posY;
     }
-    state.errLog.writeLine(diagnosticLine(i, s));
+    errOut.writeLine(diagnosticLine(i, s));
     lineMif.writeLine(position(s.posX, s.posY, " "));
     pointMid.writeLine("\"" + s.label);
     pointMif.writeLine("Point " + position(s.posX, s.posY, " "));
@@ -264,7 +268,8 @@ bool exportPointSet(Host& host, ProgramState& state, GpsState& gps, GpsPreview& 
   // either leaves every earlier file as it was.
   if (sink) sink->complete(written);
   // All four complete on disk first (a full disk shows here), then they replace the old ones.
-  files::commitTogether({&lineMif, &pointMid, &pointMif, &list});
+  files::commitTogether({&lineMif, &pointMid, &pointMif, &list, &errOut});
+  state.errLog.reopen();
   if (sink) sink->commit();
   if (stations) *stations = std::move(written);
   return true;

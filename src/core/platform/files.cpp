@@ -9,6 +9,7 @@
 
 #include "platform/commit.h"
 #include "platform/errors.h"
+#include "platform/folder_lock.h"
 #include "platform/native_file.h"
 #include "util/text.h"
 
@@ -233,6 +234,16 @@ void requestInterrupt(int signal) { interruptedBy.store(signal == 0 ? -1 : signa
 int interruptSignal() { return interruptedBy.load(); }
 void clearInterrupt() { interruptedBy.store(0); }
 
+namespace {
+std::atomic<int> outputsMaking{0};
+}
+
+int outputsInProgress() { return outputsMaking.load(); }
+
+OutputInProgress::OutputInProgress() { outputsMaking.fetch_add(1); }
+
+OutputInProgress::~OutputInProgress() { outputsMaking.fetch_sub(1); }
+
 void checkTarget(const fs::path& target, const std::string& name) {
   fs::path dir = target.parent_path();
   if (dir.empty()) dir = ".";
@@ -369,7 +380,7 @@ FileWriter::FileWriter(std::string name, const fs::path& target) : name_(std::mo
   // A folder in the target's place, or a read-only target, would only fail the commit after the
   // whole file was written.
   checkTarget(target_, name_);
-  recoverFolder(target_.parent_path());
+  hold_ = std::make_unique<FolderLock>(target_.parent_path(), folderNameOf(name_));
   onFile(name_, target_, [&] { openNew(); });
   buffer_ = takeWriteBuffer();
 }
@@ -470,7 +481,10 @@ void commitTogether(const std::vector<FileWriter*>& writers, const std::vector<S
   if (CommitScope* scope = staged ? nullptr : CommitScope::active()) {
     // The scope owns the parts from now on.
     scope->entries_.insert(scope->entries_.end(), entries.begin(), entries.end());
-    for (FileWriter* w : writers) w->committed_ = true;
+    for (FileWriter* w : writers) {
+      scope->holds_.push_back(std::move(w->hold_));
+      w->committed_ = true;
+    }
     return;
   }
   commitSet(entries);  // on failure the writers' destructors remove their parts
@@ -515,7 +529,7 @@ StagingFolder::StagingFolder(std::string_view target) : name_(target), target_(r
   if (dir.empty()) dir = ".";
   if (!isFolder(dir)) failOnPath(io::InvalidFilename, name_, target_);
   if (isFolder(target_)) failOnPath(io::AccessDenied, name_, target_);
-  recoverFolder(dir);
+  hold_ = std::make_unique<FolderLock>(dir, folderNameOf(name_));
   for (int attempt = 0;; ++attempt) {
     folder_ = partPathFor(target_);
     std::error_code ec;
@@ -569,6 +583,7 @@ std::vector<fs::path> StagingFolder::commit(const std::vector<std::string>& stal
   if (CommitScope* scope = CommitScope::active()) {
     scope->entries_.insert(scope->entries_.end(), set.begin(), set.end());
     scope->folders_.push_back(folder_);
+    scope->holds_.push_back(std::move(hold_));
     folder_.clear();
   } else {
     commitSet(set);
@@ -655,7 +670,13 @@ void LogFile::open(std::string_view name) {
   name_ = name;
   path_ = resolve(name);
   if (isReadOnly(path_)) failOnPath(io::AccessDenied, name_, path_);
-  onFile(name_, path_, [&] { file_ = std::make_unique<NativeFile>(path_, NativeFile::Mode::CreateOrTruncate); });
+  // Emptied by putting an empty file in its place, as any output is: a link there is replaced,
+  // never written through.
+  {
+    FileWriter empty(name_);
+    empty.commit();
+  }
+  onFile(name_, path_, [&] { file_ = std::make_unique<NativeFile>(path_, NativeFile::Mode::Append); });
 }
 
 void LogFile::openForAppend(std::string_view name) {
@@ -663,6 +684,27 @@ void LogFile::openForAppend(std::string_view name) {
   name_ = name;
   path_ = resolve(name);
   if (isReadOnly(path_)) failOnPath(io::AccessDenied, name_, path_);
+  // What is not a regular file of its own (a link, a device) is replaced by an empty log.
+  if (pathExists(path_, false) && !identityOf(path_).known()) {
+    FileWriter empty(name_);
+    empty.commit();
+  }
+  onFile(name_, path_, [&] { file_ = std::make_unique<NativeFile>(path_, NativeFile::Mode::Append); });
+}
+
+std::string LogFile::contents() const {
+  if (!file_) throwIo(io::NotOpen);
+  return onFile(name_, path_, [&] {
+    NativeFile in(path_, NativeFile::Mode::Read);
+    std::string bytes(static_cast<std::size_t>(std::max<std::int64_t>(in.size(), 0)), '\0');
+    bytes.resize(in.readAt(0, bytes.data(), bytes.size()));
+    return bytes;
+  });
+}
+
+void LogFile::reopen() {
+  if (!file_) throwIo(io::NotOpen);
+  file_.reset();
   onFile(name_, path_, [&] { file_ = std::make_unique<NativeFile>(path_, NativeFile::Mode::Append); });
 }
 

@@ -62,6 +62,7 @@ void setReadOnly(const std::filesystem::path& path, bool readOnly);
 int ioCodeFromErrno(int err, bool parentMissing, bool reading = false);
 
 class NativeFile;
+class FolderLock;
 
 // Raises the I/O code as a failure of the named file.
 [[noreturn]] void failOn(int code, std::string_view name);
@@ -83,6 +84,17 @@ void checkTarget(const std::filesystem::path& target, const std::string& name);
 void requestInterrupt(int signal);
 int interruptSignal();  // 0 while none was requested
 void clearInterrupt();
+// How many outputs are being made now (file writers, staging folders, commit scopes, a recovery):
+// while none is, a run may end at once on a signal, as nothing it leaves needs undoing.
+int outputsInProgress();
+// Counts one output in progress for as long as it lives.
+class OutputInProgress {
+ public:
+  OutputInProgress();
+  ~OutputInProgress();
+  OutputInProgress(const OutputInProgress&) = delete;
+  OutputInProgress& operator=(const OutputInProgress&) = delete;
+};
 
 // One piece of a gathered write: size bytes from data.
 struct ByteSpan {
@@ -170,6 +182,8 @@ class FileWriter {
   void flush();
   [[noreturn]] void fail(int code) const;
   friend void commitTogether(const std::vector<FileWriter*>& writers, const std::vector<SetEntry>& more);
+  OutputInProgress busy_;             // first made, last gone
+  std::unique_ptr<FolderLock> hold_;  // the target's folder, for as long as the part may be there
   std::unique_ptr<NativeFile> file_;
   std::string name_;
   std::filesystem::path target_;
@@ -203,10 +217,12 @@ class CommitScope {
   friend void commitTogether(const std::vector<FileWriter*>& writers, const std::vector<SetEntry>& more);
   friend class StagingFolder;
   static CommitScope* active();
+  OutputInProgress busy_;
   bool outer_;
   bool committed_ = false;
   std::vector<SetEntry> entries_;
-  std::vector<std::filesystem::path> folders_;  // staging folders handed over, removed at the end
+  std::vector<std::filesystem::path> folders_;      // staging folders handed over, removed at the end
+  std::vector<std::unique_ptr<FolderLock>> holds_;  // the folders of the parts handed over
 };
 
 // A new folder beside a target, for writers that make their files themselves (a library writing
@@ -235,6 +251,8 @@ class StagingFolder {
   std::vector<SetEntry> entries(const std::vector<std::string>& stale = {}) const;
 
  private:
+  OutputInProgress busy_;
+  std::unique_ptr<FolderLock> hold_;
   std::string name_;
   std::filesystem::path target_;
   std::filesystem::path folder_;
@@ -268,8 +286,9 @@ class TextReader {
   std::int64_t lineNumber_ = 0;
 };
 
-// A diagnostic text file kept open for a whole run: created (or emptied) by open(), one flushed
-// line at a time, closed by close() or the destructor. Writing while it is not open fails with
+// A diagnostic text file kept open for a whole run: created (or emptied) by open(), which puts an
+// empty file in its place as any output is put (a link there is replaced, never written through),
+// one flushed line at a time, closed by close() or the destructor. Writing while it is not open fails with
 // "I/O error 103", as for any file that is not open.
 class LogFile {
  public:
@@ -281,6 +300,11 @@ class LogFile {
   // Opens the file keeping what it holds; new lines go at its end. Created when missing.
   void openForAppend(std::string_view name);
   void writeLine(std::string_view text);
+  // What the log holds now, read back (a tool that writes the log's next version as one file of
+  // its set starts from it); "I/O error 103" when it is not open.
+  std::string contents() const;
+  // Goes on appending to the file now at the log's name (after a set replaced it).
+  void reopen();
   void close();
   bool isOpen() const { return file_ != nullptr; }
 

@@ -8,6 +8,7 @@
 #include <windows.h>
 #else
 #include <signal.h>
+#include <unistd.h>
 #endif
 
 namespace parvell {
@@ -24,15 +25,22 @@ BOOL WINAPI onConsoleEvent(DWORD event) {
   }
 }
 #else
-void onSignal(int signal) { files::requestInterrupt(signal); }
+bool endAtOnce = false;
+
+void onSignal(int signal) {
+  if (endAtOnce && files::outputsInProgress() == 0) _exit(128 + signal);
+  files::requestInterrupt(signal);
+}
 #endif
 
 }  // namespace
 
-void stopOnSignals() {
+void stopOnSignals(bool endAtOnceWhenIdle) {
 #ifdef _WIN32
+  (void)endAtOnceWhenIdle;
   SetConsoleCtrlHandler(onConsoleEvent, TRUE);
 #else
+  endAtOnce = endAtOnceWhenIdle;
   struct sigaction action {};
   action.sa_handler = onSignal;
   sigemptyset(&action.sa_mask);

@@ -6,8 +6,11 @@
 namespace parvell {
 
 // Catches SIGINT, SIGTERM and SIGHUP (on Windows: Ctrl+C, Ctrl+Break and the console closing).
-// A second signal of the same kind ends the process at once, as it would without this.
-void stopOnSignals();
+// A second signal of the same kind ends the process at once, as it would without this. With
+// endAtOnceWhenIdle (the command line), a signal that comes while no output is being made (a run
+// reading its input, waiting on a FIFO, a slow file or a query) ends the process at once with the
+// signal's status: there is nothing to undo, and the read may not come back for minutes.
+void stopOnSignals(bool endAtOnceWhenIdle = false);
 
 // The exit status for an interrupted run: 130 for SIGINT, 143 for SIGTERM, 129 for SIGHUP.
 int interruptedStatus();

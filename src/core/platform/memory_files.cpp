@@ -1,6 +1,7 @@
 #include "platform/memory_files.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -67,6 +68,15 @@ BlockPool& pool() {
 struct Contents {
   int mode = 0644;  // the permission bits
   std::int64_t size = 0;
+  std::uint64_t id = nextId();
+  const Handle* lockedBy = nullptr;
+  // What a flush put on the disk (tracked only while durability is; null: nothing yet).
+  std::shared_ptr<const std::string> onDisk;
+
+  static std::uint64_t nextId() {
+    static std::atomic<std::uint64_t> counter{1};
+    return counter.fetch_add(1);
+  }
   std::vector<std::unique_ptr<char[]>> blocks;  // null: zeros
 
   Contents() = default;
@@ -164,6 +174,9 @@ struct State {
   std::mutex lock;
   std::map<std::string, Node> nodes;  // by absolute path in generic form, without a trailing '/'
   fs::path working = "/";
+  // While durability is tracked: each folder's entries as its last flush left them.
+  bool tracking = false;
+  std::map<std::string, Node> durable;
 };
 
 State& state() {
@@ -476,9 +489,146 @@ fs::path absolute(const fs::path& path) {
   return absoluteLocked(path);
 }
 
+bool tryLock(Handle& h) {
+  std::lock_guard<std::mutex> guard(state().lock);
+  if (h.contents->lockedBy != nullptr && h.contents->lockedBy != &h) return false;
+  h.contents->lockedBy = &h;
+  h.locked = true;
+  return true;
+}
+
+void unlock(Handle& h) {
+  std::lock_guard<std::mutex> guard(state().lock);
+  if (h.locked && h.contents && h.contents->lockedBy == &h) h.contents->lockedBy = nullptr;
+  h.locked = false;
+}
+
+std::uint64_t idOf(const Handle& h) { return h.contents->id; }
+
+FileIdentity identityOf(const fs::path& path) {
+  std::lock_guard<std::mutex> guard(state().lock);
+  const auto it = state().nodes.find(keyOf(path));
+  FileIdentity out;
+  if (it == state().nodes.end() || it->second.folder) return out;
+  out.inode = it->second.contents->id;
+  out.size = it->second.contents->size;
+  return out;
+}
+
+namespace {
+
+std::shared_ptr<const std::string> bytesOf(const Contents& c) {
+  auto bytes = std::make_shared<std::string>(static_cast<std::size_t>(c.size), '\0');
+  c.readAt(0, bytes->data(), bytes->size());
+  return bytes;
+}
+
+// The keys right inside the folder at key, of a map of nodes.
+template <typename F>
+void forEachChild(std::map<std::string, Node>& nodes, const std::string& key, F&& f) {
+  const std::string prefix = key.back() == '/' ? key : key + "/";
+  for (auto it = nodes.lower_bound(prefix); it != nodes.end() && it->first.compare(0, prefix.size(), prefix) == 0;) {
+    auto next = std::next(it);
+    if (it->first.find('/', prefix.size()) == std::string::npos) f(it);
+    it = next;
+  }
+}
+
+}  // namespace
+
+void syncFile(const Handle& h) {
+  std::lock_guard<std::mutex> guard(state().lock);
+  if (state().tracking) h.contents->onDisk = bytesOf(*h.contents);
+}
+
+int syncFile(const fs::path& path) {
+  std::lock_guard<std::mutex> guard(state().lock);
+  const auto it = state().nodes.find(keyOf(path));
+  if (it == state().nodes.end()) return ENOENT;
+  if (state().tracking && !it->second.folder) it->second.contents->onDisk = bytesOf(*it->second.contents);
+  return 0;
+}
+
+int syncFolder(const fs::path& path) {
+  std::lock_guard<std::mutex> guard(state().lock);
+  const std::string key = keyOf(path);
+  const Kind what = kindLocked(key);
+  if (what == Kind::None) return ENOENT;
+  if (what == Kind::File) return ENOTDIR;
+  if (!state().tracking) return 0;
+  auto& durable = state().durable;
+  forEachChild(durable, key, [&](auto it) { durable.erase(it); });
+  forEachChild(state().nodes, key, [&](auto it) { durable[it->first] = it->second; });
+  return 0;
+}
+
+void trackDurability(bool on) {
+  std::lock_guard<std::mutex> guard(state().lock);
+  state().tracking = on;
+  state().durable.clear();
+  for (auto& [key, node] : state().nodes) {
+    node.contents->onDisk = on && !node.folder ? bytesOf(*node.contents) : nullptr;
+    if (on) state().durable[key] = node;
+  }
+}
+
+}  // namespace parvell::files::memfs
+
+namespace parvell::files {
+
+struct DiskImage {
+  struct Item {
+    bool folder;
+    int mode;
+    std::uint64_t id;  // a file keeps its number across a power cut, as an inode does
+    std::shared_ptr<const std::string> bytes;
+  };
+  std::map<std::string, Item> items;  // by key, folders before what they hold
+};
+
+}  // namespace parvell::files
+
+namespace parvell::files::memfs {
+
+std::shared_ptr<const DiskImage> diskImage() {
+  std::lock_guard<std::mutex> guard(state().lock);
+  auto image = std::make_shared<DiskImage>();
+  for (const auto& [key, node] : state().durable) {
+    // An entry whose folder never reached the disk is lost with it.
+    const std::string parent = parentKey(key);
+    if (!isRootKey(parent)) {
+      const auto p = image->items.find(parent);
+      if (p == image->items.end() || !p->second.folder) continue;
+    }
+    image->items[key] = {node.folder, node.contents->mode, node.contents->id,
+                         node.folder ? nullptr : node.contents->onDisk};
+  }
+  return image;
+}
+
+void restore(const DiskImage& image) {
+  std::lock_guard<std::mutex> guard(state().lock);
+  state().nodes.clear();
+  state().durable.clear();
+  for (const auto& [key, item] : image.items) {
+    Node node;
+    node.folder = item.folder;
+    node.contents->mode = item.mode;
+    node.contents->id = item.id;
+    if (item.bytes) {
+      node.contents->writeAt(0, item.bytes->data(), item.bytes->size());
+      node.contents->onDisk = item.bytes;
+    }
+    state().nodes[key] = node;
+    state().durable[key] = node;
+  }
+}
+
 void reset() {
   std::lock_guard<std::mutex> guard(state().lock);
   state().nodes.clear();
+  state().durable.clear();
+  state().tracking = false;
   state().working = fs::path("/").root_path();
 }
 

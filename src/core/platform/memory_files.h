@@ -29,15 +29,33 @@ struct Handle {
   std::int64_t position = 0;
   bool append = false;
   bool writable = false;
+  bool locked = false;  // holds the file's lock (see tryLock)
 };
 
-enum class OpenAs { Read, CreateNew, CreateOrTruncate, Append };
+enum class OpenAs { Read, CreateNew, CreateOrTruncate, Append, OpenAlways };
 
 // 0 on success, else the errno value of the failure.
 int open(const std::filesystem::path& path, OpenAs how, Handle& out);
 std::int64_t size(const Handle& h);
 std::size_t readAt(const Handle& h, std::int64_t offset, void* buffer, std::size_t n);
 void write(Handle& h, const void* data, std::size_t n);
+
+// An exclusive lock per file, held by one handle at a time, as flock's is by one open file.
+bool tryLock(Handle& h);
+// Gives up the handle's lock, if it holds it.
+void unlock(Handle& h);
+// A number no other file of this file system has had, and the file's size.
+std::uint64_t idOf(const Handle& h);
+// The identity of the file at path (inode: its number), size -1 when there is no file.
+FileIdentity identityOf(const std::filesystem::path& path);
+
+// Durability (see trackDurabilityForTests): a file's bytes, or a folder's entries, reach the disk.
+void syncFile(const Handle& h);
+int syncFile(const std::filesystem::path& path);
+int syncFolder(const std::filesystem::path& path);
+void trackDurability(bool on);
+std::shared_ptr<const DiskImage> diskImage();
+void restore(const DiskImage& image);
 
 int rename(const std::filesystem::path& from, const std::filesystem::path& to);
 // Removes a file or an empty folder; *removed tells whether there was one.

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -22,6 +25,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -49,17 +53,30 @@ std::size_t allowedByLimit(std::size_t n) {
 }
 
 std::atomic<std::int64_t> stepCount{0};
+std::mutex powerCutLock;
+std::shared_ptr<const DiskImage> powerCutImage;
 std::atomic<std::int64_t> faultAtStep{0};
 std::atomic<int> faultKind{0};
 
+std::atomic<std::int64_t> stepDelay{0};
+
 // Counts one rename, flush or removal; a test's fault strikes here.
 void countStep() {
+  if (const std::int64_t us = stepDelay.load(std::memory_order_relaxed); us > 0) {
+    std::this_thread::sleep_for(std::chrono::microseconds(us));
+  }
   const std::int64_t n = stepCount.fetch_add(1, std::memory_order_relaxed) + 1;
   const std::int64_t at = faultAtStep.load(std::memory_order_relaxed);
   if (at <= 0 || n != at) return;
   switch (static_cast<StepFault>(faultKind.load())) {
     case StepFault::Fail: throwIo(io::WriteFault, std::strerror(EIO));
     case StepFault::Abort: std::_Exit(134);
+    case StepFault::PowerCut: {
+      auto image = memfs::diskImage();
+      std::lock_guard<std::mutex> guard(powerCutLock);
+      powerCutImage = std::move(image);
+      break;
+    }
     case StepFault::None: break;
   }
 }
@@ -75,6 +92,19 @@ void setStepFaultForTests(std::int64_t k, StepFault how) {
 }
 
 std::int64_t stepsForTests() { return stepCount.load(); }
+
+void setStepDelayForTests(std::int64_t microseconds) { stepDelay.store(microseconds); }
+
+void trackDurabilityForTests(bool on) { memfs::trackDurability(on); }
+
+std::shared_ptr<const DiskImage> diskImageForTests() { return memfs::diskImage(); }
+
+std::shared_ptr<const DiskImage> takePowerCutImageForTests() {
+  std::lock_guard<std::mutex> guard(powerCutLock);
+  return std::move(powerCutImage);
+}
+
+void powerOnForTests(const DiskImage& image) { memfs::restore(image); }
 
 void setWriteLimitForTests(std::int64_t bytes) { writeLimit.store(bytes < 0 ? -1 : bytes); }
 
@@ -141,6 +171,7 @@ std::unique_ptr<memfs::Handle> openInMemory(const fs::path& path, NativeFile::Mo
     case NativeFile::Mode::CreateNew: how = memfs::OpenAs::CreateNew; break;
     case NativeFile::Mode::CreateOrTruncate: how = memfs::OpenAs::CreateOrTruncate; break;
     case NativeFile::Mode::Append: how = memfs::OpenAs::Append; break;
+    case NativeFile::Mode::OpenAlways: how = memfs::OpenAs::OpenAlways; break;
   }
   auto handle = std::make_unique<memfs::Handle>();
   raiseIf(memfs::open(path, how, *handle), path);
@@ -156,10 +187,7 @@ void writeInMemory(memfs::Handle& h, const void* data, std::size_t n) {
   if (put < n) throwIo(io::DiskFull);
 }
 
-void syncMemoryFolder(const fs::path& dir) {
-  const memfs::Kind kind = memfs::kindOf(dir.empty() ? fs::path(".") : dir);
-  if (kind != memfs::Kind::Folder) raiseFor(kind == memfs::Kind::None ? ENOENT : ENOTDIR, dir);
-}
+void syncMemoryFolder(const fs::path& dir) { raiseIf(memfs::syncFolder(dir.empty() ? fs::path(".") : dir), dir); }
 
 void copyMemoryMode(const fs::path& other, const fs::path& path) {
   const int mode = memfs::modeOf(other);
@@ -311,6 +339,49 @@ bool removePath(const fs::path& path) {
   return removed;
 }
 
+PathKind pathKindOf(const fs::path& path) {
+  if (inMemory()) {
+    switch (memfs::kindOf(path)) {
+      case memfs::Kind::None: return PathKind::None;
+      case memfs::Kind::File: return PathKind::Regular;
+      case memfs::Kind::Folder: return PathKind::Folder;
+    }
+  }
+  std::error_code ec;
+  const fs::file_status st = fs::status(path, ec);
+  if (ec || !fs::exists(st)) return PathKind::None;
+  if (fs::is_regular_file(st)) return PathKind::Regular;
+  if (fs::is_directory(st)) return PathKind::Folder;
+  return PathKind::Other;
+}
+
+bool NativeFile::isAt(const fs::path& path) const {
+  const FileIdentity here = identity();
+  return here.known() && identityOf(path) == here;
+}
+
+bool ownedRegularFile(const fs::path& path, std::string* why) {
+  auto refuse = [&](const char* text) {
+    if (why) *why = text;
+    return false;
+  };
+  if (inMemory()) return memfs::kindOf(path) == memfs::Kind::File || refuse("not a regular file");
+#ifdef _WIN32
+  const DWORD attrs = GetFileAttributesW(path.wstring().c_str());
+  if (attrs == INVALID_FILE_ATTRIBUTES) return refuse("not found");
+  if (attrs & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) {
+    return refuse("not a regular file");
+  }
+  return true;
+#else
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return refuse("not found");
+  if (!S_ISREG(st.st_mode)) return refuse("not a regular file");
+  if (st.st_uid != ::geteuid()) return refuse("owned by another user");
+  return true;
+#endif
+}
+
 bool isReadOnly(const fs::path& path) {
   if (inMemory()) {
     const int mode = memfs::modeOf(path);
@@ -405,6 +476,11 @@ NativeFile::NativeFile(const fs::path& path, Mode mode) {
       disposition = OPEN_ALWAYS;
       flags |= _O_WRONLY | _O_APPEND;
       break;
+    case Mode::OpenAlways:
+      access = GENERIC_READ | GENERIC_WRITE;
+      disposition = OPEN_ALWAYS;
+      flags |= _O_RDWR;
+      break;
   }
   const HANDLE h = CreateFileW(path.wstring().c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -428,6 +504,7 @@ NativeFile::NativeFile(const fs::path& path, Mode mode) {
 }
 
 NativeFile::~NativeFile() {
+  if (mem_) memfs::unlock(*mem_);
   if (fd_ >= 0) _close(fd_);
 }
 
@@ -481,7 +558,7 @@ void NativeFile::writeAllGathered(const ByteSpan* pieces, std::size_t count) {
 
 void NativeFile::sync() {
   countStep();
-  if (mem_) return;
+  if (mem_) return memfs::syncFile(*mem_);
   if (!FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(fd_)))) raiseWin(GetLastError());
 }
 
@@ -491,8 +568,64 @@ void NativeFile::copyModeOf(const fs::path& other) {
   if (mem_) copyMemoryMode(other, *mem_);
 }
 
+namespace {
+FileIdentity identityOfHandle(HANDLE h) {
+  FileIdentity out;
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(h, &info)) return out;
+  out.device = info.dwVolumeSerialNumber;
+  out.inode = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+  out.size = static_cast<std::int64_t>((std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow);
+  out.modified = static_cast<std::int64_t>((std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) |
+                                           info.ftLastWriteTime.dwLowDateTime);
+  return out;
+}
+}  // namespace
+
+bool NativeFile::tryLock() {
+  if (mem_) return memfs::tryLock(*mem_);
+  OVERLAPPED at{};
+  const HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(fd_));
+  if (LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) return true;
+  const DWORD e = GetLastError();
+  if (e == ERROR_LOCK_VIOLATION || e == ERROR_IO_PENDING) return false;
+  raiseWin(e);
+}
+
+FileIdentity NativeFile::identity() const {
+  if (mem_) {
+    FileIdentity out;
+    out.inode = memfs::idOf(*mem_);
+    out.size = memfs::size(*mem_);
+    return out;
+  }
+  return identityOfHandle(reinterpret_cast<HANDLE>(_get_osfhandle(fd_)));
+}
+
+FileIdentity identityOf(const fs::path& path) {
+  if (inMemory()) return memfs::identityOf(path);
+  const HANDLE h = CreateFileW(path.wstring().c_str(), FILE_READ_ATTRIBUTES,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                               FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return {};
+  FileIdentity out = identityOfHandle(h);
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (GetFileInformationByHandle(h, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) out = {};
+  CloseHandle(h);
+  return out;
+}
+
+bool unlinkQuietly(const fs::path& path) {
+  if (inMemory()) {
+    bool removed = false;
+    return memfs::remove(path, &removed) == 0 && removed;
+  }
+  return DeleteFileW(path.wstring().c_str()) != 0;
+}
+
 void NativeFile::close() {
   if (mem_) {
+    memfs::unlock(*mem_);
     mem_.reset();
     return;
   }
@@ -506,7 +639,7 @@ void NativeFile::close() {
 void syncFile(const fs::path& path) {
   countStep();
   if (inMemory()) {
-    if (memfs::kindOf(path) == memfs::Kind::None) raiseFor(ENOENT, path);
+    raiseIf(memfs::syncFile(path), path);
     return;
   }
   const HANDLE h = CreateFileW(path.wstring().c_str(), GENERIC_WRITE,
@@ -589,9 +722,17 @@ NativeFile::NativeFile(const fs::path& path, Mode mode) {
     case Mode::CreateNew: flags |= O_WRONLY | O_CREAT | O_EXCL; break;
     case Mode::CreateOrTruncate: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
     case Mode::Append: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
+    // A lock file: never opened through a link someone put in its place.
+    case Mode::OpenAlways: flags |= O_RDWR | O_CREAT | O_NOFOLLOW; break;
   }
   do {
     fd_ = ::open(path.c_str(), flags, 0666);
+    // An open a signal broke (a FIFO with no writer, a slow network file) is not tried again
+    // once the run is to stop.
+    if (fd_ < 0 && errno == EINTR && interruptSignal() != 0) {
+      RunError e(Fault::Interrupted, 0, faultMessage(Fault::Interrupted));
+      throw e;
+    }
   } while (fd_ < 0 && errno == EINTR);
   if (fd_ < 0) raiseFor(errno, path);
   if (mode == Mode::Read) {
@@ -606,6 +747,7 @@ NativeFile::NativeFile(const fs::path& path, Mode mode) {
 }
 
 NativeFile::~NativeFile() {
+  if (mem_) memfs::unlock(*mem_);
   if (fd_ >= 0) ::close(fd_);
 }
 
@@ -698,8 +840,57 @@ void NativeFile::writeAllGathered(const ByteSpan* pieces, std::size_t count) {
   }
 }
 
+namespace {
+FileIdentity identityOfStat(const struct stat& st) {
+  FileIdentity out;
+  out.device = static_cast<std::uint64_t>(st.st_dev);
+  out.inode = static_cast<std::uint64_t>(st.st_ino);
+  out.size = static_cast<std::int64_t>(st.st_size);
+  out.modified = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return out;
+}
+}  // namespace
+
+bool NativeFile::tryLock() {
+  if (mem_) return memfs::tryLock(*mem_);
+  for (;;) {
+    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno == EINTR) continue;
+    if (errno == EWOULDBLOCK) return false;
+    raiseErrno(errno);
+  }
+}
+
+FileIdentity NativeFile::identity() const {
+  if (mem_) {
+    FileIdentity out;
+    out.inode = memfs::idOf(*mem_);
+    out.size = memfs::size(*mem_);
+    return out;
+  }
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  return identityOfStat(st);
+}
+
+FileIdentity identityOf(const fs::path& path) {
+  if (inMemory()) return memfs::identityOf(path);
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  return identityOfStat(st);
+}
+
+bool unlinkQuietly(const fs::path& path) {
+  if (inMemory()) {
+    bool removed = false;
+    return memfs::remove(path, &removed) == 0 && removed;
+  }
+  return ::unlink(path.c_str()) == 0;
+}
+
 void NativeFile::close() {
   if (mem_) {
+    memfs::unlock(*mem_);
     mem_.reset();
     return;
   }
@@ -712,7 +903,7 @@ void NativeFile::close() {
 
 void NativeFile::sync() {
   countStep();
-  if (mem_) return;
+  if (mem_) return memfs::syncFile(*mem_);
   if (::fsync(fd_) != 0 && errno != EINVAL) raiseErrno(errno);
 }
 
@@ -735,7 +926,7 @@ void replaceFile(const fs::path& from, const fs::path& to) {
 void syncFile(const fs::path& path) {
   countStep();
   if (inMemory()) {
-    if (memfs::kindOf(path) == memfs::Kind::None) raiseFor(ENOENT, path);
+    raiseIf(memfs::syncFile(path), path);
     return;
   }
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

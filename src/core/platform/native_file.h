@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <type_traits>
@@ -18,9 +19,21 @@ namespace memfs {
 struct Handle;
 }
 
+// What tells one file from another where it stands: the same file keeps it when renamed, a file
+// put in its place (even of the same size) has another. size is -1 for no file.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;  // the file id on Windows
+  std::int64_t size = -1;
+  std::int64_t modified = 0;  // nanoseconds (100 ns units on Windows) since the system's epoch
+  bool known() const { return size >= 0; }
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
 class NativeFile {
  public:
-  enum class Mode { Read, CreateNew, CreateOrTruncate, Append };
+  // OpenAlways: read and write, made when missing, never truncated (a lock file).
+  enum class Mode { Read, CreateNew, CreateOrTruncate, Append, OpenAlways };
   NativeFile(const std::filesystem::path& path, Mode mode);
   ~NativeFile();
   NativeFile(const NativeFile&) = delete;
@@ -35,6 +48,13 @@ class NativeFile {
   void sync();
   // Gives the file the permission bits of another (the earlier file it is to replace).
   void copyModeOf(const std::filesystem::path& other);
+  // Takes an exclusive lock on the file (flock, LockFileEx), without waiting: false when another
+  // open of it holds one, in this process or another. The lock goes with the file's close, or
+  // with the process however it ends.
+  bool tryLock();
+  // The identity of the open file, and whether the file at path is still this one.
+  FileIdentity identity() const;
+  bool isAt(const std::filesystem::path& path) const;
   void close();
 
  private:
@@ -56,6 +76,18 @@ void syncFolder(const std::filesystem::path& dir);
 void copyModeOf(const std::filesystem::path& other, const std::filesystem::path& path);
 // True for a folder (not a file) at path.
 bool isFolder(const std::filesystem::path& path);
+// What is at path, following links: nothing, a regular file, a folder, or anything else (a FIFO,
+// a device, a socket), told without opening it.
+enum class PathKind { None, Regular, Folder, Other };
+PathKind pathKindOf(const std::filesystem::path& path);
+// The identity of the file at path, not following a link (size -1 when there is none).
+FileIdentity identityOf(const std::filesystem::path& path);
+// Whether the file at path may be trusted as the file layer's own: a regular file (not a link)
+// that the user running the tool owns. Where owners mean nothing (Windows, the memory file
+// system) any regular file is. why tells what is wrong otherwise.
+bool ownedRegularFile(const std::filesystem::path& path, std::string* why);
+// Removes a file without counting a step (a lock file going with its lock); false on failure.
+bool unlinkQuietly(const std::filesystem::path& path);
 
 // The calls of std::filesystem that the file layer makes, on whichever file system is in use.
 // pathExists: a file or folder at path (with followLinks false, a dangling link counts too).
@@ -137,8 +169,27 @@ std::int64_t bytesWrittenForTests();
 // (EIO); Abort ends the process at once with status 134, as kill -9 would, leaving the files as
 // they are at that moment. StepFault::None (the default) counts without failing, so a test can
 // first measure how many steps a run takes with stepsForTests().
-enum class StepFault { None, Fail, Abort };
+//
+// PowerCut keeps the run going but captures, just before step k, what the memory file system's
+// disk would hold if the power failed then (see trackDurabilityForTests); the test takes it with
+// takePowerCutImageForTests.
+enum class StepFault { None, Fail, Abort, PowerCut };
 void setStepFaultForTests(std::int64_t k, StepFault how);
 std::int64_t stepsForTests();
+// For tests: every counted step first waits this many microseconds (0, the default: none), so
+// that the commits of two runs would overlap if nothing kept them apart.
+void setStepDelayForTests(std::int64_t microseconds);
+
+// For tests: the memory file system's disk, as a power cut leaves it. While tracked, a file's
+// bytes reach the disk only when it is flushed, and a folder's entries (files made, renamed,
+// removed in it) only when that folder is flushed; every other change is lost in a cut. The
+// state when tracking starts counts as on the disk.
+struct DiskImage;
+void trackDurabilityForTests(bool on);
+// What the disk holds now, and what the last PowerCut fault captured (null when none did).
+std::shared_ptr<const DiskImage> diskImageForTests();
+std::shared_ptr<const DiskImage> takePowerCutImageForTests();
+// The memory file system as the machine finds it when the power comes back: the image alone.
+void powerOnForTests(const DiskImage& image);
 
 }  // namespace parvell::files

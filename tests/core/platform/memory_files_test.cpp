@@ -121,9 +121,9 @@ TEST_P(BothFileSystems, ASetIsReplacedAllOrNoneWhateverStepFails) {
     EXPECT_EQ(d.get("c/temp/a.txt"), "new a");
     EXPECT_EQ(d.get("c/temp/b.txt"), "new b");
   }
-  // The same steps on both: three part flushes, the journal's, two backups, three renames, the
-  // folder's flush and the journal's removal.
-  EXPECT_EQ(steps, 11);
+  // The same steps on both: three part flushes, the journal's and its folder's, two backups, three
+  // renames, the folder's flush, the journal's removal and the folder's flush again.
+  EXPECT_EQ(steps, 13);
   for (std::int64_t k = 1; k <= steps; ++k) {
     SCOPED_TRACE("step " + std::to_string(k));
     Drives d(GetParam());
@@ -236,7 +236,7 @@ TEST_P(BothFileSystems, StagingFolderLogAndTextReaderWork) {
       out.writeAll("new", 3);
       out.close();
     }
-    EXPECT_EQ(d.names().size(), 3u);  // the two earlier files and the staging folder
+    EXPECT_EQ(d.names().size(), 4u);  // the two earlier files, the staging folder and the run's lock
     staging.commit({"route.qix"});
   }
   EXPECT_EQ(d.names(), (std::vector<std::string>{"ROUTE.SHP", "ROUTE.dbf"}));
@@ -264,9 +264,11 @@ TEST_P(BothFileSystems, WhatADeadProcessLeftIsRecoveredByTheNextWrite) {
   d.put("c/temp/.a.txt." + dead + ".old", "old a");
   d.put("c/temp/.x.txt." + dead + ".part", "orphan part");
   const fs::path t = d.temp();
-  d.put("c/temp/.parvell." + dead + ".journal", "parvell-journal 1\nE\t" + (t / "a.txt").string() + "\t" +
-                                                    (t / (".a.txt." + dead + ".old")).string() + "\t" +
-                                                    (t / (".a.txt." + dead + ".part")).string() + "\n");
+  const files::FileIdentity placed = files::identityOf(t / "a.txt");
+  d.put("c/temp/.parvell." + dead + ".journal", "parvell-journal 2\nE\ta.txt\t.a.txt." + dead + ".old\t.a.txt." + dead +
+                                                    ".part\t" + std::to_string(placed.device) + "\t" +
+                                                    std::to_string(placed.inode) + "\t" + std::to_string(placed.size) +
+                                                    "\t" + std::to_string(placed.modified) + "\n");
   files::writeAll("c:\\temp\\other.txt", "x");
   EXPECT_EQ(d.names(), (std::vector<std::string>{"a.txt", "other.txt"}));
   EXPECT_EQ(d.get("c/temp/a.txt"), "old a");

@@ -48,8 +48,8 @@ TEST(StagingFolder, CommitPutsEveryFileInPlaceAndRemovesWhatNoLongerFits) {
     EXPECT_EQ(staging.target(), drives.temp() / "ROUTE.SHP");
     write(staging.staged("ROUTE.SHP"), "new shapes");
     write(staging.staged("ROUTE.dbf"), "new table");
-    // Until the commit the folder holds the old files and the staging folder only.
-    EXPECT_EQ(namesIn(drives.temp()).size(), 4u);
+    // Until the commit the folder holds the old files, the staging folder and the run's lock only.
+    EXPECT_EQ(namesIn(drives.temp()).size(), 5u);
     EXPECT_EQ(drives.get("c/temp/ROUTE.SHP"), "old shapes");
     written = staging.commit({"route.qix", "route.dbf", "route.sbn"});
   }
