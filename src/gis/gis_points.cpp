@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "gis_export.h"
+#include "gis_input.h"
 #include "gps/csv_points.h"
 #include "gps/point_set_file.h"
 #include "gps/point_set_text.h"
@@ -56,6 +57,9 @@ std::vector<ImportedPoint> readGisPoints(std::string_view fileName, const PointS
   // GPX by the program's own reader (strict numbers, every point left out named by its place);
   // a layer asked for by name is GDAL's.
   if (hasExtension(fileName, ".gpx") && source.layer.empty() && gpxReaderBuiltIn()) {
+    // As for GDAL's readers, only the local regular file named: a FIFO, a device or a virtual
+    // path is refused at once, before an open could wait for a writer.
+    localGisInput(fileName);
     GpxPoints gpx = readGpxPoints(fileName, source.gpx, source.thinning);
     leftOut.insert(leftOut.end(), gpx.notes.begin(), gpx.notes.end());
     return std::move(gpx.points);
