@@ -125,4 +125,16 @@ const gdalw::Writers& gdalWriters(std::string_view fileName) {
   return *loaded.writers;
 }
 
+const gdalw::Writers& gdalReaders(std::string_view fileName) {
+  try {
+    return gdalWriters(fileName);
+  } catch (const RunError& e) {
+    // The loader speaks of the exports it serves first; this file is being read.
+    const std::string what = e.what();
+    const std::string written = "Cannot write ";
+    if (what.compare(0, written.size(), written) != 0) throw;
+    throw RunError(e.fault(), e.ioCode(), "Cannot read " + what.substr(written.size()));
+  }
+}
+
 }  // namespace parvell

@@ -13,9 +13,12 @@
 namespace parvell {
 
 // The module's writers. Looked for beside the installed program (../lib/.../parvell/ from its
-// folder), then, for the programs and tests of a build, where that build made it. Raises RunError Fault::Export "Cannot write FILE: the
-// GDAL exports cannot be loaded (...)" when it is missing or does not fit.
+// folder on Linux, the program's own folder on Windows), then, for the programs and tests of a
+// build, where that build made it. Raises RunError Fault::Export "Cannot write FILE: the GDAL
+// exports cannot be loaded (...)" when it is missing or does not fit.
 const gdalw::Writers& gdalWriters(std::string_view fileName);
+// The same, for reading fileName: a module that cannot be loaded is "Cannot read fileName: ...".
+const gdalw::Writers& gdalReaders(std::string_view fileName);
 
 // Why the module at that path must not be loaded, or empty when it may: it, or a folder above
 // it, belongs to a user other than root and the one running the program, or is writable by

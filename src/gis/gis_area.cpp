@@ -96,17 +96,7 @@ AreaShapes readAreaFile(std::string_view fileName) {
   const std::filesystem::path native = files::resolve(fileName);
   // Raises for a missing file, a folder, a FIFO or device, a name that is no local file.
   const std::string path = localGisInput(fileName);
-  const gdalw::Writers& gdal = [&]() -> const gdalw::Writers& {
-    try {
-      return gdalWriters(fileName);
-    } catch (const RunError& e) {
-      // The loader speaks of the exports it serves first; this file is being read.
-      const std::string what = e.what();
-      const std::string written = "Cannot write ";
-      if (what.compare(0, written.size(), written) != 0) throw;
-      throw RunError(e.fault(), e.ioCode(), "Cannot read " + what.substr(written.size()));
-    }
-  }();
+  const gdalw::Writers& gdal = gdalReaders(fileName);
   gdalw::AreaData data;
   try {
     gdal.readArea(path, data);

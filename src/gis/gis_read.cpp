@@ -41,17 +41,7 @@ std::vector<ImportedPoint> readGdalPoints(std::string_view fileName, const Point
   // regular file is opened at all.
   const std::string path = localGisInput(fileName);
   const files::ByteReader probe(fileName);
-  const gdalw::Writers& gdal = [&]() -> const gdalw::Writers& {
-    try {
-      return gdalWriters(fileName);
-    } catch (const RunError& e) {
-      // The loader speaks of the exports it serves first; this file is being read.
-      const std::string what = e.what();
-      const std::string written = "Cannot write ";
-      if (what.compare(0, written.size(), written) != 0) throw;
-      throw RunError(e.fault(), e.ioCode(), "Cannot read " + what.substr(written.size()));
-    }
-  }();
+  const gdalw::Writers& gdal = gdalReaders(fileName);
   const int kind = source.gpx == GpxPointKind::Tracks   ? gdalw::GpxTrackPoints
                    : source.gpx == GpxPointKind::Routes ? gdalw::GpxRoutePoints
                                                         : gdalw::GpxWaypoints;
