@@ -407,7 +407,7 @@ TEST(CliDms, WarnsOfFieldsThatAreNotNumbers) {
     std::string line, written, field;
   };
   const std::vector<Warned> warned = {
-      {"59S~N0.49,77", "     0.00000000,    77.00000000", "Y"},  // letters that disagree: both parts 0
+      {"59S~N0.49,77", "     0.00000000,    77.00000000", "Y"},  // letters that disagree: each part counts 0
       {"12N/30S,77", "     0.00000000,    77.00000000", "Y"},
       {"12N/30/15S,77", "     0.50000000,    77.00000000", "Y"},  // the part without a letter counts
       {"10/3O,77", "    10.00000000,    77.00000000", "Y"},       // a letter O for a zero
