@@ -98,9 +98,9 @@ keys Return                                          # "Load file c:\temp\gps1.c
 click_at "$tools" $(at 0.155 0.01 0.71 0.025)        # Labels (its box, at the left)
 click_at "$tools" $(at 0.08 0.065 0.80 0.025)        # Save as MIF
 keys Return                                          # the extent box
-sleep 1
+sleep 2
 keys Return                                          # "Waiting..."
-sleep 0.5
+sleep 1.5
 grab_screen gps.png
 
 echo "-- viewer.png: fieldbook.txt at its second page"
