@@ -2,7 +2,8 @@
 # The Windows build: Parvell for 64-bit Windows, cross-built with mingw-w64 against the Windows
 # toolchain (Qt, GDAL, PROJ, ... built from Debian's sources once and cached: see
 # scripts/windows/), the installer and the zip made (scripts/windows/package.sh); then every test
-# executable under Wine (core, command line, GIS, and the window program's tests offscreen); then
+# executable under Wine (core, command line, GIS, interop against the toolchain's GDAL programs,
+# and the window program's tests offscreen); then
 # the same command lines through parvell-cli (Linux) and parvell-cli.exe (Wine) on the same inputs,
 # everything they print and write compared (GIS files feature for feature through Linux's
 # ogrinfo/gdalinfo); last, the installer installed, started from its Start-menu entry in a real
@@ -96,6 +97,12 @@ TABLE
 )
 
 # ---- cross build, installer and zip -----------------------------------------------------------
+# The toolchain first (its cache, or built now), so that the interop tests below find its programs.
+if [ -z "${PARVELL_WINDOWS_TOOLCHAIN:-}" ]; then
+  PARVELL_WINDOWS_TOOLCHAIN=$(bash "$ROOT/scripts/windows/toolchain.sh" | tail -n 1)
+fi
+[ -f "$PARVELL_WINDOWS_TOOLCHAIN/.complete" ] || { echo "windows: no toolchain ($PARVELL_WINDOWS_TOOLCHAIN)"; exit 1; }
+export PARVELL_WINDOWS_TOOLCHAIN
 bash "$ROOT/scripts/windows/package.sh"
 echo "windows: toolchain, cross build and packages took $((SECONDS - stage_start)) s"
 
@@ -139,6 +146,15 @@ run_gtest() {  # label exe [env...]
 run_gtest "core tests" "$BIN/parvell_core_tests.exe"
 run_gtest "CLI tests" "$BIN/parvell_cli_tests.exe"
 run_gtest "GIS tests" "$BIN/parvell_gis_tests.exe"
+# The interop tests read our files back with the toolchain's own GDAL programs (ogrinfo,
+# gdalinfo, gdal_translate, ogr2ogr, ...) and GeographicLib's GeoConvert, Windows programs all,
+# found through WINEPATH with GDAL's and PROJ's data beside them; the compiler's runtime DLLs
+# they need are those deployed beside our programs, in BIN, which a test that changes its
+# folder no longer has as its current one.
+TC_WIN=$("$WINE" winepath -w "$PARVELL_WINDOWS_TOOLCHAIN" 2>/dev/null | tr -d '\r')
+BIN_WIN=$("$WINE" winepath -w "$BIN" 2>/dev/null | tr -d '\r')
+run_gtest "interop tests" "$BIN/parvell_interop_tests.exe" "WINEPATH=$TC_WIN\\bin;$BIN_WIN" \
+  "GDAL_DATA=$TC_WIN\\share\\gdal" "PROJ_DATA=$TC_WIN\\share\\proj" "PROJ_LIB=$TC_WIN\\share\\proj"
 # The window program's tests, offscreen. Wine hands no QT_* variable to Windows programs: Qt's
 # settings go in as WINEQT_*. The offscreen platform on Windows needs a folder of fonts.
 run_gtest "GUI tests" "$BIN/parvell_gui_tests.exe" WINEQT_QPA_PLATFORM=offscreen \

@@ -6,8 +6,10 @@
 #   bash scripts/windows/toolchain.sh --key  # prints only the key of the sources it would build
 #
 # Qt 6 (qtbase: Core, Gui, Widgets, the qwindows and offscreen platform plugins, the
-# windowsvista style), SQLite, expat, PROJ (with proj.db), GDAL (the drivers Parvell reads and
-# writes, and GDAL's data files), GoogleTest and GeographicLib. Debian packages none of them for
+# windowsvista style), SQLite, expat, zlib, minizip, uriparser and libkml (for GDAL's LIBKML
+# driver), PROJ (with proj.db and its programs), GDAL (the drivers Parvell reads and writes, the
+# readers its tests compare with, GDAL's data files and programs), GoogleTest and GeographicLib
+# (with GeoConvert). Debian packages none of them for
 # mingw-w64, so they are built here: the sources come through apt (the Sources index is signed,
 # and dpkg-source checks every file against the SHA-256 its .dsc lists), the build uses the
 # project's own toolchain file and, for Qt, Debian's host Qt tools.
@@ -15,7 +17,8 @@
 # The result is kept outside the clone, in
 #   ${PARVELL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/parvell}/windows/<key>
 # where <key> is a digest of everything that goes in: each source package's checksums, this
-# script, the toolchain file, the cross compiler's and the host Qt's versions. A run that finds the
+# script, the toolchain file, the cross compiler's, the host Qt's and the host Boost headers'
+# versions. A run that finds the
 # folder complete takes it as it is; otherwise every component is built into a temporary folder,
 # which is renamed into place only when all of it is there, so a stopped build is never taken for
 # a finished one.
@@ -24,7 +27,7 @@ ROOT="$PARVELL_ROOT"
 TOOLCHAIN="$ROOT/cmake/toolchain-mingw-w64.cmake"
 CACHE="${PARVELL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/parvell}/windows"
 SOURCES="$CACHE/sources"
-PACKAGES=(qt6-base sqlite3 expat proj gdal geographiclib googletest)
+PACKAGES=(qt6-base sqlite3 expat zlib minizip uriparser libkml proj gdal geographiclib googletest)
 say() { echo "windows toolchain: $*" >&2; }
 
 # ---- the sources ------------------------------------------------------------------------------
@@ -61,7 +64,7 @@ key=$(
     done
     sha256sum "$0" "$TOOLCHAIN" | cut -d' ' -f1
     x86_64-w64-mingw32-g++-posix --version | head -n 1
-    dpkg-query -W -f='${Version}\n' qt6-base-dev-tools
+    dpkg-query -W -f='${Version}\n' qt6-base-dev-tools libboost-dev
   } | sha256sum | cut -c1-20
 )
 OUT="$CACHE/$key"
@@ -161,25 +164,98 @@ build_expat() {
   cmake --build "$WORK/expat" -j "$JOBS" && cmake --install "$WORK/expat"
 }
 
+build_zlib() {
+  # Static, from its sources (Debian's source drops the Windows resource its CMake wants): libkml,
+  # minizip and GDAL link this one zlib.
+  local src lib="$WORK/zlib-lib"
+  src=$(unpack zlib)
+  mkdir -p "$lib"
+  cat >"$lib/CMakeLists.txt" <<CMAKE
+cmake_minimum_required(VERSION 3.16)
+project(zlib C)
+set(s adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate inftrees trees uncompr zutil)
+list(TRANSFORM s PREPEND $src/)
+list(TRANSFORM s APPEND .c)
+add_library(z STATIC \${s})
+install(TARGETS z ARCHIVE DESTINATION lib)
+install(FILES $src/zlib.h $src/zconf.h DESTINATION include)
+CMAKE
+  cross_cmake "$lib" "$lib/build"
+}
+
+build_minizip() {
+  # minizip's own build is autotools; its four sources go into a static library here.
+  local src lib="$WORK/minizip-lib"
+  src=$(unpack minizip)
+  mkdir -p "$lib"
+  cat >"$lib/CMakeLists.txt" <<CMAKE
+cmake_minimum_required(VERSION 3.16)
+project(minizip C)
+find_package(ZLIB REQUIRED)
+add_library(minizip STATIC $src/ioapi.c $src/iowin32.c $src/unzip.c $src/zip.c $src/mztools.c)
+target_link_libraries(minizip PRIVATE ZLIB::ZLIB)
+install(TARGETS minizip ARCHIVE DESTINATION lib)
+install(FILES $src/ioapi.h $src/iowin32.h $src/unzip.h $src/zip.h $src/crypt.h $src/mztools.h DESTINATION include/minizip)
+CMAKE
+  cross_cmake "$lib" "$lib/build"
+}
+
+build_uriparser() {
+  cross_cmake "$(unpack uriparser)" "$WORK/uriparser" -DBUILD_SHARED_LIBS=OFF -DURIPARSER_BUILD_DOCS=OFF \
+    -DURIPARSER_BUILD_TESTS=OFF -DURIPARSER_BUILD_TOOLS=OFF -DURIPARSER_BUILD_WCHAR_T=ON
+}
+
+build_libkml() {
+  # GDAL's LIBKML driver reads KML's ExtendedData fields, gx:Track and KMZ, which its plain KML
+  # driver does not. libkml takes Boost's smart pointers, header-only, from the host's headers.
+  # Static libraries throughout: uriparser's headers then want URI_STATIC_BUILD.
+  local src
+  src=$(unpack libkml)
+  # Its Windows file code was written for MSVC, with UNICODE on: <xstring> is MSVC's, L'' no
+  # character at all.
+  sed -i -e 's/#include <xstring>/#include <string>/' -e "s/L''/L'\\\\0'/" "$src/src/kml/base/file_win32.cc"
+  mkdir -p "$WORK/boost-include"
+  ln -sfn /usr/include/boost "$WORK/boost-include/boost"
+  cross_cmake "$src" "$WORK/libkml" -DBUILD_SHARED_LIBS=OFF -DBUILD_TESTING=OFF -DWITH_SWIG=OFF \
+    -DWITH_PYTHON=OFF -DWITH_JAVA=OFF -DBoost_INCLUDE_DIR="$WORK/boost-include" -DCMAKE_CXX_FLAGS="-DURI_STATIC_BUILD -DUNICODE -D_UNICODE" \
+    -DEXPAT_INCLUDE_DIR="$PREFIX/include" -DEXPAT_LIBRARY="$PREFIX/lib/libexpat.a" \
+    -DZLIB_INCLUDE_DIR="$PREFIX/include" -DZLIB_LIBRARY="$PREFIX/lib/libz.a"
+}
+
 build_proj() {
-  # proj.db is made with the host's sqlite3; no TIFF grids, no network.
+  # proj.db is made with the host's sqlite3; no TIFF grids, no network. Its programs (cs2cs,
+  # projinfo) are the tests' independent check of datum shifts under Wine.
   cross_cmake "$(unpack proj)" "$WORK/proj" -DBUILD_SHARED_LIBS=OFF -DENABLE_TIFF=OFF -DENABLE_CURL=OFF \
-    -DBUILD_TESTING=OFF -DBUILD_APPS=OFF -DSQLite3_INCLUDE_DIR="$PREFIX/include" \
+    -DBUILD_TESTING=OFF -DBUILD_APPS=ON -DBUILD_PROJSYNC=OFF -DSQLite3_INCLUDE_DIR="$PREFIX/include" \
     -DSQLite3_LIBRARY="$PREFIX/lib/libsqlite3.a" -DEXE_SQLITE3=/usr/bin/sqlite3
 }
 
 build_gdal() {
-  # A shared GDAL with its internal zlib, libtiff, libgeotiff and json-c, against the static
-  # SQLite, expat and PROJ above; only the drivers Parvell reads and writes (and those GDAL always
-  # builds), and the command-line programs, which the tests use under Wine as a second reader.
+  # A shared GDAL with its internal libtiff, libgeotiff, json-c, libjpeg and libpng, against the
+  # static SQLite, expat, zlib, libkml and PROJ above; only the drivers Parvell reads and writes
+  # (and those GDAL always builds): LIBKML, whose plain KML driver reads no ExtendedData, gx:Track
+  # or KMZ; JPEG and PNG for scanned sheets; the readers the interop tests use as a second opinion
+  # on our MapInfo, Idrisi and raw files (MITAB, IDRISI, ENVI, AAIGrid); and the command-line
+  # programs the tests run under Wine.
+  # GDAL names libkml's static libraries in an order the linker cannot resolve (kmlbase before the
+  # libraries that use it): the whole chain again at the end of every link line settles it.
+  local l kml_chain=""
+  for l in kmlengine kmldom kmlbase minizip uriparser expat z; do kml_chain+=" $PREFIX/lib/lib$l.a"; done
   cross_cmake "$(unpack gdal)" "$WORK/gdal" -DBUILD_SHARED_LIBS=ON -DBUILD_TESTING=OFF -DBUILD_APPS=ON \
     -DBUILD_PYTHON_BINDINGS=OFF -DBUILD_JAVA_BINDINGS=OFF -DBUILD_CSHARP_BINDINGS=OFF \
     -DGDAL_USE_EXTERNAL_LIBS=OFF -DGDAL_USE_INTERNAL_LIBS=ON \
     -DGDAL_USE_SQLITE3=ON -DSQLite3_INCLUDE_DIR="$PREFIX/include" -DSQLite3_LIBRARY="$PREFIX/lib/libsqlite3.a" \
     -DGDAL_USE_EXPAT=ON -DEXPAT_INCLUDE_DIR="$PREFIX/include" -DEXPAT_LIBRARY="$PREFIX/lib/libexpat.a" \
+    -DGDAL_USE_ZLIB=ON -DGDAL_USE_ZLIB_INTERNAL=OFF -DZLIB_INCLUDE_DIR="$PREFIX/include" \
+    -DZLIB_LIBRARY="$PREFIX/lib/libz.a" \
+    -DGDAL_USE_LIBKML=ON -DLIBKML_INCLUDE_DIR="$PREFIX/include" -DCMAKE_CXX_FLAGS="-isystem $WORK/boost-include" \
+    "-DCMAKE_CXX_STANDARD_LIBRARIES=$kml_chain -lkernel32 -luser32 -lgdi32 -lwinspool -lshell32 -lole32 -loleaut32 -luuid -lcomdlg32 -ladvapi32" \
     -DPROJ_DIR="$PREFIX/lib/cmake/proj" \
     -DGDAL_BUILD_OPTIONAL_DRIVERS=OFF -DOGR_BUILD_OPTIONAL_DRIVERS=OFF \
     -DGDAL_ENABLE_DRIVER_GTIFF=ON -DGDAL_ENABLE_DRIVER_MEM=ON -DGDAL_ENABLE_DRIVER_VRT=ON \
+    -DGDAL_ENABLE_DRIVER_JPEG=ON -DGDAL_ENABLE_DRIVER_PNG=ON \
+    -DGDAL_ENABLE_DRIVER_RAW=ON -DGDAL_ENABLE_DRIVER_IDRISI=ON -DGDAL_ENABLE_DRIVER_AAIGRID=ON \
+    -DOGR_ENABLE_DRIVER_MITAB=ON -DOGR_ENABLE_DRIVER_LIBKML=ON \
     -DOGR_ENABLE_DRIVER_SQLITE=ON -DOGR_ENABLE_DRIVER_GPKG=ON -DOGR_ENABLE_DRIVER_GPX=ON \
     -DOGR_ENABLE_DRIVER_CSV=ON -DOGR_ENABLE_DRIVER_KML=ON -DOGR_ENABLE_DRIVER_GEOJSON=ON \
     -DOGR_ENABLE_DRIVER_SHAPE=ON
@@ -194,19 +270,24 @@ build_geographiclib() {
   src=$(unpack geographiclib)
   cmake -S "$src" -B "$WORK/geographiclib" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DPARVELL_NO_EMULATOR=ON \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" -DBUILD_SHARED_LIBS=OFF -DBUILD_MANPAGES=OFF \
-    -DBINDIR=OFF -DSBINDIR=OFF -DMANDIR=OFF -DDOCDIR=OFF -DEXAMPLEDIR=OFF || return 1
-  cmake --build "$WORK/geographiclib" -j "$JOBS" --target GeographicLib_STATIC && cmake --install "$WORK/geographiclib"
+    -DBINDIR=bin -DSBINDIR=OFF -DMANDIR=OFF -DDOCDIR=OFF -DEXAMPLEDIR=OFF || return 1
+  # The library, and its programs (GeoConvert is the tests' second opinion on UTM under Wine).
+  cmake --build "$WORK/geographiclib" -j "$JOBS" && cmake --install "$WORK/geographiclib"
 }
 
 step "Qt $(dsc_of qt6-base | sed 's/.*_\(.*\)\.dsc/\1/')" build_qt
 step "SQLite $(dsc_of sqlite3 | sed 's/.*_\(.*\)\.dsc/\1/')" build_sqlite
 step "expat $(dsc_of expat | sed 's/.*_\(.*\)\.dsc/\1/')" build_expat
+step "zlib $(dsc_of zlib | sed 's/.*_\(.*\)\.dsc/\1/')" build_zlib
+step "minizip $(dsc_of minizip | sed 's/.*_\(.*\)\.dsc/\1/')" build_minizip
+step "uriparser $(dsc_of uriparser | sed 's/.*_\(.*\)\.dsc/\1/')" build_uriparser
+step "libkml $(dsc_of libkml | sed 's/.*_\(.*\)\.dsc/\1/')" build_libkml
 step "PROJ $(dsc_of proj | sed 's/.*_\(.*\)\.dsc/\1/')" build_proj
 step "GDAL $(dsc_of gdal | sed 's/.*_\(.*\)\.dsc/\1/')" build_gdal
 step "GoogleTest $(dsc_of googletest | sed 's/.*_\(.*\)\.dsc/\1/')" build_googletest
 step "GeographicLib $(dsc_of geographiclib | sed 's/.*_\(.*\)\.dsc/\1/')" build_geographiclib
 
-for f in bin/Qt6Widgets.dll bin/libgdal-32.dll share/proj/proj.db share/gdal/gdalvrt.xsd lib/libGeographicLib.a \
+for f in bin/Qt6Widgets.dll bin/libgdal-32.dll bin/ogrinfo.exe bin/cs2cs.exe bin/GeoConvert.exe share/proj/proj.db share/gdal/gdalvrt.xsd lib/libGeographicLib.a \
   lib/cmake/GTest/GTestConfig.cmake; do
   [ -e "$PREFIX/$f" ] || { say "the build left no $f in $PREFIX"; exit 1; }
 done

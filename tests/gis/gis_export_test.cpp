@@ -379,10 +379,9 @@ TEST(CliGisExport, OnWindowsTheModuleIsLoadedFromTheProgramsOwnFolderOnly) {
     const fs::path mark = d.root() / "loaded";
     _putenv_s("PARVELL_PLANTED_MARK", mark.string().c_str());
     _putenv_s("PATH", ((tree / "on-path").string() + ";" + oldPath).c_str());
-    // cmd /c takes the line between its first and last quote as the command.
-    const std::string command = "\"cd /d \"" + (tree / "cwd").string() + "\" && \"" +
-                                (tree / "bin" / "parvell-cli.exe").string() + "\" --drives \"" + d.root().string() +
-                                "\" soi2mif --to c:\\temp\\s.gpkg 2>&1\"";
+    const std::string command = "cd /d " + testing::shellQuoted(tree / "cwd") + " && " +
+                                testing::shellQuoted(tree / "bin" / "parvell-cli.exe") + " --drives " +
+                                testing::shellQuoted(d.root()) + " soi2mif --to c:\\temp\\s.gpkg 2>&1";
     int status = 0;
     const std::string out = testing::runShell(command, status);
     _putenv_s("PATH", oldPath.c_str());

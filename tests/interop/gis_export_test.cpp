@@ -63,7 +63,7 @@ class GisExport : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!gisExportsBuiltIn()) GTEST_SKIP() << "this build has no GIS exports";
-    ASSERT_EQ(std::system("ogrinfo --version >/dev/null 2>&1"), 0) << "gdal-bin is not installed";
+    ASSERT_TRUE(testing::toolRuns("ogrinfo")) << "gdal-bin is not installed";
   }
   TempDrives drives;
 };
@@ -295,6 +295,9 @@ TEST_F(GisExport, LissTwoSceneGeoTiffMatchesItsBandRasters) {
   EXPECT_TRUE(testing::readBytes(raw) == testing::readBytes(drives.temp() / "B3.Rst"));
 }
 
+// The two tests below make a full disk with the shell's file-size limit, which only POSIX has;
+// on Windows the write-failure table's disk-full rows (the file layer's own seam) stand for them.
+#ifndef _WIN32
 // A write that fails (the file-size limit of the process stands in for a full disk): the run
 // fails naming the file, the earlier file stays and no staging folder is left behind.
 TEST_F(GisExport, AWriteThatFailsInsideGdalLeavesTheEarlierFiles) {
@@ -382,6 +385,7 @@ TEST_F(GisExport, AFullDiskFailsTheTextFormatsToo) {
     for (const std::string& name : entries(drives.temp())) EXPECT_NE(name.front(), '.') << name;
   }
 }
+#endif  // _WIN32
 
 // The four bands of a scene are measurements, not a colour image with a transparency: no band is
 // Alpha and none has a mask, so a warp keeps bands 1-3 where band 4 is 0.

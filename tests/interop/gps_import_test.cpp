@@ -251,12 +251,12 @@ TEST_F(GpsImport, CollectionsTracksAndLinesOfKmlAndGeoJson) {
 }
 
 TEST_F(GpsImport, ShapefileInUtmIsReprojected) {
-  ASSERT_EQ(std::system("ogr2ogr --version >/dev/null 2>&1"), 0) << "gdal-bin is not installed";
+  ASSERT_TRUE(testing::toolRuns("ogr2ogr")) << "gdal-bin is not installed";
   const fs::path source = drives.put("c/temp/wgs.geojson", R"({"type": "FeatureCollection", "features": [
  {"type": "Feature", "properties": {"Name": "Temple"}, "geometry": {"type": "Point", "coordinates": [75.123456, 12.654321]}},
  {"type": "Feature", "properties": {"Name": "Tank"}, "geometry": {"type": "MultiPoint", "coordinates": [[74.5, 13.5], [76.0, 11.0]]}}
 ]})");
-  testing::runShellChecked("ogr2ogr -f 'ESRI Shapefile' -nlt MULTIPOINT -t_srs EPSG:32643 " +
+  testing::runShellChecked("ogr2ogr -f \"ESRI Shapefile\" -nlt MULTIPOINT -t_srs EPSG:32643 " +
                            testing::shellQuoted(drives.temp() / "utm.shp") + " " + testing::shellQuoted(source));
   EXPECT_NE(drives.get("c/temp/utm.prj").find("UTM_Zone_43N"), std::string::npos);
   const testing::CliRun r = gps({"import", "c:\\temp\\utm.shp"});
@@ -269,12 +269,12 @@ TEST_F(GpsImport, ShapefileInUtmIsReprojected) {
 // A Shapefile without its .prj: its points read as WGS 84 longitude and latitude while they could
 // be that; a UTM one that lost its .prj is refused, saying why, rather than read as degrees.
 TEST_F(GpsImport, AShapefileWithoutItsPrj) {
-  ASSERT_EQ(std::system("ogr2ogr --version >/dev/null 2>&1"), 0) << "gdal-bin is not installed";
+  ASSERT_TRUE(testing::toolRuns("ogr2ogr")) << "gdal-bin is not installed";
   const fs::path source = drives.put("c/temp/wgs.geojson", R"({"type": "FeatureCollection", "features": [
  {"type": "Feature", "properties": {"Name": "Temple"}, "geometry": {"type": "Point", "coordinates": [75.5, 12.5]}}]})");
   for (const char* srs : {"", " -t_srs EPSG:32643"}) {
     SCOPED_TRACE(srs);
-    testing::runShellChecked(std::string("ogr2ogr -f 'ESRI Shapefile'") + srs + " " +
+    testing::runShellChecked(std::string("ogr2ogr -f \"ESRI Shapefile\"") + srs + " " +
                              testing::shellQuoted(drives.temp() / "noprj.shp") + " " + testing::shellQuoted(source));
     fs::remove(drives.temp() / "noprj.prj");
     fs::remove(drives.temp() / "gps1.csv");

@@ -74,7 +74,8 @@ TEST(InteropOgr, GpsPointsAndLineReadBackWithTheirAttributes) {
   ASSERT_EQ(run.status, 0) << run.err;
 
   int status = 0;
-  const std::string points = capture("ogrinfo -ro -al '" + (drives.temp() / "gps_Pt.mif").string() + "' 2>&1", status);
+  const std::string points = capture("ogrinfo -ro -al " + testing::shellQuoted(drives.temp() / "gps_Pt.mif") + " 2>&1",
+                                     status);
   ASSERT_EQ(status, 0) << points;
   EXPECT_NE(points.find("using driver `MapInfo File' successful"), std::string::npos) << points;
   EXPECT_NE(points.find("Feature Count: 6"), std::string::npos) << points;
@@ -108,7 +109,8 @@ TEST(InteropOgr, GpsPointsAndLineReadBackWithTheirAttributes) {
     EXPECT_NEAR(v[0].second, expected[i].y, 1e-8);
   }
 
-  const std::string line = capture("ogrinfo -ro -al '" + (drives.temp() / "gps_ln.mif").string() + "' 2>&1", status);
+  const std::string line = capture("ogrinfo -ro -al " + testing::shellQuoted(drives.temp() / "gps_ln.mif") + " 2>&1",
+                                   status);
   ASSERT_EQ(status, 0) << line;
   EXPECT_NE(line.find("Feature Count: 1"), std::string::npos) << line;
   const std::vector<Feature> polyline = featuresOf(line);

@@ -20,7 +20,7 @@ using testing::TempDrives;
 // Runs a shell command and returns what it wrote on stdout; fails the test on a non-zero status.
 std::string capture(const std::string& command) {
   int status = 0;
-  std::string out = testing::runShell(command + " 2>/dev/null", status);
+  std::string out = testing::runShell(testing::withoutStderr(command), status);
   EXPECT_EQ(status, 0) << command;
   return out;
 }
@@ -37,7 +37,7 @@ void removeAuxFiles(const std::filesystem::path& folder) {
 class GdalIdrisi : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(std::system("gdalinfo --version >/dev/null 2>&1"), 0) << "gdal-bin is not installed";
+    ASSERT_TRUE(testing::toolRuns("gdalinfo")) << "gdal-bin is not installed";
     std::string cells;
     for (int i = 0; i < 12; ++i) cells.push_back(static_cast<char>(i * 20));
     files::writeAll("c:\\temp\\small.rst", cells);  // 4 columns, 3 rows, first row first
@@ -74,8 +74,9 @@ TEST_F(GdalIdrisi, OurGreyPaletteBesideTheRasterIsItsColourTable) {
   removeAuxFiles(drives.temp());
 
   // A coloured one too: Ac10 has white, black, aqua ... maroon in its first ten entries.
-  std::filesystem::copy_file(drives.temp() / "Ac10.smp", drives.temp() / "small.smp",
-                             std::filesystem::copy_options::overwrite_existing);
+  // Removed first: MinGW's copy_file fails on an existing target even when told to overwrite it.
+  std::filesystem::remove(drives.temp() / "small.smp");
+  std::filesystem::copy_file(drives.temp() / "Ac10.smp", drives.temp() / "small.smp");
   info = capture("gdalinfo " + quoted(drives.temp() / "small.rst"));
   EXPECT_NE(info.find("    0: 255,255,255,255"), std::string::npos) << info;
   EXPECT_NE(info.find("    2: 0,255,255,255"), std::string::npos) << info;

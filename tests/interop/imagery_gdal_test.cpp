@@ -20,7 +20,7 @@ using testing::TempDrives;
 std::string quoted(const std::filesystem::path& p) { return testing::shellQuoted(p); }
 
 TEST(GdalImagery, LissTwoBandsMatchGdalsDeinterleaveAndOpenAsIdrisiRasters) {
-  ASSERT_EQ(std::system("gdal_translate --version >/dev/null 2>&1"), 0) << "gdal-bin is not installed";
+  ASSERT_TRUE(testing::toolRuns("gdal_translate")) << "gdal-bin is not installed";
   TempDrives drives;
   testing::CurrentDirectory cwd(drives.root());
   const auto scene = drives.root() / "scene" / "scene.bil";

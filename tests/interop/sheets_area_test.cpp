@@ -46,7 +46,7 @@ class SheetsArea : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!gisExportsBuiltIn()) GTEST_SKIP() << "this build has no GIS exports";
-    ASSERT_EQ(std::system("ogr2ogr --version >/dev/null 2>&1"), 0) << "gdal-bin is not installed";
+    ASSERT_TRUE(testing::toolRuns("ogr2ogr")) << "gdal-bin is not installed";
     drives.put("c/temp/triangle.geojson", kTriangle);
   }
   fs::path temp(const std::string& name) const { return drives.temp() / name; }
@@ -64,7 +64,7 @@ class SheetsArea : public ::testing::Test {
 TEST_F(SheetsArea, BoundaryFilesOfEveryKind) {
   ogr2ogr("-f GPKG", "triangle.gpkg");
   // In UTM 43N: read back in its own system and reprojected.
-  ogr2ogr("-f 'ESRI Shapefile' -t_srs EPSG:32643", "triangle_utm.shp");
+  ogr2ogr("-f \"ESRI Shapefile\" -t_srs EPSG:32643", "triangle_utm.shp");
   ASSERT_TRUE(has(testing::runShellChecked("ogrinfo -ro -so -al " + testing::shellQuoted(temp("triangle_utm.shp"))),
                   "UTM zone 43N"));
   // A river as KML, a track as GPX: the lines, not their bounding boxes (58A, 58B/E/F's box).
@@ -125,12 +125,12 @@ TEST_F(SheetsArea, FilesThatCannotBeReadAreNamed) {
 // A Shapefile without its .prj: read as WGS 84 longitude and latitude while its coordinates could
 // be that, refused, saying why, when they cannot (a UTM boundary that lost its .prj).
 TEST_F(SheetsArea, AShapefileWithoutItsPrj) {
-  ogr2ogr("-f 'ESRI Shapefile'", "lonlat.shp");
+  ogr2ogr("-f \"ESRI Shapefile\"", "lonlat.shp");
   fs::remove(temp("lonlat.prj"));
   const CliRun degrees = sheetsIn({"c:\\temp\\lonlat.shp", "--level", "15min"});
   EXPECT_EQ(degrees.status, 0) << degrees.err;
   EXPECT_EQ(codesOf(degrees.out), kTriangleSheets);
-  ogr2ogr("-f 'ESRI Shapefile' -t_srs EPSG:32643", "utm.shp");
+  ogr2ogr("-f \"ESRI Shapefile\" -t_srs EPSG:32643", "utm.shp");
   fs::remove(temp("utm.prj"));
   const CliRun utm = sheetsIn({"c:\\temp\\utm.shp", "--level", "15min"});
   EXPECT_EQ(utm.status, 1);
@@ -250,7 +250,7 @@ const std::vector<UtmPoint> kUtmPoints = {
 };
 
 std::string geoConvert(const std::string& options, const std::string& input) {
-  std::string out = testing::runShellChecked("echo '" + input + "' | GeoConvert " + options);
+  std::string out = testing::runShellChecked("GeoConvert " + options + " --input-string " + testing::shellWord(input));
   while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
   return out;
 }
@@ -259,7 +259,7 @@ class UtmAgainstGeoConvert : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!utmBuiltIn()) GTEST_SKIP() << kNoUtmMessage;
-    ASSERT_EQ(std::system("GeoConvert --version >/dev/null 2>&1"), 0) << "geographiclib-tools is not installed";
+    ASSERT_TRUE(testing::toolRuns("GeoConvert")) << "geographiclib-tools is not installed";
   }
 };
 

@@ -56,7 +56,8 @@ TEST(InteropOgr, SheetOutlinesReadAsOnePolygonPerSheet) {
   ASSERT_EQ(run.status, 0) << run.err;
 
   int status = 0;
-  const std::string report = capture("ogrinfo -ro -al '" + (drives.temp() / "soi.MIF").string() + "' 2>&1", status);
+  const std::string report = capture("ogrinfo -ro -al " + testing::shellQuoted(drives.temp() / "soi.MIF") + " 2>&1",
+                                     status);
   ASSERT_EQ(status, 0) << report;
   EXPECT_NE(report.find("using driver `MapInfo File' successful"), std::string::npos) << report;
   EXPECT_NE(report.find("Feature Count: 7"), std::string::npos) << report;

@@ -1,6 +1,8 @@
 #pragma once
 // Runs a shell command for the interop tests, which use GDAL's command-line tools as an
-// independent reader of our files.
+// independent reader of our files. The commands are written to mean the same to sh on Linux and
+// to cmd.exe on Windows: words are quoted with shellWord/shellQuoted (double quotes, which both
+// take), streams are discarded with quietly(), and nothing else of either shell is used.
 
 #include <gtest/gtest.h>
 
@@ -10,10 +12,17 @@
 
 namespace parvell::testing {
 
-// What the command wrote on stdout; its wait status goes to status (-1 when it could not start).
+// What the command wrote on stdout; its exit status goes to status (-1 when it could not start).
 inline std::string runShell(const std::string& command, int& status) {
   std::string out;
+#ifdef _WIN32
+  // cmd.exe /c takes the line after stripping one pair of quotes around it: quote it whole so
+  // that a first word in quotes keeps its own. Binary mode, because text mode ends the stream at
+  // a Ctrl-Z in a field's value; the tools' CRLF line ends are made LF below.
+  FILE* pipe = _popen(("\"" + command + "\"").c_str(), "rb");
+#else
   FILE* pipe = popen(command.c_str(), "r");
+#endif
   if (pipe == nullptr) {
     status = -1;
     return out;
@@ -21,7 +30,16 @@ inline std::string runShell(const std::string& command, int& status) {
   char buf[4096];
   std::size_t n;
   while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-  status = pclose(pipe);
+#ifdef _WIN32
+  status = _pclose(pipe);  // the exit code itself
+  std::string lf;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (!(out[i] == '\r' && i + 1 < out.size() && out[i + 1] == '\n')) lf += out[i];
+  }
+  out.swap(lf);
+#else
+  status = pclose(pipe);  // a wait status, 0 for success as on Windows
+#endif
   return out;
 }
 
@@ -34,7 +52,34 @@ inline std::string runShellChecked(const std::string& command) {
   return out;
 }
 
-// A path as one shell word.
-inline std::string shellQuoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+// A word (an option's value with blanks, a path) as one word of either shell. The words the
+// tests pass hold no double quote, no $ and no %.
+inline std::string shellWord(const std::string& word) { return "\"" + word + "\""; }
+inline std::string shellQuoted(const std::filesystem::path& p) { return shellWord(p.string()); }
+
+// The command with its stdout and stderr thrown away.
+inline std::string quietly(const std::string& command) {
+#ifdef _WIN32
+  return command + " >NUL 2>&1";
+#else
+  return command + " >/dev/null 2>&1";
+#endif
+}
+
+// The command with its stderr thrown away.
+inline std::string withoutStderr(const std::string& command) {
+#ifdef _WIN32
+  return command + " 2>NUL";
+#else
+  return command + " 2>/dev/null";
+#endif
+}
+
+// Whether a tool starts and says its version: the tests' check that their second reader is there.
+inline bool toolRuns(const std::string& tool) {
+  int status = 0;
+  runShell(quietly(tool + " --version"), status);
+  return status == 0;
+}
 
 }  // namespace parvell::testing
