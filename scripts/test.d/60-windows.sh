@@ -160,6 +160,40 @@ run_gtest "interop tests" "$BIN/parvell_interop_tests.exe" "WINEPATH=$TC_WIN\\bi
 run_gtest "GUI tests" "$BIN/parvell_gui_tests.exe" WINEQT_QPA_PLATFORM=offscreen \
   'WINEQT_QPA_FONTDIR=Z:\usr\share\fonts\truetype\liberation'
 
+# Every test the Linux build has runs on Windows too, unless scripts/windows/posix-only.txt says
+# why it cannot: the two builds' lists of tests are compared, executable by executable.
+POSIX_ONLY="$ROOT/scripts/windows/posix-only.txt"
+test_names() {  # --gtest_list_tests output -> Suite.Test, one a line
+  tr -d '\r' | awk '/^[^ ].*\.$/ {s = $1} /^  [^ ]/ {print s $1}' | sort
+}
+if [ -d "$ROOT/build/tests" ]; then
+  posix_only_total=0
+  for name in parvell_core_tests parvell_cli_tests parvell_gis_tests parvell_interop_tests parvell_gui_tests; do
+    [ -x "$ROOT/build/tests/$name" ] || continue
+    linux=$(QT_QPA_PLATFORM=offscreen "$ROOT/build/tests/$name" --gtest_list_tests 2>/dev/null | test_names)
+    windows=$(cd "$BIN" && WINEQT_QPA_PLATFORM=offscreen "$WINE" "$name.exe" --gtest_list_tests 2>/dev/null </dev/null |
+      test_names)
+    while read -r missing; do
+      [ -n "$missing" ] || continue
+      reason=""
+      while read -r exe pattern why; do
+        # shellcheck disable=SC2053  # the pattern is a glob on purpose
+        if [ "$exe" = "$name" ] && [[ "$missing" == $pattern ]]; then reason="$why"; break; fi
+      done < <(grep -v '^\s*\(#\|$\)' "$POSIX_ONLY")
+      if [ -n "$reason" ]; then
+        echo "windows: $name: POSIX only, not built for Windows: $missing ($reason)"
+        posix_only_total=$((posix_only_total + 1))
+      else
+        echo "windows: $name: $missing runs on Linux but is not in the Windows build, and posix-only.txt gives no reason"
+        failed=1
+      fi
+    done < <(comm -23 <(echo "$linux") <(echo "$windows"))
+  done
+  echo "windows: $posix_only_total tests of the Linux build are POSIX only (scripts/windows/posix-only.txt)"
+else
+  echo "windows: no Linux build in build/: the lists of tests are not compared"
+fi
+
 # The real programs' exit statuses and streams, through CTest's emulator.
 ctest --test-dir "$BUILD" --output-on-failure -E '^(core|cli|gis|gui)_tests$' || failed=1
 
