@@ -23,7 +23,15 @@
 #include "platform/native_file.h"
 #include "temp_drives.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#include <fcntl.h>
+#include <io.h>
+#include <process.h>
+
+#include <cstdio>
+#include <cstdlib>
+#else
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -206,12 +214,13 @@ std::vector<Tool> tools() {
   return t;
 }
 
-CliRun run(const TempDrives& d, const Tool& tool) {
+CliRun run(const fs::path& root, const Tool& tool) {
   std::vector<std::string> args = tool.args;
-  args.insert(args.begin(), {"--drives", d.root().string()});
-  testing::CurrentDirectory here(d.root());  // lis2 writes irs1b.inf where it runs
+  args.insert(args.begin(), {"--drives", root.string()});
+  testing::CurrentDirectory here(root);  // lis2 writes irs1b.inf where it runs
   return testing::runCli(args);
 }
+CliRun run(const TempDrives& d, const Tool& tool) { return run(d.root(), tool); }
 
 // The steps a whole run of the tool takes.
 std::int64_t stepsOf(const Tool& tool) {
@@ -270,7 +279,61 @@ TEST_P(CommitFaults, AFailingStepLeavesEveryEarlierFile) {
   }
 }
 
-#ifndef _WIN32
+// A run of the tool in a process of its own that ends at step k, as kill -9 would end it: its exit
+// status. On POSIX a forked child; on Windows this test program again, running only the disabled
+// test below, which the variable PARVELL_TEST_DIE_AT points at the tool, the step and the folder.
+int runDyingAt(const TempDrives& d, const Tool& tool, std::int64_t k) {
+#ifdef _WIN32
+  const std::string order = std::string(tool.name) + "|" + std::to_string(k) + "|" + d.root().string();
+  _putenv_s("PARVELL_TEST_DIE_AT", order.c_str());
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  const std::wstring quoted = L"\"" + std::wstring(self) + L"\"";
+  // The child's own test report would fill this one's: its stdout goes to NUL.
+  std::fflush(stdout);
+  const int savedOut = _dup(1), nul = _open("NUL", O_WRONLY);
+  _dup2(nul, 1);
+  const intptr_t status = _wspawnl(_P_WAIT, self, quoted.c_str(), L"--gtest_also_run_disabled_tests",
+                                   L"--gtest_filter=CommitFaultsChild.DISABLED_DiesAtItsStep", nullptr);
+  _dup2(savedOut, 1);
+  _close(nul);
+  _close(savedOut);
+  _putenv_s("PARVELL_TEST_DIE_AT", "");
+  return static_cast<int>(status);
+#else
+  const pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    files::setStepFaultForTests(k, files::StepFault::Abort);
+    run(d, tool);
+    std::_Exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
+}
+
+#ifdef _WIN32
+// The child of runDyingAt on Windows: never run but when asked for by name.
+TEST(CommitFaultsChild, DISABLED_DiesAtItsStep) {
+  const char* order = std::getenv("PARVELL_TEST_DIE_AT");
+  ASSERT_NE(order, nullptr);
+  const std::string o = order;
+  const std::size_t bar1 = o.find('|'), bar2 = o.find('|', bar1 + 1);
+  const std::string name = o.substr(0, bar1);
+  const std::int64_t k = std::stoll(o.substr(bar1 + 1, bar2 - bar1 - 1));
+  files::setDrivesRoot(o.substr(bar2 + 1));
+  for (const Tool& tool : tools()) {
+    if (name != tool.name) continue;
+    files::setStepFaultForTests(k, files::StepFault::Abort);
+    run(fs::path(o.substr(bar2 + 1)), tool);
+    std::_Exit(0);
+  }
+  FAIL() << "no tool " << name;
+}
+#endif
+
 // The process ends at step k with no chance to clean up; the next run of another tool in the same
 // folder rolls its set back and removes what it left.
 TEST_P(CommitFaults, AProcessDyingAtAStepIsRecoveredByTheNextRun) {
@@ -284,17 +347,7 @@ TEST_P(CommitFaults, AProcessDyingAtAStepIsRecoveredByTheNextRun) {
     d.put("irs1b.inf", std::string(kLissTwoInfoLine) + "\r\n");
     d.put("c/temp/dms.txt", "12/30/0,76/15/30\r\n");
     const Snapshot before = snapshot(d);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      files::setStepFaultForTests(k, files::StepFault::Abort);
-      run(d, tool);
-      std::_Exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 134);
+    EXPECT_EQ(runDyingAt(d, tool, k), 134);
     // Any tool that writes into the folder: dms, into c:\temp (its dec.txt left out below). No
     // other tool writes into c:\yy or where lis2 runs, so those folders are recovered as a writer
     // into them would do.
@@ -322,7 +375,6 @@ TEST_P(CommitFaults, AProcessDyingAtAStepIsRecoveredByTheNextRun) {
     EXPECT_EQ(leftovers(d), std::vector<std::string>{});
   }
 }
-#endif
 
 INSTANTIATE_TEST_SUITE_P(EveryMultiFileTool, CommitFaults, ::testing::ValuesIn(tools()),
                          [](const ::testing::TestParamInfo<Tool>& info) { return std::string(info.param.name); });
