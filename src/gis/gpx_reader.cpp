@@ -292,6 +292,7 @@ GpxPoints readPieces(std::string_view fileName, GpxPointKind kind, const Thinnin
     if (got == 0) break;
   }
   r.result.points = thinner.finish();
+  if (thinner.overflowed()) r.result.tooMany = thinner.placed();
   for (const ImportedPoint& p : r.result.points) r.notKeptExtras += p.elevationOrTime ? 1 : 0;
   r.closeNotes();
   return std::move(r.result);

@@ -6,6 +6,7 @@
 // 28, "abc" as 0, "28.6S" as north); here a position is a decimal number or the point is left
 // out, named by its place in the file.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,9 @@ struct GpxPoints {
   // taken ('FILE holds 997 track points in 2 tracks: add --tracks') and what a point set does
   // not keep ('elevation and time of 997 points are not kept').
   std::vector<std::string> notes;
+  // When more points were kept than a set holds, their count (points is then empty: such an
+  // import is refused whole); otherwise 0.
+  std::size_t tooMany = 0;
 };
 
 // True when this build has the reader (expat was found); otherwise GDAL reads GPX files.

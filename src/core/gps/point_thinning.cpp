@@ -67,21 +67,28 @@ bool thinningOf(Thinning::Mode mode, std::string_view value, Thinning& thinning,
   return true;
 }
 
-PointThinner::PointThinner(const Thinning& thinning) : thinning_(thinning) {}
+PointThinner::PointThinner(const Thinning& thinning, std::size_t room) : thinning_(thinning), room_(room) {}
 
 void PointThinner::keep(const ImportedPoint& point) {
-  kept_.push_back(point);
+  ++keptCount_;
+  if (whyPointHasNoPlace(point).empty()) ++placed_;
+  if (overflowed() && !kept_.empty()) {
+    kept_.resize(1);
+    kept_.back() = point;
+  } else {
+    kept_.push_back(point);
+  }
   hasPending_ = false;
 }
 
-bool PointThinner::full() const { return thinning_.mode == Thinning::Mode::First && kept_.size() >= thinning_.n; }
+bool PointThinner::full() const { return thinning_.mode == Thinning::Mode::First && keptCount_ >= thinning_.n; }
 
 void PointThinner::add(const ImportedPoint& point, std::size_t segment) {
   const std::size_t index = seen_++;
   switch (thinning_.mode) {
-    case Thinning::Mode::All: kept_.push_back(point); return;
+    case Thinning::Mode::All: keep(point); return;
     case Thinning::Mode::First:
-      if (!full()) kept_.push_back(point);
+      if (!full()) keep(point);
       return;
     case Thinning::Mode::Thin:
     case Thinning::Mode::Every: break;
@@ -106,6 +113,7 @@ void PointThinner::add(const ImportedPoint& point, std::size_t segment) {
 
 std::vector<ImportedPoint> PointThinner::finish() {
   if (hasPending_) keep(pending_);
+  if (overflowed()) kept_.clear();
   return std::move(kept_);
 }
 
