@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace parvell {
@@ -35,6 +36,43 @@ TEST(PointThinner, KeepsWhatEachModeSaysAndEverySegmentsEnds) {
     std::vector<int> got;
     for (const ImportedPoint& p : thinner.finish()) got.push_back(std::stoi(p.name));
     EXPECT_EQ(got, c.kept) << c.what;
+  }
+}
+
+// Past the room of a set no point is held, only counted, and the count is the one the points
+// kept would have had; points without a place in a set (longitude 0, off the globe) take no room.
+TEST(PointThinner, HoldsNoMoreThanTheRoomOfASet) {
+  struct Case {
+    const char* what;
+    Thinning thinning;
+    std::size_t room;
+    bool overflowed;
+  };
+  std::vector<Case> cases = {
+      {"all, in room", {}, 9, false},
+      {"all, one past the room", {}, 8, true},
+      {"every 2nd", {Thinning::Mode::Every, 0, 2}, 3, true},
+      {"the first 5", {Thinning::Mode::First, 0, 5}, 3, true},
+  };
+  if (thinningBuiltIn()) cases.push_back({"thin 250 m", {Thinning::Mode::Thin, 250, 0}, 2, true});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto feed = [&](PointThinner& thinner) {
+      for (int i = 0; i < 12; ++i) {
+        // Points 3, 5 and 9 have no place: a longitude of 0, one off the globe, a latitude of NaN.
+        const double lon = i == 3 ? 0 : i == 5 ? 200 : 76;
+        thinner.add({lon, i == 9 ? std::nan("") : 10 + i / 1000.0, std::to_string(i)});
+      }
+    };
+    PointThinner unbounded(c.thinning, 1000);
+    feed(unbounded);
+    const std::vector<ImportedPoint> all = unbounded.finish();
+    PointThinner bounded(c.thinning, c.room);
+    feed(bounded);
+    const std::vector<ImportedPoint> kept = bounded.finish();
+    EXPECT_EQ(bounded.overflowed(), c.overflowed);
+    EXPECT_EQ(bounded.placed(), unbounded.placed());
+    EXPECT_EQ(kept.size(), c.overflowed ? 0 : all.size());
   }
 }
 
