@@ -32,6 +32,18 @@ bool hasExtension(std::string_view fileName, const char* ext) {
 
 bool isCsv(std::string_view fileName) { return hasExtension(fileName, ".csv") || hasExtension(fileName, ".txt"); }
 
+// The points a GPX layer, named as GDAL names the layers of a GPX file, stands for: a route's
+// points are the routes' points, a track's its segments' points. Another name raises what GDAL
+// says of a layer a file lacks.
+GpxPointKind gpxKindOfLayer(std::string_view fileName, const std::string& layer) {
+  if (layer == "waypoints") return GpxPointKind::Waypoints;
+  if (layer == "routes" || layer == "route_points") return GpxPointKind::Routes;
+  if (layer == "tracks" || layer == "track_points") return GpxPointKind::Tracks;
+  throw RunError(Fault::Export, 0,
+                 "Cannot read " + std::string(fileName) + ": it has no layer " + layer +
+                     " (its layers: waypoints, routes, tracks, route_points, track_points)");
+}
+
 // The points kept, or the refusal when more were kept than a set holds (none of them was held).
 std::vector<ImportedPoint> finished(PointThinner& thinner, std::string_view fileName, std::size_t linesHeld) {
   std::vector<ImportedPoint> points = thinner.finish();
@@ -43,13 +55,14 @@ std::vector<ImportedPoint> finished(PointThinner& thinner, std::string_view file
 
 std::vector<ImportedPoint> readGisPoints(std::string_view fileName, const PointSource& source,
                                          std::vector<std::string>& leftOut, std::size_t linesHeld) {
-  // GPX by the program's own reader (strict numbers, every point left out named by its place);
-  // a layer asked for by name is GDAL's.
-  if (hasExtension(fileName, ".gpx") && source.layer.empty() && gpxReaderBuiltIn()) {
+  // GPX by the program's own reader (strict numbers, every point left out named by its place),
+  // a layer asked for by name too.
+  if (hasExtension(fileName, ".gpx") && gpxReaderBuiltIn()) {
     // As for GDAL's readers, only the local regular file named: a FIFO, a device or a virtual
     // path is refused at once, before an open could wait for a writer.
     localGisInput(fileName);
-    GpxPoints gpx = readGpxPoints(fileName, source.gpx, source.thinning);
+    const GpxPointKind kind = source.layer.empty() ? source.gpx : gpxKindOfLayer(fileName, source.layer);
+    GpxPoints gpx = readGpxPoints(fileName, kind, source.thinning);
     if (gpx.tooMany > 0) refuseTooManyPoints(gpx.tooMany, linesHeld, fileName);
     leftOut.insert(leftOut.end(), gpx.notes.begin(), gpx.notes.end());
     return std::move(gpx.points);

@@ -153,9 +153,21 @@ TEST_F(GpsImport, GpxWaypointsTracksAndRoutesEachOnRequest) {
        ""},
       {{"--routes"}, {{77.1, 10.1, "R1"}, {77.2, 10.2, "R2"}}, ""},
       {{"--layer", "route_points"}, {{77.1, 10.1, "R1"}, {77.2, 10.2, "R2"}}, ""},
+      // The layers as GDAL names them; a route's and a track's points are those of its lines.
+      {{"--layer", "routes"}, {{77.1, 10.1, "R1"}, {77.2, 10.2, "R2"}}, ""},
+      {{"--layer", "waypoints"},
+       {{76.75, 12.5, "Well"}, {76.85, 12.6, "Gate  north side"}, {130.5, -12.25, "Darwin \x80"}},
+       "parvell-cli: warning: Left out point 3 (Greenwich west): its longitude -0.100000 is 0 or less, which a "
+       "record cannot hold as a fix\n"},
+      {{"--layer", "track_points"},
+       {{78.1, 11.1, ""}, {78.2, 11.2, ""}, {78.3, 11.3, ""}, {78.4, 11.4, ""}, {78.5, 11.5, ""}, {78.6, 11.6, ""}},
+       ""},
+      {{"--layer", "tracks"},
+       {{78.1, 11.1, ""}, {78.2, 11.2, ""}, {78.3, 11.3, ""}, {78.4, 11.4, ""}, {78.5, 11.5, ""}, {78.6, 11.6, ""}},
+       ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.options.empty() ? "waypoints" : c.options[0]);
+    SCOPED_TRACE(c.options.empty() ? "waypoints" : c.options[0] + " " + c.options.back());
     fs::remove(drives.temp() / "gps1.csv");
     drives.put("c/temp/day.gpx", kGpx);
     std::vector<std::string> args = {"import", "c:\\temp\\day.gpx"};
