@@ -262,6 +262,30 @@ TEST_F(GpsImport, CollectionsTracksAndLinesOfKmlAndGeoJson) {
   }
 }
 
+// Thinned, each line of a KML or GeoJSON is a segment of its own, as a GPX track's segment is:
+// its first and last points are kept, never only the first and last of the whole file.
+TEST_F(GpsImport, ThinnedLinesKeepTheEndsOfEachLine) {
+  const std::string kml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<kml xmlns="http://www.opengis.net/kml/2.2"><Document>
+<Placemark><name>north</name><LineString><coordinates>76.1,12.1 76.2,12.2 76.3,12.3 76.4,12.4 76.5,12.5</coordinates>
+</LineString></Placemark>
+<Placemark><name>south</name><MultiGeometry><LineString><coordinates>77.1,11.1 77.2,11.2 77.3,11.3</coordinates>
+</LineString><LineString><coordinates>78.1,10.1 78.2,10.2 78.3,10.3</coordinates></LineString></MultiGeometry>
+</Placemark></Document></kml>
+)";
+  drives.put("c/temp/lines.kml", kml);
+  const testing::CliRun r = gps({"import", "c:\\temp\\lines.kml", "--tracks", "--every", "100"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  expectRecords(records(),
+                {{76.1, 12.1, "north"},
+                 {76.5, 12.5, "north"},
+                 {77.1, 11.1, "south"},
+                 {77.3, 11.3, "south"},
+                 {78.1, 10.1, "south"},
+                 {78.3, 10.3, "south"}},
+                kMilliSecond);
+}
+
 TEST_F(GpsImport, ShapefileInUtmIsReprojected) {
   ASSERT_EQ(std::system("ogr2ogr --version >/dev/null 2>&1"), 0) << "gdal-bin is not installed";
   const fs::path source = drives.put("c/temp/wgs.geojson", R"({"type": "FeatureCollection", "features": [
