@@ -194,8 +194,8 @@ struct Reader {
     std::size_t lead = 0;
     while (lead < trimmed.size() && isXmlBlank(trimmed[lead])) ++lead;
     // A route is a segment of its own, as a track's segment is.
-    thinner->add({lon, lat, trimmed.substr(lead), elevationOrTime}, kind == Kind::TrackPoint ? segments : routes);
-    notKeptDescriptions += description ? 1 : 0;
+    thinner->add({lon, lat, trimmed.substr(lead), elevationOrTime, description},
+                 kind == Kind::TrackPoint ? segments : routes);
   }
 
   void text(const XML_Char* s, int length) {
@@ -293,7 +293,11 @@ GpxPoints readPieces(std::string_view fileName, GpxPointKind kind, const Thinnin
   }
   r.result.points = thinner.finish();
   if (thinner.overflowed()) r.result.tooMany = thinner.placed();
-  for (const ImportedPoint& p : r.result.points) r.notKeptExtras += p.elevationOrTime ? 1 : 0;
+  // Said of the points kept only: what the thinning dropped is not lost from the set.
+  for (const ImportedPoint& p : r.result.points) {
+    r.notKeptExtras += p.elevationOrTime ? 1 : 0;
+    r.notKeptDescriptions += p.description ? 1 : 0;
+  }
   r.closeNotes();
   return std::move(r.result);
 }

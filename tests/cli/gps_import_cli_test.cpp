@@ -155,7 +155,9 @@ TEST(CliGpsImport, GpxLayersByNameAreReadStrictly) {
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.err.substr(0, c.err.size()), c.err);
-    if (c.status == 0) EXPECT_EQ(d.get("c/temp/gps1.csv"), c.record);
+    if (c.status == 0) {
+      EXPECT_EQ(d.get("c/temp/gps1.csv"), c.record);
+    }
   }
 }
 

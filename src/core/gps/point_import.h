@@ -17,6 +17,8 @@ struct ImportedPoint {
   std::string name;
   // The file gave the point an elevation or a time, which a point set does not keep.
   bool elevationOrTime = false;
+  // The file gave the point a description, which a point set does not keep either.
+  bool description = false;
   bool operator==(const ImportedPoint&) const = default;
 };
 
