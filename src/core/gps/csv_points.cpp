@@ -48,7 +48,8 @@ class RowReader {
       for (std::size_t end; (end = ahead.find_first_of("\r\n", from)) != std::string_view::npos; from = end + 1) {
         if (!trimBlanks(ahead.substr(from, end - from)).empty()) return ahead;
       }
-      if (ahead.size() >= kLookAhead || !fill()) return ahead;
+      // A piece read moves the buffer: what is ahead is looked at anew.
+      if (ahead.size() >= kLookAhead || !fill()) return std::string_view(buffer_).substr(at_);
     }
   }
   void skip(std::size_t n) { at_ += n; }
