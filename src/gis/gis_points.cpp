@@ -51,10 +51,9 @@ std::vector<ImportedPoint> finished(PointThinner& thinner, std::string_view file
   return points;
 }
 
-}  // namespace
-
-std::vector<ImportedPoint> readGisPoints(std::string_view fileName, const PointSource& source,
-                                         std::vector<std::string>& leftOut, std::size_t linesHeld) {
+// readGisPoints, with the count of the points left out unnamed (PointThinner::unnamed).
+std::vector<ImportedPoint> readPoints(std::string_view fileName, const PointSource& source,
+                                      std::vector<std::string>& leftOut, std::size_t linesHeld, std::size_t& unnamed) {
   // GPX by the program's own reader (strict numbers, every point left out named by its place),
   // a layer asked for by name too.
   if (hasExtension(fileName, ".gpx") && gpxReaderBuiltIn()) {
@@ -64,6 +63,7 @@ std::vector<ImportedPoint> readGisPoints(std::string_view fileName, const PointS
     const GpxPointKind kind = source.layer.empty() ? source.gpx : gpxKindOfLayer(fileName, source.layer);
     GpxPoints gpx = readGpxPoints(fileName, kind, source.thinning);
     if (gpx.tooMany > 0) refuseTooManyPoints(gpx.tooMany, linesHeld, fileName);
+    unnamed = gpx.unnamed;
     leftOut.insert(leftOut.end(), gpx.notes.begin(), gpx.notes.end());
     return std::move(gpx.points);
   }
@@ -78,6 +78,7 @@ std::vector<ImportedPoint> readGisPoints(std::string_view fileName, const PointS
       return !thinner.full();
     });
     std::vector<ImportedPoint> points = finished(thinner, fileName, linesHeld);
+    unnamed = thinner.unnamed();
     // A Shapefile without its .prj is read as WGS 84 longitude and latitude (the module refuses
     // one whose coordinates cannot be that): said, since it is a guess.
     if (hasExtension(fileName, ".shp") &&
@@ -108,15 +109,30 @@ std::vector<ImportedPoint> readGisPoints(std::string_view fileName, const PointS
                   return !thinner.full();
                 },
                 leftOut);
-  return finished(thinner, fileName, linesHeld);
+  std::vector<ImportedPoint> points = finished(thinner, fileName, linesHeld);
+  unnamed = thinner.unnamed();
+  return points;
+}
+
+}  // namespace
+
+std::vector<ImportedPoint> readGisPoints(std::string_view fileName, const PointSource& source,
+                                         std::vector<std::string>& leftOut, std::size_t linesHeld) {
+  std::size_t unnamed = 0;
+  std::vector<ImportedPoint> points = readPoints(fileName, source, leftOut, linesHeld, unnamed);
+  if (unnamed > 0) leftOut.push_back(unnamedLeftOut(unnamed));
+  return points;
 }
 
 PointImport importGisPoints(std::string_view fileName, const PointSource& source, std::string_view set,
                             std::string_view serial, std::size_t linesHeld, bool utf8Set) {
   std::vector<std::string> unread;
-  const std::vector<ImportedPoint> points = readGisPoints(fileName, source, unread, linesHeld);
+  std::size_t unnamed = 0;
+  const std::vector<ImportedPoint> points = readPoints(fileName, source, unread, linesHeld, unnamed);
   PointImport import = importPoints(points, fileName, set, serial, linesHeld, utf8Set);
   import.leftOut.insert(import.leftOut.begin(), unread.begin(), unread.end());
+  // After the points named, the count of those beyond.
+  if (unnamed > 0) import.leftOut.push_back(unnamedLeftOut(unnamed));
   return import;
 }
 

@@ -293,6 +293,7 @@ GpxPoints readPieces(std::string_view fileName, GpxPointKind kind, const Thinnin
   }
   r.result.points = thinner.finish();
   if (thinner.overflowed()) r.result.tooMany = thinner.placed();
+  r.result.unnamed = thinner.unnamed();
   // Said of the points kept only: what the thinning dropped is not lost from the set.
   for (const ImportedPoint& p : r.result.points) {
     r.notKeptExtras += p.elevationOrTime ? 1 : 0;

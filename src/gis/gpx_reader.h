@@ -25,6 +25,9 @@ struct GpxPoints {
   // When more points were kept than a set holds, their count (points is then empty: such an
   // import is refused whole); otherwise 0.
   std::size_t tooMany = 0;
+  // Points without a place in a set beyond those points holds for the import to name (see
+  // PointThinner::unnamed).
+  std::size_t unnamed = 0;
 };
 
 // True when this build has the reader (expat was found); otherwise GDAL reads GPX files.

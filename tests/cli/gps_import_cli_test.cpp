@@ -119,6 +119,30 @@ TEST(CliGpsImport, PointsLeftOutAreNamedOnStderr) {
   EXPECT_EQ(d.get("c/temp/gps1.csv"), std::string(kSet) + "SET-3, 12~0~0.000, 77~0~0.000, Kept,,\r\n");
 }
 
+// A logger's rows of no fix (0,0) are named as left out, the first thousand of them, and counted
+// beyond: a day of them never fills memory with points or lines that say the same.
+TEST(CliGpsImport, RowsWithoutAFixAreNamedAThousandAndCounted) {
+  TempDrives d;
+  std::string csv = "lat,lon,name\n";
+  for (int i = 0; i < 1200; ++i) csv += "0,0,nofix\n";
+  csv += "12,77,Kept\n";
+  d.put("c/temp/p.csv", csv);
+  const CliRun r = gps(d, {"import", "c:\\temp\\p.csv"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "Imported 1 point from c:\\temp\\p.csv\n");
+  std::istringstream err(r.err);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(err, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 1001u);
+  EXPECT_EQ(lines.front(),
+            "parvell-cli: warning: Left out point 1 (nofix): its longitude 0.000000 is 0 or less, which a record "
+            "cannot hold as a fix");
+  EXPECT_EQ(lines.back(),
+            "parvell-cli: warning: Left out 200 more points without a fix (off the globe, or a longitude of 0 or "
+            "less), not named one by one");
+  EXPECT_EQ(d.get("c/temp/gps1.csv"), "SET-1, 12~0~0.000, 77~0~0.000, Kept,,\r\n");
+}
+
 // A GPX layer named as GDAL names it is read by the program's own reader, strictly: a position
 // that is no number is left out and named by its place, never read as GDAL reads it ("28,6" as
 // 28). A layer a GPX file cannot have is named with those it can.

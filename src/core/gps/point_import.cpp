@@ -69,6 +69,11 @@ std::string whyPointHasNoPlace(const ImportedPoint& p) {
   return {};
 }
 
+std::string unnamedLeftOut(std::size_t count) {
+  return "Left out " + std::to_string(count) + (count == 1 ? " more point" : " more points") +
+         " without a fix (off the globe, or a longitude of 0 or less), not named one by one";
+}
+
 void refuseTooManyPoints(std::size_t count, std::size_t linesHeld, std::string_view fileName) {
   throw RunError(Fault::Export, 0,
                  std::string(fileName) + " holds " + std::to_string(count) + " points; with the " +

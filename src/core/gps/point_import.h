@@ -68,6 +68,10 @@ PointImport importPoints(const std::vector<ImportedPoint>& points, std::string_v
 // such a point out.
 std::string whyPointHasNoPlace(const ImportedPoint& point);
 
+// What is said of count points without a place that were left out but not named one by one
+// ("Left out 3000 more points without a fix (...)").
+std::string unnamedLeftOut(std::size_t count);
+
 // Raises the RunError importPoints raises when count points after the linesHeld of a set are more
 // than it holds ("FILE holds N points; with the L lines of the set ...").
 [[noreturn]] void refuseTooManyPoints(std::size_t count, std::size_t linesHeld, std::string_view fileName);

@@ -70,21 +70,29 @@ bool thinningOf(Thinning::Mode mode, std::string_view value, Thinning& thinning,
 PointThinner::PointThinner(const Thinning& thinning, std::size_t room) : thinning_(thinning), room_(room) {}
 
 void PointThinner::keep(const ImportedPoint& point) {
-  ++keptCount_;
-  if (whyPointHasNoPlace(point).empty()) ++placed_;
-  if (overflowed() && !kept_.empty()) {
-    kept_.resize(1);
-    kept_.back() = point;
-  } else {
-    kept_.push_back(point);
-  }
+  ++placed_;
+  last_ = point;
+  if (!overflowed()) kept_.push_back(point);
   hasPending_ = false;
 }
 
-bool PointThinner::full() const { return thinning_.mode == Thinning::Mode::First && keptCount_ >= thinning_.n; }
+bool PointThinner::full() const { return thinning_.mode == Thinning::Mode::First && placed_ >= thinning_.n; }
 
 void PointThinner::add(const ImportedPoint& point, std::size_t segment) {
-  const std::size_t index = seen_++;
+  ++seen_;
+  // A point without a place in a set (no fix, off the globe) takes no part in the thinning: it is
+  // never measured from nor counted, only held for the import to name it as left out, the first
+  // kUnplacedNamed of them; the rest are counted.
+  if (!whyPointHasNoPlace(point).empty()) {
+    if (unplacedHeld_ < kUnplacedNamed && !overflowed()) {
+      kept_.push_back(point);
+      ++unplacedHeld_;
+    } else {
+      ++unnamed_;
+    }
+    return;
+  }
+  const std::size_t index = placedSeen_++;
   switch (thinning_.mode) {
     case Thinning::Mode::All: keep(point); return;
     case Thinning::Mode::First:
@@ -101,7 +109,7 @@ void PointThinner::add(const ImportedPoint& point, std::size_t segment) {
     keep(point);
     return;
   }
-  const bool take = thinning_.mode == Thinning::Mode::Thin ? geodesicMetres(kept_.back(), point) >= thinning_.metres
+  const bool take = thinning_.mode == Thinning::Mode::Thin ? geodesicMetres(last_, point) >= thinning_.metres
                                                            : thinning_.n > 0 && (index + 1) % thinning_.n == 0;
   if (take) {
     keep(point);

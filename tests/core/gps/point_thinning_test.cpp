@@ -76,5 +76,35 @@ TEST(PointThinner, HoldsNoMoreThanTheRoomOfASet) {
   }
 }
 
+// A point without a place in a set (a logger's 0,0 of no fix, NaN) takes no part in the
+// thinning: never measured from, never a segment's end, passed on for the import to name, the
+// first kUnplacedNamed of them, the rest counted.
+TEST(PointThinner, PointsWithoutAPlaceTakeNoPartInTheThinning) {
+  if (thinningBuiltIn()) {
+    PointThinner thinner({Thinning::Mode::Thin, 250, 0});
+    for (int i = 0; i < 8; ++i) {
+      // Point 1 has no position, point 7 (the segment's last) no fix.
+      const double lat = i == 1 ? std::nan("") : 10 + i / 1000.0;
+      thinner.add({i == 7 ? 0 : 76.0, lat, std::to_string(i)});
+    }
+    std::vector<int> got;
+    for (const ImportedPoint& p : thinner.finish()) got.push_back(std::stoi(p.name));
+    // 0, then 3 and 6 at 333 m steps (from 0, not from the NaN), the NaN and the no-fix point in
+    // their places, and no last point of the segment but 6.
+    EXPECT_EQ(got, (std::vector<int>{0, 1, 3, 6, 7}));
+  }
+  PointThinner thinner({Thinning::Mode::First, 0, 2});
+  for (std::size_t i = 0; i < PointThinner::kUnplacedNamed + 5; ++i) thinner.add({0, 12, "no fix"});
+  thinner.add({76, 12, "a"});
+  thinner.add({76, 12.1, "b"});
+  thinner.add({76, 12.2, "c"});
+  const std::vector<ImportedPoint> kept = thinner.finish();
+  ASSERT_EQ(kept.size(), PointThinner::kUnplacedNamed + 2);
+  EXPECT_EQ(kept[kept.size() - 2].name, "a");
+  EXPECT_EQ(kept.back().name, "b");
+  EXPECT_EQ(thinner.unnamed(), 5u);
+  EXPECT_EQ(thinner.placed(), 2u);
+}
+
 }  // namespace
 }  // namespace parvell
