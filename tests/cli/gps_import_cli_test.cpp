@@ -119,28 +119,46 @@ TEST(CliGpsImport, PointsLeftOutAreNamedOnStderr) {
   EXPECT_EQ(d.get("c/temp/gps1.csv"), std::string(kSet) + "SET-3, 12~0~0.000, 77~0~0.000, Kept,,\r\n");
 }
 
-// A logger's rows of no fix (0,0) are named as left out, the first thousand of them, and counted
-// beyond: a day of them never fills memory with points or lines that say the same.
+// A logger's rows of no fix (0,0, or no position at all) are named as left out, the first
+// thousand of them, and counted beyond: a day of them never fills memory with points or lines
+// that say the same.
 TEST(CliGpsImport, RowsWithoutAFixAreNamedAThousandAndCounted) {
-  TempDrives d;
-  std::string csv = "lat,lon,name\n";
-  for (int i = 0; i < 1200; ++i) csv += "0,0,nofix\n";
-  csv += "12,77,Kept\n";
-  d.put("c/temp/p.csv", csv);
-  const CliRun r = gps(d, {"import", "c:\\temp\\p.csv"});
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "Imported 1 point from c:\\temp\\p.csv\n");
-  std::istringstream err(r.err);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(err, line);) lines.push_back(line);
-  ASSERT_EQ(lines.size(), 1001u);
-  EXPECT_EQ(lines.front(),
-            "parvell-cli: warning: Left out point 1 (nofix): its longitude 0.000000 is 0 or less, which a record "
-            "cannot hold as a fix");
-  EXPECT_EQ(lines.back(),
-            "parvell-cli: warning: Left out 200 more points without a fix (off the globe, or a longitude of 0 or "
-            "less), not named one by one");
-  EXPECT_EQ(d.get("c/temp/gps1.csv"), "SET-1, 12~0~0.000, 77~0~0.000, Kept,,\r\n");
+  struct Case {
+    const char* file;
+    std::string head, row, kept, tail;
+    std::string first, last;
+  };
+  const std::vector<Case> cases = {
+      {"p.csv", "lat,lon,name\n", "0,0,nofix\n", "12,77,Kept\n", "",
+       "Left out point 1 (nofix): its longitude 0.000000 is 0 or less, which a record cannot hold as a fix",
+       "Left out 200 more points without a fix (off the globe, or a longitude of 0 or less), not named one by one"},
+      {"q.csv", "lat,lon,name\n", ",,nofix\n", "12,77,Kept\n", "",
+       "Left out line 2 of c:\\temp\\q.csv: its latitude is not a number",
+       "Left out 200 more lines of c:\\temp\\q.csv without a position, not named one by one"},
+      {"r.gpx", "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\">\n", "<wpt lat=\"\" lon=\"\"/>\n",
+       "<wpt lat=\"12\" lon=\"77\"><name>Kept</name></wpt>\n", "</gpx>\n",
+       "waypoint 1 (line 2): lat \"\" is not a number",
+       "Left out 200 more points for their positions, not named one by one"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    if (std::string(c.file).ends_with(".gpx") && !gpxReaderBuiltIn()) continue;
+    TempDrives d;
+    std::string file = c.head;
+    for (int i = 0; i < 1200; ++i) file += c.row;
+    file += c.kept + c.tail;
+    d.put(std::string("c/temp/") + c.file, file);
+    const CliRun r = gps(d, {"import", std::string("c:\\temp\\") + c.file});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, std::string("Imported 1 point from c:\\temp\\") + c.file + "\n");
+    std::istringstream err(r.err);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(err, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 1001u);
+    EXPECT_EQ(lines.front(), "parvell-cli: warning: " + c.first);
+    EXPECT_EQ(lines.back(), "parvell-cli: warning: " + c.last);
+    EXPECT_EQ(d.get("c/temp/gps1.csv"), "SET-1, 12~0~0.000, 77~0~0.000, Kept,,\r\n");
+  }
 }
 
 // A GPX layer named as GDAL names it is read by the program's own reader, strictly: a position

@@ -32,6 +32,8 @@ using NextPiece = std::function<std::size_t(char* buffer, std::size_t size)>;
 // The bytes read at a time, and the most read ahead to find the line that names the columns.
 constexpr std::size_t kPiece = 1 << 16;
 constexpr std::size_t kLookAhead = 1 << 20;
+// The most rows without a position that are named one by one.
+constexpr std::size_t kUnreadNamed = 1000;
 
 // Splits the text, read in pieces, into rows of fields at sep, quotes honoured. A line end
 // inside quotes belongs to the field.
@@ -201,19 +203,31 @@ void readCsvPieces(const NextPiece& nextPiece, std::string_view fileName, const 
     return h.size() == 1 && h[0] == negative ? -1.0 : 1.0;
   };
 
+  std::size_t unread = 0;
+  const auto sayUnread = [&] {
+    if (unread <= kUnreadNamed) return;
+    const std::size_t more = unread - kUnreadNamed;
+    leftOut.push_back("Left out " + std::to_string(more) + (more == 1 ? " more line of " : " more lines of ") +
+                      std::string(fileName) + " without a position, not named one by one");
+  };
   while (std::optional<Row> row = rows.next()) {
     if (blankRow(*row)) continue;
     const std::optional<double> y = angleOf(*row, *lat, sep);
     const std::optional<double> x = angleOf(*row, *lon, sep);
     if (!x || !y) {
-      leftOut.push_back("Left out line " + std::to_string(row->line) + " of " + std::string(fileName) + ": its " +
-                        (!y ? "latitude" : "longitude") + " is not a number");
+      // A logger writes a row without a position for every second without a fix: the first
+      // are named, the rest counted, so a day of them never fills memory with lines.
+      if (++unread <= kUnreadNamed) {
+        leftOut.push_back("Left out line " + std::to_string(row->line) + " of " + std::string(fileName) + ": its " +
+                          (!y ? "latitude" : "longitude") + " is not a number");
+      }
       continue;
     }
     ImportedPoint point{*x * hemisphere(*row, eastWest, 'W'), *y * hemisphere(*row, northSouth, 'S'),
                         name && *name < row->fields.size() ? std::move(row->fields[*name]) : std::string()};
-    if (!take(std::move(point))) return;
+    if (!take(std::move(point))) break;
   }
+  sayUnread();
 }
 
 CsvPoints readCsvPoints(std::string_view text, std::string_view fileName) {
