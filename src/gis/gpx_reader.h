@@ -18,7 +18,8 @@ namespace parvell {
 struct GpxPoints {
   std::vector<ImportedPoint> points;  // of the kind asked for, in the file's order
   // One line per point left out, named by its kind, its number among them and its line
-  // ('waypoint 9 (line 42): lat "28,6" is not a number'); then what the file holds that was not
+  // ('waypoint 9 (line 42): lat "28,6" is not a number'), the first 1000, then how many more
+  // ("Left out 5 more points for their positions, not named one by one"); then what the file holds that was not
   // taken ('FILE holds 997 track points in 2 tracks: add --tracks') and what a point set does
   // not keep ('elevation and time of 997 points are not kept').
   std::vector<std::string> notes;

@@ -29,7 +29,8 @@ struct CsvPoints {
 // a decimal comma is read too ("12,5"). A UTF-8 byte order mark is skipped.
 //
 // A row whose latitude or longitude does not read (empty, not a number) is left out with a
-// message naming its line; blank lines are skipped. A text without the columns raises RunError
+// message naming its line, the first 1000 of them, then one that counts the rest ("Left out 5
+// more lines of FILE without a position, not named one by one"); blank lines are skipped. A text without the columns raises RunError
 // Fault::Export "Cannot read FILE: no latitude and longitude columns (...)".
 CsvPoints readCsvPoints(std::string_view text, std::string_view fileName);
 
