@@ -134,6 +134,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(e.fault() == Fault::Export);
     return 0;
   }
+  // Read a few bytes at a time, as a file is, the same points and the same rows left out.
+  CsvPoints pieces;
+  std::size_t at = 0;
+  readCsvPieces(
+      [&](char* buffer, std::size_t size) {
+        const std::size_t got = std::min({size, std::size_t{3}, text.size() - at});
+        std::copy_n(text.data() + at, got, buffer);
+        at += got;
+        return got;
+      },
+      "f.csv",
+      [&](ImportedPoint&& p) {
+        pieces.points.push_back(std::move(p));
+        return true;
+      },
+      pieces.leftOut);
+  check(pieces.leftOut == csv.leftOut && pieces.points.size() == csv.points.size());
+  for (std::size_t i = 0; i < csv.points.size(); ++i) {
+    const ImportedPoint &a = pieces.points[i], &b = csv.points[i];
+    check(a.name == b.name && (a.lon == b.lon || (a.lon != a.lon && b.lon != b.lon)) &&
+          (a.lat == b.lat || (a.lat != a.lat && b.lat != b.lat)));
+  }
   checkImport(csv.points, set, serial, held);
   return 0;
 }

@@ -507,8 +507,8 @@ void discardGeoTiff(void* tiff) { delete static_cast<GeoTiff*>(tiff); }
 }  // namespace
 
 // gdal_points.cpp
-std::vector<PointRow> readPoints(const std::string& path, int gpxPoints, const std::string& layer,
-                                 const std::vector<std::string>& nameFields);
+void readPoints(const std::string& path, int gpxPoints, const std::string& layer,
+                const std::vector<std::string>& nameFields, const PointSink& sink);
 // gdal_area.cpp
 void readArea(const std::string& path, AreaData& area);
 

@@ -58,69 +58,95 @@ std::string layerNames(GDALDataset& ds) {
 
 struct Position {
   double x, y;
+  std::int64_t line;  // 0 for a point of no line
 };
 
 // The positions of the points of a geometry, those inside collections (a KML MultiGeometry, a
 // GeoJSON GeometryCollection) among them; with lines, also the vertices of its lines (a KML
-// LineString or gx:Track), in their order. Empty points have none.
-void collectPoints(const OGRGeometry& geometry, bool lines, std::vector<Position>& points) {
+// LineString or gx:Track), in their order, each line numbered after lineCount. Empty points have
+// none.
+void collectPoints(const OGRGeometry& geometry, bool lines, std::int64_t& lineCount, std::vector<Position>& points) {
   const OGRwkbGeometryType type = wkbFlatten(geometry.getGeometryType());
   if (type == wkbPoint) {
     const OGRPoint& p = *geometry.toPoint();
-    if (!p.IsEmpty()) points.push_back({p.getX(), p.getY()});
+    if (!p.IsEmpty()) points.push_back({p.getX(), p.getY(), 0});
   } else if (type == wkbMultiPoint || type == wkbGeometryCollection || type == wkbMultiLineString) {
     for (const OGRGeometry* part : *geometry.toGeometryCollection()) {
-      if (part) collectPoints(*part, lines, points);
+      if (part) collectPoints(*part, lines, lineCount, points);
     }
   } else if (type == wkbLineString && lines) {
     const OGRLineString& line = *geometry.toLineString();
-    for (int i = 0; i < line.getNumPoints(); ++i) points.push_back({line.getX(i), line.getY(i)});
+    ++lineCount;
+    for (int i = 0; i < line.getNumPoints(); ++i) points.push_back({line.getX(i), line.getY(i), lineCount});
   }
 }
 
-// The points of one layer, appended to rows.
-void readLayer(OGRLayer& layer, const std::vector<std::string>& nameFields, bool lines, std::vector<PointRow>& rows,
-               const QuietErrors& errors) {
+struct LayerRead {
+  const std::vector<std::string>& nameFields;
+  bool lines;
+  // A Shapefile without its .prj says nothing of its coordinates: they are taken as WGS 84
+  // longitude and latitude only while every one of them could be that, never a UTM easting
+  // read as degrees.
+  bool shapefile;
+  const PointSink& sink;
+  const QuietErrors& errors;
+  std::int64_t points = 0, lineCount = 0;
+};
+
+// The points of one layer, handed to the sink as each feature is read; false once the sink
+// wants no more.
+bool readLayer(OGRLayer& layer, LayerRead& read) {
   OGRSpatialReference wgs84;
   wgs84.importFromEPSG(4326);
   wgs84.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
   std::unique_ptr<OGRCoordinateTransformation> toWgs84;
   // A layer without a coordinate system is taken as WGS 84, as GeoJSON and GPX define theirs.
-  if (const OGRSpatialReference* srs = layer.GetSpatialRef(); srs && !srs->IsSame(&wgs84)) {
+  const OGRSpatialReference* srs = layer.GetSpatialRef();
+  if (srs && !srs->IsSame(&wgs84)) {
     toWgs84.reset(OGRCreateCoordinateTransformation(srs, &wgs84));
-    if (!toWgs84) errors.fail(std::string("cannot reproject the layer ") + layer.GetName() + " to WGS 84");
+    if (!toWgs84) read.errors.fail(std::string("cannot reproject the layer ") + layer.GetName() + " to WGS 84");
   }
+  const bool unplaced = read.shapefile && !srs;
   int nameField = -1;
-  for (const std::string& name : nameFields) {
+  for (const std::string& name : read.nameFields) {
     nameField = layer.GetLayerDefn()->GetFieldIndex(name.c_str());  // in any letter case
     if (nameField >= 0) break;
   }
   layer.ResetReading();
   std::int64_t features = 0;
+  std::vector<Position> points;
+  PointRow row{};
   for (auto& feature : layer) {
     checkLimit(++features, kMaxInputFeatures, "features");
     const OGRGeometry* geometry = feature->GetGeometryRef();
     if (!geometry) continue;
-    std::vector<Position> points;
-    collectPoints(*geometry, lines, points);
-    const std::string name = nameField >= 0 && feature->IsFieldSetAndNotNull(nameField)
-                                 ? feature->GetFieldAsString(nameField)
-                                 : "";
+    points.clear();
+    collectPoints(*geometry, read.lines, read.lineCount, points);
+    row.name = nameField >= 0 && feature->IsFieldSetAndNotNull(nameField) ? feature->GetFieldAsString(nameField) : "";
     for (const Position& p : points) {
-      double x = p.x, y = p.y;
+      checkLimit(++read.points, kMaxInputVertices, "points");
+      row.x = p.x;
+      row.y = p.y;
+      row.line = p.line;
+      if (unplaced && (std::fabs(row.x) > 180 || std::fabs(row.y) > 90)) {
+        throw std::runtime_error(
+            "no coordinate system (.prj missing), and its coordinates are no longitude and "
+            "latitude (x " +
+            std::to_string(row.x) + ", y " + std::to_string(row.y) + ")");
+      }
       // A point the transformation cannot place has no position: the import names it.
-      if (toWgs84 && !toWgs84->Transform(1, &x, &y)) x = y = std::numeric_limits<double>::quiet_NaN();
-      rows.push_back({x, y, name});
-      checkLimit(static_cast<std::int64_t>(rows.size()), kMaxInputVertices, "points");
+      if (toWgs84 && !toWgs84->Transform(1, &row.x, &row.y)) row.x = row.y = std::numeric_limits<double>::quiet_NaN();
+      if (!read.sink.put(read.sink.context, row)) return false;
     }
   }
-  if (errors.failed()) errors.fail(std::string("cannot read the layer ") + layer.GetName());
+  if (read.errors.failed()) read.errors.fail(std::string("cannot read the layer ") + layer.GetName());
+  return true;
 }
 
 }  // namespace
 
-std::vector<PointRow> readPoints(const std::string& path, int gpxPoints, const std::string& layerName,
-                                 const std::vector<std::string>& nameFields) {
+void readPoints(const std::string& path, int gpxPoints, const std::string& layerName,
+                const std::vector<std::string>& nameFields, const PointSink& sink) {
   ensureRegistered();
   const QuietErrors errors;
   std::unique_ptr<GDALDataset, DatasetCloser> ds(openInput(path));
@@ -138,29 +164,13 @@ std::vector<PointRow> readPoints(const std::string& path, int gpxPoints, const s
   } else {
     for (OGRLayer* layer : ds->GetLayers()) layers.push_back(layer);
   }
-  std::vector<PointRow> rows;
+  const std::string driver = ds->GetDriver()->GetDescription();
   // A track of a format without GPX's kinds of points (KML, GeoJSON...) is a line: its vertices
   // are the points asked for with the track points.
-  const bool lines = gpxPoints == GpxTrackPoints && std::string(ds->GetDriver()->GetDescription()) != "GPX";
-  const bool shapefile = std::string(ds->GetDriver()->GetDescription()) == "ESRI Shapefile";
+  LayerRead read{nameFields, gpxPoints == GpxTrackPoints && driver != "GPX", driver == "ESRI Shapefile", sink, errors};
   for (OGRLayer* layer : layers) {
-    const std::size_t first = rows.size();
-    readLayer(*layer, nameFields, lines, rows, errors);
-    // A Shapefile without its .prj says nothing of its coordinates: they are taken as WGS 84
-    // longitude and latitude only while every one of them could be that, never a UTM easting
-    // read as degrees.
-    if (shapefile && !layer->GetSpatialRef()) {
-      for (std::size_t i = first; i < rows.size(); ++i) {
-        if (std::fabs(rows[i].x) > 180 || std::fabs(rows[i].y) > 90) {
-          throw std::runtime_error(
-              "no coordinate system (.prj missing), and its coordinates are no longitude and "
-              "latitude (x " +
-              std::to_string(rows[i].x) + ", y " + std::to_string(rows[i].y) + ")");
-        }
-      }
-    }
+    if (!readLayer(*layer, read)) return;
   }
-  return rows;
 }
 
 }  // namespace parvell::gdalw

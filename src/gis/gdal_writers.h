@@ -76,10 +76,20 @@ struct FileSink {
   void (*put)(void* context, const std::string& name, const unsigned char* data, std::size_t size);
 };
 
-// A point a reader found: WGS 84 longitude and latitude, and its name (UTF-8).
+// A point a reader found: WGS 84 longitude and latitude, its name (UTF-8), and the line it is a
+// vertex of (1, 2, ... in the file's order; 0 for a point of no line).
 struct PointRow {
   double x, y;
   std::string name;
+  std::int64_t line = 0;
+};
+
+// Where a reader hands its points, one at a time as it reads them: put returns false when no
+// more are wanted, and the reader stops. An exception put raises passes through the module
+// unchanged, once the module has let go of its memory.
+struct PointSink {
+  void* context;
+  bool (*put)(void* context, const PointRow& row);
 };
 
 // Which points of a GPX file a reader takes; other formats hold points of one kind.
@@ -105,8 +115,9 @@ struct Writers {
   // layer named layer (when not empty), else of every layer (a GPX file: its points of the kind
   // gpxPoints names). Point and multipoint features give one point each point; other geometries
   // are passed over. A point's name is the first of nameFields (in any letter case) the layer has.
-  std::vector<PointRow> (*readPoints)(const std::string& path, int gpxPoints, const std::string& layer,
-                                      const std::vector<std::string>& nameFields);
+  // Each point goes to sink as it is read, so the file never sits in memory as points.
+  void (*readPoints)(const std::string& path, int gpxPoints, const std::string& layer,
+                     const std::vector<std::string>& nameFields, const PointSink& sink);
   // Every polygon, line and point of every layer of the vector file at the native path, each
   // layer reprojected from its own coordinate system (none: WGS 84 longitude/latitude).
   void (*readArea)(const std::string& path, AreaData& area);

@@ -250,17 +250,26 @@ struct PointSource {
 inline constexpr const char* kNoGdalImports =
     "This build of Parvell has no GIS imports but CSV (it was made without GDAL)";
 
+// Takes a point a reader found, with the line it is a vertex of (1, 2, ... in the file's order;
+// 0 for a point of no line); false when no more points are wanted.
+using GisPointTaker = std::function<bool(ImportedPoint&& point, std::int64_t line)>;
+
 // The points of a file GDAL reads (GPX, KML, GeoJSON, GeoPackage, Shapefile...), in WGS 84,
-// in the file's order. A file GDAL cannot open, a layer it lacks, or a coordinate system it
-// cannot reproject raises RunError Fault::Export "Cannot read FILE: WHAT (GDAL's message)"; a
-// missing file "File not found". Raises kNoGdalImports in a build without GDAL.
-std::vector<ImportedPoint> readGdalPoints(std::string_view fileName, const PointSource& source);
+// in the file's order, each handed to take as it is read (as far as GDAL's driver reads a file
+// in pieces: GeoJSON, Shapefile and GeoPackage do, KML is parsed whole). A file GDAL cannot open,
+// a layer it lacks, or a coordinate system it cannot reproject raises RunError Fault::Export
+// "Cannot read FILE: WHAT (GDAL's message)"; a missing file "File not found"; what take raises
+// passes unchanged. Raises kNoGdalImports in a build without GDAL.
+void readGdalPoints(std::string_view fileName, const PointSource& source, const GisPointTaker& take);
 
 // The points of a file: a .csv or .txt by the program's own reader (every build has it; see
-// readCsvPoints), any other through GDAL. Rows of a CSV that hold no position are added to
-// leftOut.
+// readCsvPoints), a .gpx by the program's GPX reader, any other through GDAL; thinned as
+// source.thinning says while they are read, so memory follows the points kept. Rows of a CSV
+// that hold no position are added to leftOut. More points kept than the linesHeld of a set leave
+// room for raise the RunError of importPoints ("FILE holds N points; ...") once the file is read,
+// without the points ever held.
 std::vector<ImportedPoint> readGisPoints(std::string_view fileName, const PointSource& source,
-                                         std::vector<std::string>& leftOut);
+                                         std::vector<std::string>& leftOut, std::size_t linesHeld = 0);
 
 // The points of fileName as records that follow a set of linesHeld lines whose next serial is
 // serial (see importPoints; utf8Set: that set is UTF-8). Every point left out is named in leftOut.

@@ -32,40 +32,53 @@ bool hasExtension(std::string_view fileName, const char* ext) {
 
 bool isCsv(std::string_view fileName) { return hasExtension(fileName, ".csv") || hasExtension(fileName, ".txt"); }
 
-std::string wholeFile(std::string_view fileName) {
-  files::ByteReader in(fileName);
-  std::string text(static_cast<std::size_t>(in.size()), '\0');
-  if (!text.empty()) in.readExact(text.data(), text.size());
-  return text;
+// The points a GPX layer, named as GDAL names the layers of a GPX file, stands for: a route's
+// points are the routes' points, a track's its segments' points. Another name raises what GDAL
+// says of a layer a file lacks.
+GpxPointKind gpxKindOfLayer(std::string_view fileName, const std::string& layer) {
+  if (layer == "waypoints") return GpxPointKind::Waypoints;
+  if (layer == "routes" || layer == "route_points") return GpxPointKind::Routes;
+  if (layer == "tracks" || layer == "track_points") return GpxPointKind::Tracks;
+  throw RunError(Fault::Export, 0,
+                 "Cannot read " + std::string(fileName) + ": it has no layer " + layer +
+                     " (its layers: waypoints, routes, tracks, route_points, track_points)");
 }
 
-}  // namespace
-
-namespace {
-
-std::vector<ImportedPoint> thinned(std::vector<ImportedPoint> points, const Thinning& thinning) {
-  if (thinning.mode == Thinning::Mode::All) return points;
-  PointThinner thinner(thinning);
-  for (const ImportedPoint& p : points) thinner.add(p);
-  return thinner.finish();
+// The points kept, or the refusal when more were kept than a set holds (none of them was held).
+std::vector<ImportedPoint> finished(PointThinner& thinner, std::string_view fileName, std::size_t linesHeld) {
+  std::vector<ImportedPoint> points = thinner.finish();
+  if (thinner.overflowed()) refuseTooManyPoints(thinner.placed(), linesHeld, fileName);
+  return points;
 }
 
-}  // namespace
-
-std::vector<ImportedPoint> readGisPoints(std::string_view fileName, const PointSource& source,
-                                         std::vector<std::string>& leftOut) {
-  // GPX by the program's own reader (strict numbers, every point left out named by its place);
-  // a layer asked for by name is GDAL's.
-  if (hasExtension(fileName, ".gpx") && source.layer.empty() && gpxReaderBuiltIn()) {
+// readGisPoints, with the count of the points left out unnamed (PointThinner::unnamed).
+std::vector<ImportedPoint> readPoints(std::string_view fileName, const PointSource& source,
+                                      std::vector<std::string>& leftOut, std::size_t linesHeld, std::size_t& unnamed) {
+  // GPX by the program's own reader (strict numbers, every point left out named by its place),
+  // a layer asked for by name too.
+  if (hasExtension(fileName, ".gpx") && gpxReaderBuiltIn()) {
     // As for GDAL's readers, only the local regular file named: a FIFO, a device or a virtual
     // path is refused at once, before an open could wait for a writer.
     localGisInput(fileName);
-    GpxPoints gpx = readGpxPoints(fileName, source.gpx, source.thinning);
+    const GpxPointKind kind = source.layer.empty() ? source.gpx : gpxKindOfLayer(fileName, source.layer);
+    GpxPoints gpx = readGpxPoints(fileName, kind, source.thinning);
+    if (gpx.tooMany > 0) refuseTooManyPoints(gpx.tooMany, linesHeld, fileName);
+    unnamed = gpx.unnamed;
     leftOut.insert(leftOut.end(), gpx.notes.begin(), gpx.notes.end());
     return std::move(gpx.points);
   }
+  // Every point goes through the thinning as it is read: a file of millions of points is never
+  // held whole, only the points kept.
+  PointThinner thinner(source.thinning);
   if (!isCsv(fileName)) {
-    std::vector<ImportedPoint> points = readGdalPoints(fileName, source);
+    // A line's vertices are a segment of their own, as a track's segment is; the points of no
+    // line are one.
+    readGdalPoints(fileName, source, [&](ImportedPoint&& point, std::int64_t line) {
+      thinner.add(point, static_cast<std::size_t>(line));
+      return !thinner.full();
+    });
+    std::vector<ImportedPoint> points = finished(thinner, fileName, linesHeld);
+    unnamed = thinner.unnamed();
     // A Shapefile without its .prj is read as WGS 84 longitude and latitude (the module refuses
     // one whose coordinates cannot be that): said, since it is a guess.
     if (hasExtension(fileName, ".shp") &&
@@ -74,28 +87,52 @@ std::vector<ImportedPoint> readGisPoints(std::string_view fileName, const PointS
                         ": no coordinate system (.prj missing): read as WGS 84 longitude and latitude");
     }
     // A KML or GeoJSON of tracks and lines only: said, with the option that takes their points.
-    if (points.empty() && source.gpx == GpxPointKind::Waypoints) {
+    if (thinner.seen() == 0 && source.gpx == GpxPointKind::Waypoints) {
       PointSource tracks = source;
       tracks.gpx = GpxPointKind::Tracks;
-      const std::size_t vertices = readGdalPoints(fileName, tracks).size();
+      std::size_t vertices = 0;
+      readGdalPoints(fileName, tracks, [&](ImportedPoint&&, std::int64_t) {
+        ++vertices;
+        return true;
+      });
       if (vertices > 0) {
         leftOut.push_back(std::string(fileName) + " holds " + std::to_string(vertices) +
                           (vertices == 1 ? " point" : " points") + " of tracks and lines: add --tracks");
       }
     }
-    return thinned(std::move(points), source.thinning);
+    return points;
   }
-  CsvPoints csv = readCsvPoints(wholeFile(fileName), fileName);
-  leftOut.insert(leftOut.end(), csv.leftOut.begin(), csv.leftOut.end());
-  return thinned(std::move(csv.points), source.thinning);
+  files::ByteReader in(fileName);
+  readCsvPieces([&in](char* buffer, std::size_t size) { return in.readSome(buffer, size); }, fileName,
+                [&](ImportedPoint&& point) {
+                  thinner.add(point);
+                  return !thinner.full();
+                },
+                leftOut);
+  std::vector<ImportedPoint> points = finished(thinner, fileName, linesHeld);
+  unnamed = thinner.unnamed();
+  return points;
+}
+
+}  // namespace
+
+std::vector<ImportedPoint> readGisPoints(std::string_view fileName, const PointSource& source,
+                                         std::vector<std::string>& leftOut, std::size_t linesHeld) {
+  std::size_t unnamed = 0;
+  std::vector<ImportedPoint> points = readPoints(fileName, source, leftOut, linesHeld, unnamed);
+  if (unnamed > 0) leftOut.push_back(unnamedLeftOut(unnamed));
+  return points;
 }
 
 PointImport importGisPoints(std::string_view fileName, const PointSource& source, std::string_view set,
                             std::string_view serial, std::size_t linesHeld, bool utf8Set) {
   std::vector<std::string> unread;
-  const std::vector<ImportedPoint> points = readGisPoints(fileName, source, unread);
+  std::size_t unnamed = 0;
+  const std::vector<ImportedPoint> points = readPoints(fileName, source, unread, linesHeld, unnamed);
   PointImport import = importPoints(points, fileName, set, serial, linesHeld, utf8Set);
   import.leftOut.insert(import.leftOut.begin(), unread.begin(), unread.end());
+  // After the points named, the count of those beyond.
+  if (unnamed > 0) import.leftOut.push_back(unnamedLeftOut(unnamed));
   return import;
 }
 

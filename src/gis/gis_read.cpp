@@ -35,7 +35,7 @@ std::string localGisInput(std::string_view fileName) {
   return full.string();
 }
 
-std::vector<ImportedPoint> readGdalPoints(std::string_view fileName, const PointSource& source) {
+void readGdalPoints(std::string_view fileName, const PointSource& source, const GisPointTaker& take) {
   // The file layer says what is wrong with a name as it does for every input ("File not
   // found", "File access denied") before GDAL is asked about its content, and only a local
   // regular file is opened at all.
@@ -46,16 +46,17 @@ std::vector<ImportedPoint> readGdalPoints(std::string_view fileName, const Point
                    : source.gpx == GpxPointKind::Routes ? gdalw::GpxRoutePoints
                                                         : gdalw::GpxWaypoints;
   const std::vector<std::string> nameFields(std::begin(kPointNameFields), std::end(kPointNameFields));
-  std::vector<gdalw::PointRow> rows;
+  const gdalw::PointSink sink{
+      const_cast<GisPointTaker*>(&take), [](void* context, const gdalw::PointRow& row) {
+        return (*static_cast<const GisPointTaker*>(context))({row.x, row.y, row.name}, row.line);
+      }};
   try {
-    rows = gdal.readPoints(path, kind, source.layer, nameFields);
+    gdal.readPoints(path, kind, source.layer, nameFields, sink);
+  } catch (const RunError&) {
+    throw;  // what the taker raised, as it raised it
   } catch (const std::exception& e) {
     throw RunError(Fault::Export, 0, "Cannot read " + std::string(fileName) + ": " + e.what());
   }
-  std::vector<ImportedPoint> points;
-  points.reserve(rows.size());
-  for (gdalw::PointRow& r : rows) points.push_back({r.x, r.y, std::move(r.name)});
-  return points;
 }
 
 }  // namespace parvell

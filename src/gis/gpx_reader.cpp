@@ -23,6 +23,9 @@ namespace {
 // The bytes read at a time: a track of hundreds of megabytes never sits in memory whole.
 constexpr std::size_t kPiece = 1 << 16;
 
+// The most points left out for their positions that are named one by one.
+constexpr std::size_t kBadPositionsNamed = 1000;
+
 bool isXmlBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // A GPX position is an xsd:decimal: an optional sign, digits with at most one point between or
@@ -89,6 +92,7 @@ struct Reader {
   std::size_t waypoints = 0, routePoints = 0, trackPoints = 0, routes = 0, tracks = 0, segments = 0;
   PointThinner* thinner = nullptr;
   std::size_t notKeptExtras = 0, notKeptDescriptions = 0;
+  std::size_t badPositions = 0;  // points left out for their positions
 
   // The local name of an element ("uri name" with a namespace, as the parser gives it).
   static std::string_view localName(const XML_Char* full) {
@@ -185,6 +189,9 @@ struct Reader {
                                : kind == Kind::RoutePoint ? routePoints
                                                           : trackPoints;
     if (!problem.empty()) {
+      // A receiver that wrote no fix writes it at every point: the first are named, the rest
+      // counted, so a day of them never fills memory with lines that say the same.
+      if (++badPositions > kBadPositionsNamed) return;
       result.notes.push_back(std::string(kindName(kind)) + " " + std::to_string(number) + " (line " +
                              std::to_string(line) + "): " + problem);
       return;
@@ -194,8 +201,8 @@ struct Reader {
     std::size_t lead = 0;
     while (lead < trimmed.size() && isXmlBlank(trimmed[lead])) ++lead;
     // A route is a segment of its own, as a track's segment is.
-    thinner->add({lon, lat, trimmed.substr(lead), elevationOrTime}, kind == Kind::TrackPoint ? segments : routes);
-    notKeptDescriptions += description ? 1 : 0;
+    thinner->add({lon, lat, trimmed.substr(lead), elevationOrTime, description},
+                 kind == Kind::TrackPoint ? segments : routes);
   }
 
   void text(const XML_Char* s, int length) {
@@ -218,6 +225,10 @@ struct Reader {
 
   void closeNotes() {
     if (!rootSeen) fail("it is no GPX file (it holds no element)");
+    if (badPositions > kBadPositionsNamed) {
+      result.notes.push_back("Left out " + plural(badPositions - kBadPositionsNamed, "more point", "more points") +
+                             " for their positions, not named one by one");
+    }
     const std::size_t wantedCount = wanted == Kind::Waypoint     ? waypoints
                                     : wanted == Kind::RoutePoint ? routePoints
                                                                  : trackPoints;
@@ -292,7 +303,13 @@ GpxPoints readPieces(std::string_view fileName, GpxPointKind kind, const Thinnin
     if (got == 0) break;
   }
   r.result.points = thinner.finish();
-  for (const ImportedPoint& p : r.result.points) r.notKeptExtras += p.elevationOrTime ? 1 : 0;
+  if (thinner.overflowed()) r.result.tooMany = thinner.placed();
+  r.result.unnamed = thinner.unnamed();
+  // Said of the points kept only: what the thinning dropped is not lost from the set.
+  for (const ImportedPoint& p : r.result.points) {
+    r.notKeptExtras += p.elevationOrTime ? 1 : 0;
+    r.notKeptDescriptions += p.description ? 1 : 0;
+  }
   r.closeNotes();
   return std::move(r.result);
 }

@@ -6,6 +6,7 @@
 // 28, "abc" as 0, "28.6S" as north); here a position is a decimal number or the point is left
 // out, named by its place in the file.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,10 +18,17 @@ namespace parvell {
 struct GpxPoints {
   std::vector<ImportedPoint> points;  // of the kind asked for, in the file's order
   // One line per point left out, named by its kind, its number among them and its line
-  // ('waypoint 9 (line 42): lat "28,6" is not a number'); then what the file holds that was not
+  // ('waypoint 9 (line 42): lat "28,6" is not a number'), the first 1000, then how many more
+  // ("Left out 5 more points for their positions, not named one by one"); then what the file holds that was not
   // taken ('FILE holds 997 track points in 2 tracks: add --tracks') and what a point set does
   // not keep ('elevation and time of 997 points are not kept').
   std::vector<std::string> notes;
+  // When more points were kept than a set holds, their count (points is then empty: such an
+  // import is refused whole); otherwise 0.
+  std::size_t tooMany = 0;
+  // Points without a place in a set beyond those points holds for the import to name (see
+  // PointThinner::unnamed).
+  std::size_t unnamed = 0;
 };
 
 // True when this build has the reader (expat was found); otherwise GDAL reads GPX files.

@@ -63,7 +63,7 @@ std::unique_ptr<SceneSink> openGeoTiffSink(std::string_view fileName) {
 namespace parvell {
 
 // CSV files are read by the program itself (gis_points.cpp); every other format needs GDAL.
-std::vector<ImportedPoint> readGdalPoints(std::string_view, const PointSource&) {
+void readGdalPoints(std::string_view, const PointSource&, const GisPointTaker&) {
   throw RunError(Fault::Export, 0, kNoGdalImports);
 }
 

@@ -203,6 +203,58 @@ TEST_F(GpsPage, PreviewPutsTheNorthEastStationTopRight) {
   shot("gps-preview-box", scr2());
 }
 
+// The labels of the stations at the east edge stay whole on the preview: the north-east
+// station's label stands to the left of its marker (right of it, it would lie wholly past the
+// edge), the south-east one's to the left and above; the markers stay in the corners. The legs
+// run along the east and south edges, clear of the labels.
+TEST_F(GpsPage, LabelsOfTheEasternmostStationsLieInsideThePreview) {
+  need<QPlainTextEdit>("Memgps")->setPlainText(
+      QStringLiteral("NE, 12~1~0, 76~1~0, far east,,\nSE, 12~0~0, 76~1~0, south east,,\nSW, 12~0~0, 76~0~0, sw,,"));
+  need<QCheckBox>("CBLabel")->setChecked(true);
+  click("Butmifline");
+  ASSERT_TRUE(host.texts("error").empty()) << host.texts("error").front();
+  const QImage img = preview();
+  const int w = img.width(), h = img.height();
+  const QColor lime(0, 255, 0), black(0, 0, 0);
+  EXPECT_EQ(img.pixelColor(w - 2, 2), lime) << "the north-east marker, top right";
+  EXPECT_EQ(img.pixelColor(w - 2, h - 2), lime) << "the south-east marker, bottom right";
+  QFont font(QStringLiteral("Arial"));
+  font.setPixelSize(std::max(1, static_cast<int>(std::lround(std::min(w, h) * 0.02))));
+  const QFontMetrics metrics(font);
+  // The columns that hold black between rows top and bottom, in the east half (the south-west
+  // station's label stands at the bottom left).
+  const auto blackSpan = [&](int top, int bottom) {
+    int first = w, last = -1;
+    for (int y = std::max(0, top); y < std::min(h, bottom); ++y) {
+      for (int x = w / 2; x < w; ++x) {
+        if (img.pixelColor(x, y) != black) continue;
+        first = std::min(first, x);
+        last = std::max(last, x);
+      }
+    }
+    return std::pair{first, last};
+  };
+  struct Label {
+    const char* what;
+    QString text;
+    int top, bottom;
+  };
+  const int textHeight = metrics.height();
+  const std::vector<Label> labels = {
+      {"north-east", QStringLiteral("NE\",\"far east"), 0, textHeight + 4},
+      {"south-east", QStringLiteral("SE\",\"south east"), h - textHeight - 12, h - 4},
+  };
+  for (const Label& l : labels) {
+    SCOPED_TRACE(l.what);
+    const auto [first, last] = blackSpan(l.top, l.bottom);
+    ASSERT_GE(last, 0) << "the label is drawn on the preview";
+    // All of the label's run of text, ending west of the marker (which is lime, not black).
+    EXPECT_GE(last - first + 1, metrics.horizontalAdvance(l.text) * 3 / 4);
+    EXPECT_LT(last, w - static_cast<int>(0.005 * w));
+  }
+  shot("gps-preview-east-labels", scr2());
+}
+
 // Export... stands in the second column below Save as MIF, inside the button box, clear of every
 // other control of the box, from a small screen to a large one.
 TEST_F(GpsPage, ExportButtonFitsTheButtonBoxAtEverySize) {

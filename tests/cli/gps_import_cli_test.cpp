@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -11,6 +12,7 @@
 
 #include "cli_run.h"
 #include "gis_export.h"
+#include "gpx_reader.h"
 #include "temp_drives.h"
 #include "util/numbers.h"
 
@@ -115,6 +117,90 @@ TEST(CliGpsImport, PointsLeftOutAreNamedOnStderr) {
             "parvell-cli: warning: Left out point 1 (Greenwich west): its longitude -0.100000 is 0 or less, which "
             "a record cannot hold as a fix\n");
   EXPECT_EQ(d.get("c/temp/gps1.csv"), std::string(kSet) + "SET-3, 12~0~0.000, 77~0~0.000, Kept,,\r\n");
+}
+
+// A logger's rows of no fix (0,0, or no position at all) are named as left out, the first
+// thousand of them, and counted beyond: a day of them never fills memory with points or lines
+// that say the same.
+TEST(CliGpsImport, RowsWithoutAFixAreNamedAThousandAndCounted) {
+  struct Case {
+    const char* file;
+    std::string head, row, kept, tail;
+    std::string first, last;
+  };
+  const std::vector<Case> cases = {
+      {"p.csv", "lat,lon,name\n", "0,0,nofix\n", "12,77,Kept\n", "",
+       "Left out point 1 (nofix): its longitude 0.000000 is 0 or less, which a record cannot hold as a fix",
+       "Left out 200 more points without a fix (off the globe, or a longitude of 0 or less), not named one by one"},
+      {"q.csv", "lat,lon,name\n", ",,nofix\n", "12,77,Kept\n", "",
+       "Left out line 2 of c:\\temp\\q.csv: its latitude is not a number",
+       "Left out 200 more lines of c:\\temp\\q.csv without a position, not named one by one"},
+      {"r.gpx", "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\">\n", "<wpt lat=\"\" lon=\"\"/>\n",
+       "<wpt lat=\"12\" lon=\"77\"><name>Kept</name></wpt>\n", "</gpx>\n",
+       "waypoint 1 (line 2): lat \"\" is not a number",
+       "Left out 200 more points for their positions, not named one by one"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    if (std::string(c.file).ends_with(".gpx") && !gpxReaderBuiltIn()) continue;
+    TempDrives d;
+    std::string file = c.head;
+    for (int i = 0; i < 1200; ++i) file += c.row;
+    file += c.kept + c.tail;
+    d.put(std::string("c/temp/") + c.file, file);
+    const CliRun r = gps(d, {"import", std::string("c:\\temp\\") + c.file});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, std::string("Imported 1 point from c:\\temp\\") + c.file + "\n");
+    std::istringstream err(r.err);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(err, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 1001u);
+    EXPECT_EQ(lines.front(), "parvell-cli: warning: " + c.first);
+    EXPECT_EQ(lines.back(), "parvell-cli: warning: " + c.last);
+    EXPECT_EQ(d.get("c/temp/gps1.csv"), "SET-1, 12~0~0.000, 77~0~0.000, Kept,,\r\n");
+  }
+}
+
+// A GPX layer named as GDAL names it is read by the program's own reader, strictly: a position
+// that is no number is left out and named by its place, never read as GDAL reads it ("28,6" as
+// 28). A layer a GPX file cannot have is named with those it can.
+TEST(CliGpsImport, GpxLayersByNameAreReadStrictly) {
+  if (!gpxReaderBuiltIn()) GTEST_SKIP() << "this build has no GPX reader";
+  TempDrives d;
+  d.put("c/temp/day.gpx",
+        "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
+        "<wpt lat=\"28,6\" lon=\"77,2\"><name>Comma</name></wpt>\n"
+        "<wpt lat=\"28.6\" lon=\"77.2\"><name>Gate</name></wpt>\n"
+        "<trk><trkseg><trkpt lat=\"28.6S\" lon=\"77.3\"/><trkpt lat=\"28.7\" lon=\"77.4\"/></trkseg></trk>\n"
+        "</gpx>\n");
+  struct Case {
+    const char* layer;
+    int status;
+    std::string out, err, record;
+  };
+  const std::vector<Case> cases = {
+      {"waypoints", 0, "Imported 1 point from c:\\temp\\day.gpx\n",
+       "parvell-cli: warning: waypoint 1 (line 3): lat \"28,6\" is not a number\n",
+       "SET-1, 28~36~0.000, 77~12~0.000, Gate,,\r\n"},
+      {"track_points", 0, "Imported 1 point from c:\\temp\\day.gpx\n",
+       "parvell-cli: warning: track point 1 (line 5): lat \"28.6S\" is not a number\n",
+       "SET-1, 28~42~0.000, 77~24~0.000, ,,\r\n"},
+      {"wells", 1, "",
+       "Cannot read c:\\temp\\day.gpx: it has no layer wells (its layers: waypoints, routes, tracks, route_points, "
+       "track_points)\n",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.layer);
+    std::filesystem::remove(d.temp() / "gps1.csv");
+    const CliRun r = gps(d, {"import", "c:\\temp\\day.gpx", "--layer", c.layer});
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err.substr(0, c.err.size()), c.err);
+    if (c.status == 0) {
+      EXPECT_EQ(d.get("c/temp/gps1.csv"), c.record);
+    }
+  }
 }
 
 // Nothing imported: status 1 and gps1.csv as it was (not even created).

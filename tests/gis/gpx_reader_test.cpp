@@ -95,6 +95,20 @@ TEST(GpxReader, WaypointsRoutesAndEveryTrackSegment) {
   }
 }
 
+// What a set does not keep is said of the points kept: a description or an elevation of a point
+// the thinning dropped is no loss to the set.
+TEST(GpxReader, WhatIsNotKeptIsCountedOverThePointsKept) {
+  std::string file = "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\"><trk><trkseg>";
+  for (int i = 0; i < 10; ++i) {
+    file += "<trkpt lat=\"12." + std::to_string(i) + "\" lon=\"76\"><ele>1</ele><desc>d</desc></trkpt>";
+  }
+  file += "</trkseg></trk></gpx>";
+  // Every 4th with the segment's ends: points 1, 4, 8 and 10.
+  const GpxPoints got = readGpxText(file, GpxPointKind::Tracks, "t.gpx", {Thinning::Mode::Every, 0, 4});
+  ASSERT_EQ(got.points.size(), 4u);
+  EXPECT_EQ(got.notes, (Lines{"elevation and time of 4 points are not kept", "descriptions of 4 points are not kept"}));
+}
+
 TEST(GpxReader, TracksOnlySaysSoForWaypoints) {
   std::string file = "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\">";
   for (int t = 0; t < 2; ++t) {

@@ -153,9 +153,21 @@ TEST_F(GpsImport, GpxWaypointsTracksAndRoutesEachOnRequest) {
        ""},
       {{"--routes"}, {{77.1, 10.1, "R1"}, {77.2, 10.2, "R2"}}, ""},
       {{"--layer", "route_points"}, {{77.1, 10.1, "R1"}, {77.2, 10.2, "R2"}}, ""},
+      // The layers as GDAL names them; a route's and a track's points are those of its lines.
+      {{"--layer", "routes"}, {{77.1, 10.1, "R1"}, {77.2, 10.2, "R2"}}, ""},
+      {{"--layer", "waypoints"},
+       {{76.75, 12.5, "Well"}, {76.85, 12.6, "Gate  north side"}, {130.5, -12.25, "Darwin \x80"}},
+       "parvell-cli: warning: Left out point 3 (Greenwich west): its longitude -0.100000 is 0 or less, which a "
+       "record cannot hold as a fix\n"},
+      {{"--layer", "track_points"},
+       {{78.1, 11.1, ""}, {78.2, 11.2, ""}, {78.3, 11.3, ""}, {78.4, 11.4, ""}, {78.5, 11.5, ""}, {78.6, 11.6, ""}},
+       ""},
+      {{"--layer", "tracks"},
+       {{78.1, 11.1, ""}, {78.2, 11.2, ""}, {78.3, 11.3, ""}, {78.4, 11.4, ""}, {78.5, 11.5, ""}, {78.6, 11.6, ""}},
+       ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.options.empty() ? "waypoints" : c.options[0]);
+    SCOPED_TRACE(c.options.empty() ? "waypoints" : c.options[0] + " " + c.options.back());
     fs::remove(drives.temp() / "gps1.csv");
     drives.put("c/temp/day.gpx", kGpx);
     std::vector<std::string> args = {"import", "c:\\temp\\day.gpx"};
@@ -248,6 +260,30 @@ TEST_F(GpsImport, CollectionsTracksAndLinesOfKmlAndGeoJson) {
     EXPECT_EQ(r.status, c.points.empty() ? 1 : 0);
     if (!c.points.empty()) expectRecords(records(), c.points, kMilliSecond);
   }
+}
+
+// Thinned, each line of a KML or GeoJSON is a segment of its own, as a GPX track's segment is:
+// its first and last points are kept, never only the first and last of the whole file.
+TEST_F(GpsImport, ThinnedLinesKeepTheEndsOfEachLine) {
+  const std::string kml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<kml xmlns="http://www.opengis.net/kml/2.2"><Document>
+<Placemark><name>north</name><LineString><coordinates>76.1,12.1 76.2,12.2 76.3,12.3 76.4,12.4 76.5,12.5</coordinates>
+</LineString></Placemark>
+<Placemark><name>south</name><MultiGeometry><LineString><coordinates>77.1,11.1 77.2,11.2 77.3,11.3</coordinates>
+</LineString><LineString><coordinates>78.1,10.1 78.2,10.2 78.3,10.3</coordinates></LineString></MultiGeometry>
+</Placemark></Document></kml>
+)";
+  drives.put("c/temp/lines.kml", kml);
+  const testing::CliRun r = gps({"import", "c:\\temp\\lines.kml", "--tracks", "--every", "100"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  expectRecords(records(),
+                {{76.1, 12.1, "north"},
+                 {76.5, 12.5, "north"},
+                 {77.1, 11.1, "south"},
+                 {77.3, 11.3, "south"},
+                 {78.1, 10.1, "south"},
+                 {78.3, 10.3, "south"}},
+                kMilliSecond);
 }
 
 TEST_F(GpsImport, ShapefileInUtmIsReprojected) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "platform/errors.h"
@@ -25,28 +26,53 @@ struct Row {
   std::int64_t line = 0;  // where the row starts, 1 for the first line
 };
 
-// Splits the text into rows of fields at sep, quotes honoured. A line end inside quotes belongs
-// to the field.
+// The bytes of a file a piece at a time: the size of the next piece put in buffer, 0 at the end.
+using NextPiece = std::function<std::size_t(char* buffer, std::size_t size)>;
+
+// The bytes read at a time, and the most read ahead to find the line that names the columns.
+constexpr std::size_t kPiece = 1 << 16;
+constexpr std::size_t kLookAhead = 1 << 20;
+// The most rows without a position that are named one by one.
+constexpr std::size_t kUnreadNamed = 1000;
+
+// Splits the text, read in pieces, into rows of fields at sep, quotes honoured. A line end
+// inside quotes belongs to the field.
 class RowReader {
  public:
-  RowReader(std::string_view text, char sep) : text_(text), sep_(sep) {}
+  explicit RowReader(const NextPiece& nextPiece) : nextPiece_(nextPiece) {}
+
+  // The text ahead, not taken: at least the first line that holds more than blanks, unless the
+  // file ends first or that line runs past kLookAhead bytes.
+  std::string_view lookAhead() {
+    for (;;) {
+      const std::string_view ahead = std::string_view(buffer_).substr(at_);
+      std::size_t from = 0;
+      for (std::size_t end; (end = ahead.find_first_of("\r\n", from)) != std::string_view::npos; from = end + 1) {
+        if (!trimBlanks(ahead.substr(from, end - from)).empty()) return ahead;
+      }
+      // A piece read moves the buffer: what is ahead is looked at anew.
+      if (ahead.size() >= kLookAhead || !fill()) return std::string_view(buffer_).substr(at_);
+    }
+  }
+  void skip(std::size_t n) { at_ += n; }
+  void setSeparator(char sep) { sep_ = sep; }
 
   std::optional<Row> next() {
-    if (at_ >= text_.size()) return std::nullopt;
+    if (peek() < 0) return std::nullopt;
     Row row;
     row.line = line_;
     std::string field;
     bool quoted = false;
-    while (at_ < text_.size()) {
-      const char c = text_[at_++];
+    for (int next; (next = get()) >= 0;) {
+      const char c = static_cast<char>(next);
       if (quoted) {
-        if (c == '"' && at_ < text_.size() && text_[at_] == '"') {
+        if (c == '"' && peek() == '"') {
           field += '"';
-          ++at_;
+          get();
         } else if (c == '"') {
           quoted = false;
         } else {
-          if (c == '\n' || (c == '\r' && (at_ >= text_.size() || text_[at_] != '\n'))) ++line_;
+          if (c == '\n' || (c == '\r' && peek() != '\n')) ++line_;
           field += c;
         }
       } else if (c == '"') {
@@ -55,7 +81,7 @@ class RowReader {
         row.fields.push_back(std::move(field));
         field.clear();
       } else if (c == '\r' || c == '\n') {
-        if (c == '\r' && at_ < text_.size() && text_[at_] == '\n') ++at_;
+        if (c == '\r' && peek() == '\n') get();
         ++line_;
         break;
       } else {
@@ -67,9 +93,33 @@ class RowReader {
   }
 
  private:
-  std::string_view text_;
-  char sep_;
+  // Another piece after what is left of the buffer; false at the end of the file.
+  bool fill() {
+    if (ended_) return false;
+    buffer_.erase(0, at_);
+    at_ = 0;
+    const std::size_t held = buffer_.size();
+    buffer_.resize(held + kPiece);
+    const std::size_t got = nextPiece_(buffer_.data() + held, kPiece);
+    buffer_.resize(held + got);
+    ended_ = got == 0;
+    return got > 0;
+  }
+  int peek() {
+    if (at_ == buffer_.size() && !fill()) return -1;
+    return static_cast<unsigned char>(buffer_[at_]);
+  }
+  int get() {
+    const int c = peek();
+    if (c >= 0) ++at_;
+    return c;
+  }
+
+  const NextPiece& nextPiece_;
+  std::string buffer_;
   std::size_t at_ = 0;
+  bool ended_ = false;
+  char sep_ = ',';
   std::int64_t line_ = 1;
 };
 
@@ -125,10 +175,12 @@ std::optional<double> angleOf(const Row& row, std::size_t column, char sep) {
 
 }  // namespace
 
-CsvPoints readCsvPoints(std::string_view text, std::string_view fileName) {
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  const char sep = separatorOf(text);
-  RowReader rows(text, sep);
+void readCsvPieces(const NextPiece& nextPiece, std::string_view fileName, const CsvPointTaker& take,
+                   std::vector<std::string>& leftOut) {
+  RowReader rows(nextPiece);
+  if (rows.lookAhead().substr(0, 3) == "\xEF\xBB\xBF") rows.skip(3);
+  const char sep = separatorOf(rows.lookAhead());
+  rows.setSeparator(sep);
   std::optional<Row> header;
   while ((header = rows.next()) && blankRow(*header)) {
   }
@@ -151,19 +203,49 @@ CsvPoints readCsvPoints(std::string_view text, std::string_view fileName) {
     return h.size() == 1 && h[0] == negative ? -1.0 : 1.0;
   };
 
-  CsvPoints result;
-  while (const std::optional<Row> row = rows.next()) {
+  std::size_t unread = 0;
+  const auto sayUnread = [&] {
+    if (unread <= kUnreadNamed) return;
+    const std::size_t more = unread - kUnreadNamed;
+    leftOut.push_back("Left out " + std::to_string(more) + (more == 1 ? " more line of " : " more lines of ") +
+                      std::string(fileName) + " without a position, not named one by one");
+  };
+  while (std::optional<Row> row = rows.next()) {
     if (blankRow(*row)) continue;
     const std::optional<double> y = angleOf(*row, *lat, sep);
     const std::optional<double> x = angleOf(*row, *lon, sep);
     if (!x || !y) {
-      result.leftOut.push_back("Left out line " + std::to_string(row->line) + " of " + std::string(fileName) +
-                               ": its " + (!y ? "latitude" : "longitude") + " is not a number");
+      // A logger writes a row without a position for every second without a fix: the first
+      // are named, the rest counted, so a day of them never fills memory with lines.
+      if (++unread <= kUnreadNamed) {
+        leftOut.push_back("Left out line " + std::to_string(row->line) + " of " + std::string(fileName) + ": its " +
+                          (!y ? "latitude" : "longitude") + " is not a number");
+      }
       continue;
     }
-    result.points.push_back({*x * hemisphere(*row, eastWest, 'W'), *y * hemisphere(*row, northSouth, 'S'),
-                             name && *name < row->fields.size() ? row->fields[*name] : std::string()});
+    ImportedPoint point{*x * hemisphere(*row, eastWest, 'W'), *y * hemisphere(*row, northSouth, 'S'),
+                        name && *name < row->fields.size() ? std::move(row->fields[*name]) : std::string()};
+    if (!take(std::move(point))) break;
   }
+  sayUnread();
+}
+
+CsvPoints readCsvPoints(std::string_view text, std::string_view fileName) {
+  CsvPoints result;
+  std::size_t at = 0;
+  readCsvPieces(
+      [&](char* buffer, std::size_t size) {
+        const std::size_t got = std::min(size, text.size() - at);
+        std::copy_n(text.data() + at, got, buffer);
+        at += got;
+        return got;
+      },
+      fileName,
+      [&](ImportedPoint&& point) {
+        result.points.push_back(std::move(point));
+        return true;
+      },
+      result.leftOut);
   return result;
 }
 

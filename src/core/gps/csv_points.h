@@ -3,6 +3,8 @@
 // apps and receivers' desktop tools save. Read by the program itself (no GIS library), so every
 // build imports them.
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,8 +29,18 @@ struct CsvPoints {
 // a decimal comma is read too ("12,5"). A UTF-8 byte order mark is skipped.
 //
 // A row whose latitude or longitude does not read (empty, not a number) is left out with a
-// message naming its line; blank lines are skipped. A text without the columns raises RunError
+// message naming its line, the first 1000 of them, then one that counts the rest ("Left out 5
+// more lines of FILE without a position, not named one by one"); blank lines are skipped. A text without the columns raises RunError
 // Fault::Export "Cannot read FILE: no latitude and longitude columns (...)".
 CsvPoints readCsvPoints(std::string_view text, std::string_view fileName);
+
+// Takes a point as the reader finds it; false when no more points are wanted.
+using CsvPointTaker = std::function<bool(ImportedPoint&& point)>;
+
+// The same, on a file read a piece at a time (nextPiece puts the next bytes in its buffer and
+// gives their count, 0 at the end), each point handed to take as its row is read and each row
+// left out added to leftOut: memory follows the longest row, not the file.
+void readCsvPieces(const std::function<std::size_t(char* buffer, std::size_t size)>& nextPiece,
+                   std::string_view fileName, const CsvPointTaker& take, std::vector<std::string>& leftOut);
 
 }  // namespace parvell

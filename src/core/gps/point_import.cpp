@@ -56,6 +56,33 @@ std::string detailOfName(std::string_view name, std::size_t room, bool utf8) {
   return cut(trimBlanks(textOfUnicode(letters)), room);
 }
 
+std::string whyPointHasNoPlace(const ImportedPoint& p) {
+  // The export stops on a position off the globe: such a point has no place in the set.
+  if (!std::isfinite(p.lon) || !std::isfinite(p.lat) || std::fabs(p.lat) > 90 || std::fabs(p.lon) > 180) {
+    return "its position is not on the globe";
+  }
+  // A record whose X reads 0 or less carries no fix: the traverse would place it by the
+  // station before it, somewhere the point never was.
+  if (milliseconds(p.lon) <= 0) {
+    return "its longitude " + formatReal(0, 6, p.lon) + " is 0 or less, which a record cannot hold as a fix";
+  }
+  return {};
+}
+
+std::string unnamedLeftOut(std::size_t count) {
+  return "Left out " + std::to_string(count) + (count == 1 ? " more point" : " more points") +
+         " without a fix (off the globe, or a longitude of 0 or less), not named one by one";
+}
+
+void refuseTooManyPoints(std::size_t count, std::size_t linesHeld, std::string_view fileName) {
+  throw RunError(Fault::Export, 0,
+                 std::string(fileName) + " holds " + std::to_string(count) + " points; with the " +
+                     std::to_string(linesHeld) + " lines of the set that is more than the " +
+                     std::to_string(kMaxPointSetLines) +
+                     " lines a set can hold, so none was added (take fewer with --thin METRES, --every N or "
+                     "--first N)");
+}
+
 PointImport importPoints(const std::vector<ImportedPoint>& points, std::string_view fileName, std::string_view set,
                          std::string_view serial, std::size_t linesHeld, bool utf8Set) {
   struct Kept {
@@ -69,27 +96,14 @@ PointImport importPoints(const std::vector<ImportedPoint>& points, std::string_v
     ++number;
     const std::string label = "Left out point " + std::to_string(number) +
                               shownName(detailOfName(p.name, kStr32, utf8Set));
-    // The export stops on a position off the globe: such a point has no place in the set.
-    if (!std::isfinite(p.lon) || !std::isfinite(p.lat) || std::fabs(p.lat) > 90 || std::fabs(p.lon) > 180) {
-      result.leftOut.push_back(label + ": its position is not on the globe");
-      continue;
-    }
-    // A record whose X reads 0 or less carries no fix: the traverse would place it by the
-    // station before it, somewhere the point never was.
-    if (milliseconds(p.lon) <= 0) {
-      result.leftOut.push_back(label + ": its longitude " + formatReal(0, 6, p.lon) +
-                               " is 0 or less, which a record cannot hold as a fix");
+    if (const std::string why = whyPointHasNoPlace(p); !why.empty()) {
+      result.leftOut.push_back(label + ": " + why);
       continue;
     }
     kept.push_back({dmsTexts(p.lat), dmsTexts(p.lon), p.name});
   }
   if (linesHeld + kept.size() > static_cast<std::size_t>(kMaxPointSetLines)) {
-    throw RunError(Fault::Export, 0,
-                   std::string(fileName) + " holds " + std::to_string(kept.size()) + " points; with the " +
-                       std::to_string(linesHeld) + " lines of the set that is more than the " +
-                       std::to_string(kMaxPointSetLines) +
-                       " lines a set can hold, so none was added (take fewer with --thin METRES, --every N or "
-                       "--first N)");
+    refuseTooManyPoints(kept.size(), linesHeld, fileName);
   }
 
   // One name beyond code page 1252 makes the whole set UTF-8; otherwise its bytes stay as ever.

@@ -17,6 +17,8 @@ struct ImportedPoint {
   std::string name;
   // The file gave the point an elevation or a time, which a point set does not keep.
   bool elevationOrTime = false;
+  // The file gave the point a description, which a point set does not keep either.
+  bool description = false;
   bool operator==(const ImportedPoint&) const = default;
 };
 
@@ -60,6 +62,19 @@ struct PointImport {
 // (utf8Set); otherwise they are UTF-8 (utf8 set), the set name too.
 PointImport importPoints(const std::vector<ImportedPoint>& points, std::string_view fileName, std::string_view set,
                          std::string_view serial, std::size_t linesHeld, bool utf8Set = false);
+
+// Why a point has no place in a set ("its position is not on the globe", "its longitude -3.000000
+// is 0 or less, which a record cannot hold as a fix"), empty when it has one: importPoints leaves
+// such a point out.
+std::string whyPointHasNoPlace(const ImportedPoint& point);
+
+// What is said of count points without a place that were left out but not named one by one
+// ("Left out 3000 more points without a fix (...)").
+std::string unnamedLeftOut(std::size_t count);
+
+// Raises the RunError importPoints raises when count points after the linesHeld of a set are more
+// than it holds ("FILE holds N points; with the L lines of the set ...").
+[[noreturn]] void refuseTooManyPoints(std::size_t count, std::size_t linesHeld, std::string_view fileName);
 
 // The serial that follows a set's lines: the number at the end of the Ser field of the last
 // line that has one, plus one; "1" when none has.

@@ -67,21 +67,36 @@ bool thinningOf(Thinning::Mode mode, std::string_view value, Thinning& thinning,
   return true;
 }
 
-PointThinner::PointThinner(const Thinning& thinning) : thinning_(thinning) {}
+PointThinner::PointThinner(const Thinning& thinning, std::size_t room) : thinning_(thinning), room_(room) {}
 
 void PointThinner::keep(const ImportedPoint& point) {
-  kept_.push_back(point);
+  ++placed_;
+  last_ = point;
+  if (!overflowed()) kept_.push_back(point);
   hasPending_ = false;
 }
 
-bool PointThinner::full() const { return thinning_.mode == Thinning::Mode::First && kept_.size() >= thinning_.n; }
+bool PointThinner::full() const { return thinning_.mode == Thinning::Mode::First && placed_ >= thinning_.n; }
 
 void PointThinner::add(const ImportedPoint& point, std::size_t segment) {
-  const std::size_t index = seen_++;
+  ++seen_;
+  // A point without a place in a set (no fix, off the globe) takes no part in the thinning: it is
+  // never measured from nor counted, only held for the import to name it as left out, the first
+  // kUnplacedNamed of them; the rest are counted.
+  if (!whyPointHasNoPlace(point).empty()) {
+    if (unplacedHeld_ < kUnplacedNamed && !overflowed()) {
+      kept_.push_back(point);
+      ++unplacedHeld_;
+    } else {
+      ++unnamed_;
+    }
+    return;
+  }
+  const std::size_t index = placedSeen_++;
   switch (thinning_.mode) {
-    case Thinning::Mode::All: kept_.push_back(point); return;
+    case Thinning::Mode::All: keep(point); return;
     case Thinning::Mode::First:
-      if (!full()) kept_.push_back(point);
+      if (!full()) keep(point);
       return;
     case Thinning::Mode::Thin:
     case Thinning::Mode::Every: break;
@@ -94,7 +109,7 @@ void PointThinner::add(const ImportedPoint& point, std::size_t segment) {
     keep(point);
     return;
   }
-  const bool take = thinning_.mode == Thinning::Mode::Thin ? geodesicMetres(kept_.back(), point) >= thinning_.metres
+  const bool take = thinning_.mode == Thinning::Mode::Thin ? geodesicMetres(last_, point) >= thinning_.metres
                                                            : thinning_.n > 0 && (index + 1) % thinning_.n == 0;
   if (take) {
     keep(point);
@@ -106,6 +121,7 @@ void PointThinner::add(const ImportedPoint& point, std::size_t segment) {
 
 std::vector<ImportedPoint> PointThinner::finish() {
   if (hasPending_) keep(pending_);
+  if (overflowed()) kept_.clear();
   return std::move(kept_);
 }
 

@@ -1,6 +1,8 @@
 #include "gps/station_preview.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "draw/drawing_kit.h"
 #include "util/text.h"
@@ -8,6 +10,11 @@
 namespace parvell {
 
 namespace {
+
+// The labels: Arial (the kit's font code 2), 2 % of the image's shorter side high.
+constexpr int kLabelFontCode = 2;
+constexpr const char* kLabelFont = "Arial";
+constexpr double kLabelSize = 2;
 
 // The span, in degrees, that a flat direction is drawn with when the other one is flat too.
 constexpr double kFlatSpan = 0.01;
@@ -76,13 +83,27 @@ void plotStation(GpsPreview& preview, const FixExtent& extent, ColourCode colour
   Canvas& c = *preview.canvas;
   const int w = preview.width, h = preview.height;
   drawBox(c, w, h, p.fx - 0.005, p.fy - 0.0075, p.fx + 0.005, p.fy + 0.0075, colour, 0, colour, 1);
+  if (!preview.labels || w <= 0 || h <= 0) return;
+  const std::string text = str32(label);
+  // Measured in the font placeText draws it in.
+  c.font.name = kLabelFont;
+  c.font.height = scalePercent(std::min(w, h), kLabelSize);
+  c.font.bold = c.font.italic = false;
+  c.font.angle = 0;
+  const TextExtent size = c.textExtent(text);
+  const double width = static_cast<double>(size.width) / w, height = static_cast<double>(size.height) / h;
+  // Just right of and below the marker's top left corner; but a label that would run past the
+  // east edge (the easternmost station's) is drawn to the left of the marker, one that would be
+  // cut at the bottom (the southernmost station's) above it, where it is cut less. The station
+  // itself stays where the map puts it.
+  double labelX = p.fx - 0.005 + 0.01, labelY = p.fy - 0.0075 + 0.01;
+  const double westX = p.fx - 0.005 - width, northY = p.fy - 0.0075 - height;
+  if (labelX + width - 1 > std::max(0.0, -westX)) labelX = westX;
+  if (labelY + height - 1 > std::max(0.0, -northY)) labelY = northY;
   // The kit reads a height fraction of 1 or more as "angle.fraction": such a label would stand
-  // turned near the top of the image, far from its marker, which lies on or beyond the bottom
-  // edge. It is left out.
-  const double labelY = p.fy - 0.0075 + 0.01;
-  if (preview.labels && labelY < 1.0) {
-    placeText(c, w, h, p.fx - 0.005 + 0.01, labelY, str32(label), 0, 10, 2, 2);
-  }
+  // turned near the top of the image, far from its marker, which lies beyond the bottom edge. It
+  // is left out.
+  if (labelY < 1.0) placeText(c, w, h, labelX, labelY, text, 0, 10, kLabelFontCode, kLabelSize);
 }
 
 void plotLeg(GpsPreview& preview, const FixExtent& extent, double x1, double y1, double x2, double y2) {

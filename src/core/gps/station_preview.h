@@ -47,8 +47,11 @@ PreviewPoint previewPoint(const FixExtent& extent, double x, double y);
 
 // A marker 1 % of the image wide and 1.5 % high centred on the station, filled in the colour;
 // with labels on, the label (cut to 32 characters) in 2 % Arial, black on white, just right of
-// and below the marker's top left corner; a label whose top would lie at or below the image's
-// bottom edge (height fraction 1 or more) is not drawn. A marker lying more than one image size outside the
+// and below the marker's top left corner. A label that would run past the image's right edge is
+// drawn to the left of the marker instead (its right end at the marker's left side), and one
+// that would run past the bottom edge above the marker (its foot at the marker's top), unless it
+// would be cut more there. A label whose top would still lie at or below the image's bottom
+// edge (height fraction 1 or more) is not drawn. A marker lying more than one image size outside the
 // image could not show and is not drawn; that also keeps every pixel coordinate well inside the
 // 32-bit range, however far a station lies from the fixes.
 void plotStation(GpsPreview& preview, const FixExtent& extent, ColourCode colour, std::string_view label, double x,

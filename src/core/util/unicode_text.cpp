@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/normal_form.h"
 #include "util/text.h"
 
 namespace parvell {
@@ -215,6 +216,7 @@ std::string utf8OfUnicode(std::u32string_view text) {
 
 std::u32string composedText(std::u32string_view text) {
   std::u32string out;
+  if (platform::normalFormC(text, out)) return out;
   out.reserve(text.size());
   for (const char32_t c : text) {
     if (!out.empty()) {

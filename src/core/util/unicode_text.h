@@ -18,10 +18,12 @@ std::u32string unicodeOfUtf8(std::string_view text);
 // Characters as UTF-8 (a code beyond U+10FFFF, or a surrogate, as U+FFFD).
 std::string utf8OfUnicode(std::u32string_view text);
 
-// The canonical composition of a text: a letter followed by a combining mark that Unicode
-// composes with it ("u" and U+0308) becomes the one precomposed letter ("\u00FC"), as NFC
-// composes it, for the Latin letters (U+00C0..U+024F, U+1E00..U+1EFF) and the two-part letters and
-// vowel signs of the Indian scripts (U+0900..U+0DFF). Marks are composed in the order given.
+// A text in Unicode's canonical composition, NFC (platform::normalFormC): "u" and U+0308 become
+// the one letter "\u00FC", marks are put in their canonical order before they are composed,
+// Hangul jamo become syllables, and what NFC keeps decomposed (the nukta forms of Devanagari, the
+// composition exclusions) stays so. A build without a normaliser composes a letter followed by a
+// combining mark only, for the Latin letters (U+00C0..U+024F, U+1E00..U+1EFF) and the two-part
+// letters and vowel signs of the Indian scripts (U+0900..U+0DFF), in the order given.
 std::u32string composedText(std::u32string_view text);
 
 // True when every character has its byte in code page 1252, or the plain form textOfUnicode

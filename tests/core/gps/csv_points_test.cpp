@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -47,15 +48,51 @@ TEST(ReadCsvPoints, ColumnsFoundByTheirUsualNames) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const CsvPoints csv = readCsvPoints(c.text, "p.csv");
-    ASSERT_EQ(csv.points.size(), c.points.size());
-    for (std::size_t i = 0; i < c.points.size(); ++i) {
-      EXPECT_NEAR(csv.points[i].lon, c.points[i].lon, 1e-12) << i;
-      EXPECT_NEAR(csv.points[i].lat, c.points[i].lat, 1e-12) << i;
-      EXPECT_EQ(csv.points[i].name, c.points[i].name) << i;
+    // Whole, and as a file read a few bytes at a time, a mark, a quote or a CR LF cut between
+    // two pieces.
+    for (const std::size_t piece : {c.text.size() + 1, std::size_t{1}, std::size_t{2}, std::size_t{5}}) {
+      SCOPED_TRACE(piece);
+      CsvPoints csv;
+      std::size_t at = 0;
+      readCsvPieces(
+          [&](char* buffer, std::size_t size) {
+            const std::size_t got = std::min({size, piece, c.text.size() - at});
+            std::copy_n(c.text.data() + at, got, buffer);
+            at += got;
+            return got;
+          },
+          "p.csv",
+          [&](ImportedPoint&& p) {
+            csv.points.push_back(std::move(p));
+            return true;
+          },
+          csv.leftOut);
+      ASSERT_EQ(csv.points.size(), c.points.size());
+      for (std::size_t i = 0; i < c.points.size(); ++i) {
+        EXPECT_NEAR(csv.points[i].lon, c.points[i].lon, 1e-12) << i;
+        EXPECT_NEAR(csv.points[i].lat, c.points[i].lat, 1e-12) << i;
+        EXPECT_EQ(csv.points[i].name, c.points[i].name) << i;
+      }
+      EXPECT_TRUE(csv.leftOut.empty()) << csv.leftOut.front();
     }
-    EXPECT_TRUE(csv.leftOut.empty()) << csv.leftOut.front();
   }
+}
+
+// A reader that wants no more points stops at once: the rows after are never read.
+TEST(ReadCsvPoints, StopsWhenNoMorePointsAreWanted) {
+  const std::string text = "lat,lon\n12,77\n13,78\n14,79\n";
+  std::size_t at = 0, taken = 0;
+  std::vector<std::string> leftOut;
+  readCsvPieces(
+      [&](char* buffer, std::size_t size) {
+        const std::size_t got = std::min({size, std::size_t{1}, text.size() - at});
+        std::copy_n(text.data() + at, got, buffer);
+        at += got;
+        return got;
+      },
+      "p.csv", [&](ImportedPoint&&) { return ++taken < 2; }, leftOut);
+  EXPECT_EQ(taken, 2u);
+  EXPECT_LT(at, text.size() - 5);
 }
 
 TEST(ReadCsvPoints, RowsWithoutAPositionAreLeftOutByLine) {

@@ -87,12 +87,54 @@ TEST(PlotStation, EdgesOfTheExtent) {
   EXPECT_EQ(boxes[0].x2, 5);
   EXPECT_EQ(boxes[1].y1, 794);
   EXPECT_EQ(boxes[1].y2, 806);
-  // The southernmost label's height fraction is 1.0025, which the kit would read as a turn of
-  // one degree near the top of the image: it is not drawn. The other label stays upright.
+  // Below the southernmost marker a label would be cut (and its height fraction of 1.0025 read
+  // by the kit as a turn of one degree): it stands above the marker, upright.
   const auto texts = s.canvas.of(Kind::Text);
-  ASSERT_EQ(texts.size(), 1u);
+  ASSERT_EQ(texts.size(), 2u);
   EXPECT_EQ(texts[0].text, "west");
-  EXPECT_EQ(texts[0].font.angle, 0);
+  EXPECT_EQ(texts[1].text, "south");
+  EXPECT_EQ(texts[1].x1, 505);
+  EXPECT_EQ(texts[1].y1, 794 - 16);
+  for (const auto& t : texts) EXPECT_EQ(t.font.angle, 0);
+}
+
+// Labels at the edges of the map stay whole on the image: one that would run past the east edge
+// goes to the left of its marker, one that would run past the bottom above it; the markers stay
+// where the map puts them. (The test canvas's text is 8 pixels a character, 16 high.)
+TEST(PlotStation, LabelsAtTheEdgesStayOnTheImage) {
+  struct Case {
+    const char* what;
+    double x, y;
+    int boxX1, boxY1;    // the marker, where the map puts it
+    int textX1, textY1;  // the label's top left corner
+  };
+  const std::vector<Case> cases = {
+      {"north-east corner: to the left", 76.01, 12.01, 995, -6, 995 - 40, 2},
+      {"east edge: to the left", 76.01, 12.005, 995, 394, 995 - 40, 402},
+      {"south-east corner: to the left and above", 76.01, 12.0, 995, 794, 995 - 40, 794 - 16},
+      {"south-west corner: above", 76.0, 12.0, -5, 794, 5, 794 - 16},
+      {"north-west corner: as ever", 76.0, 12.01, -5, -6, 5, 2},
+      {"centre: as ever", 76.005, 12.005, 495, 394, 505, 402},
+      // fx 0.97: the 40 pixels of the label do not fit right of the marker, 25 from the edge.
+      {"near the east edge", 76.0097, 12.005, 965, 394, 965 - 40, 402},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Surface s(true);
+    plotStation(s.preview, kExtent, kFixColour, "SET-2", c.x, c.y);
+    const auto boxes = s.canvas.of(Kind::Rectangle);
+    const auto texts = s.canvas.of(Kind::Text);
+    ASSERT_EQ(boxes.size(), 1u);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(boxes[0].x1, c.boxX1);
+    EXPECT_EQ(boxes[0].y1, c.boxY1);
+    EXPECT_EQ(texts[0].x1, c.textX1);
+    EXPECT_EQ(texts[0].y1, c.textY1);
+    EXPECT_GE(texts[0].x1, 0);
+    EXPECT_LE(texts[0].x1 + 40, 1000);
+    EXPECT_GE(texts[0].y1, 0);
+    EXPECT_LE(texts[0].y1 + 16, 800);
+  }
 }
 
 TEST(PlotStation, NoLabelAtOrBelowTheBottomEdge) {
@@ -100,12 +142,13 @@ TEST(PlotStation, NoLabelAtOrBelowTheBottomEdge) {
     double y;
     bool labelled;
   };
-  // The label's top lies 0.0025 of the height below the marker's centre.
+  // Below the marker the label's top lies 0.0025 of the height below the marker's centre; where
+  // it would be cut it stands above, its foot 0.0075 above the centre.
   const std::vector<Case> cases = {
-      {12.0, false},                // the southernmost fix: 1.0025
+      {12.0, true},                 // the southernmost fix: above its marker
       {12.0 + 0.003 * 0.01, true},  // just above the edge
-      {11.995, false},              // a station south of every fix: 1.5025, turned by 1 degree
-      {11.991, false},              // 1.9025
+      {11.995, false},              // a station south of every fix: 1.4725 even above, turned by 1 degree
+      {11.991, false},              // 1.8725
       {12.005, true},
   };
   for (const Case& c : cases) {
