@@ -53,6 +53,28 @@ ContextPtr projContext() {
 
 std::string pjText(const char* text) { return text ? text : ""; }
 
+// The transformation an operation is, named as the EPSG registry names it: of a chain (the axis
+// swaps PROJ puts around it for longitude-first order), the step that is not a mere conversion.
+DatumShift describe(PJ_CONTEXT* ctx, const PJ* op) {
+  const PJ* named = op;
+  PjPtr step;
+  if (proj_get_type(op) == PJ_TYPE_CONCATENATED_OPERATION) {
+    for (int i = 0; i < proj_concatoperation_get_step_count(ctx, op); ++i) {
+      PjPtr s(proj_concatoperation_get_step(ctx, op, i));
+      if (s && proj_get_type(s.get()) != PJ_TYPE_CONVERSION) {
+        step = std::move(s);
+        named = step.get();
+        break;
+      }
+    }
+  }
+  DatumShift d{pjText(proj_get_name(named)), "", proj_coordoperation_get_accuracy(ctx, op)};
+  const std::string auth = pjText(proj_get_id_auth_name(named, 0));
+  const std::string code = pjText(proj_get_id_code(named, 0));
+  if (!auth.empty() && !code.empty()) d.code = auth + ":" + code;
+  return d;
+}
+
 DatumShift shiftKalianpur(std::vector<double>& lonLat, bool toWgs84) {
   if (lonLat.size() % 2 != 0) throw std::runtime_error("a longitude without its latitude");
   ContextPtr ctx = projContext();
@@ -84,13 +106,7 @@ DatumShift shiftKalianpur(std::vector<double>& lonLat, bool toWgs84) {
           "WGS 84 at " +
           std::to_string(lonLat[i]) + " " + std::to_string(lonLat[i + 1]));
     }
-    if (used.name.empty()) {
-      used.name = pjText(proj_get_name(named));
-      const std::string auth = pjText(proj_get_id_auth_name(named, 0));
-      const std::string code = pjText(proj_get_id_code(named, 0));
-      if (!auth.empty() && !code.empty()) used.code = auth + ":" + code;
-      used.accuracy = proj_coordoperation_get_accuracy(ctx.get(), named);
-    }
+    if (used.name.empty()) used = describe(ctx.get(), named);
     out[i] = c.lp.lam;
     out[i + 1] = c.lp.phi;
   }
