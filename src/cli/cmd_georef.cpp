@@ -125,9 +125,9 @@ int runGeoref(CommandContext& ctx) {
   }
   ctx.out << "Residual of the fit: " << formatReal(0, 2, plan.fit.rmsPixels) << " pixels, "
           << formatReal(0, 2, plan.fit.rmsMetres) << " m\n";
-  WrittenFiles written;
-  withTerminalGauge(ctx, "georef", [&](Host&, Gauge& gauge) { written = writeGeoref(scanName, plan, output, gauge); });
-  for (const auto& f : written) ctx.out << "Wrote " << f.string() << '\n';
+  withTerminalGauge(ctx, "georef", [&](Host&, Gauge& gauge) { writeGeoref(scanName, plan, output, gauge); });
+  // The files as the user names them (a Windows-style name stays one).
+  ctx.out << "Wrote " << output << " and " << georefPointsFile(scanName, output) << '\n';
   return 0;
 }
 

@@ -19,6 +19,7 @@
 #include "cli_run.h"
 #include "gis_export.h"
 #include "imagery/liss_two.h"
+#include "made_scan.h"
 #include "platform/commit.h"
 #include "platform/native_file.h"
 #include "temp_drives.h"
@@ -120,6 +121,13 @@ std::vector<Tool> tools() {
                  d.put("c/temp/scene.tif", "earlier scene.tif");
                },
                {"lis3", "--to", "c:\\temp\\scene.tif"},
+               true});
+  t.push_back({"georef",
+               [](const TempDrives& d) {
+                 d.put("c/temp/scan.tif", testing::tiffBytes(testing::makeScan({})));
+                 putEarlier(d, {"c/temp/scan_georef.tif", "c/temp/scan.tif.points"});
+               },
+               {"georef", "c:\\temp\\scan.tif", "C43E1", "--corners", "150,130 1050,130 1050,830 150,830"},
                true});
   t.push_back({"tabwld",
                [](const TempDrives& d) {

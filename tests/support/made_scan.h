@@ -224,4 +224,50 @@ inline void writePgm(const MadeScan& scan, const std::filesystem::path& path) {
   out.write(reinterpret_cast<const char*>(scan.grey.data()), static_cast<std::streamsize>(scan.grey.size()));
 }
 
+// The scan as a baseline TIFF (one strip of 8-bit grey, uncompressed), written by the test itself
+// so that a test without GDAL's tools at hand, or one under Wine, can give the program a scan.
+inline std::string tiffBytes(const MadeScan& scan) {
+  const std::uint32_t w = static_cast<std::uint32_t>(scan.design.pixels);
+  const std::uint32_t h = static_cast<std::uint32_t>(scan.design.lines);
+  std::string out;
+  auto u16 = [&](std::uint32_t v) {
+    out.push_back(static_cast<char>(v & 0xff));
+    out.push_back(static_cast<char>((v >> 8) & 0xff));
+  };
+  auto u32 = [&](std::uint32_t v) {
+    u16(v & 0xffff);
+    u16(v >> 16);
+  };
+  const std::uint32_t entries = 10;
+  const std::uint32_t ifd = 8, data = ifd + 2 + entries * 12 + 4;
+  out += "II";
+  u16(42);
+  u32(ifd);
+  u16(entries);
+  auto tag = [&](std::uint32_t id, std::uint32_t type, std::uint32_t value) {
+    u16(id);
+    u16(type);
+    u32(1);
+    if (type == 3) {
+      u16(value);
+      u16(0);
+    } else {
+      u32(value);
+    }
+  };
+  tag(256, 4, w);      // ImageWidth
+  tag(257, 4, h);      // ImageLength
+  tag(258, 3, 8);      // BitsPerSample
+  tag(259, 3, 1);      // Compression: none
+  tag(262, 3, 1);      // Photometric: black is zero
+  tag(273, 4, data);   // StripOffsets
+  tag(277, 3, 1);      // SamplesPerPixel
+  tag(278, 4, h);      // RowsPerStrip
+  tag(279, 4, w * h);  // StripByteCounts
+  tag(284, 3, 1);      // PlanarConfiguration: contiguous
+  u32(0);
+  out.append(reinterpret_cast<const char*>(scan.grey.data()), scan.grey.size());
+  return out;
+}
+
 }  // namespace parvell::testing
