@@ -18,6 +18,7 @@
 #include <ogr_geometry.h>
 #include <ogr_spatialref.h>
 #include <proj.h>
+#include <vrtdataset.h>
 
 #include "gdal_setup.h"
 #include "gdal_writers.h"
@@ -247,50 +248,6 @@ void closeScan(void* scan) { delete static_cast<Scan*>(scan); }
 
 // ---- the warp ----
 
-// Output pixels to scan pixels: the output's geotransform, the output coordinate system back to
-// WGS 84 (none for EPSG:4326), then the inverse of the fit through the corners.
-struct ScanTransform {
-  void* gcp = nullptr;
-  void* reprojection = nullptr;  // WGS 84 -> output
-  double toGeo[6];
-  ~ScanTransform() {
-    if (gcp) GDALDestroyGCPTransformer(gcp);
-    if (reprojection) GDALDestroyReprojectionTransformer(reprojection);
-  }
-};
-
-int transformScan(void* arg, int dstToSrc, int count, double* x, double* y, double* z, int* ok) {
-  auto* t = static_cast<ScanTransform*>(arg);
-  if (dstToSrc) {
-    for (int i = 0; i < count; ++i) {
-      const double px = x[i], py = y[i];
-      x[i] = t->toGeo[0] + px * t->toGeo[1] + py * t->toGeo[2];
-      y[i] = t->toGeo[3] + px * t->toGeo[4] + py * t->toGeo[5];
-      ok[i] = TRUE;
-    }
-    if (t->reprojection) GDALReprojectionTransform(t->reprojection, TRUE, count, x, y, z, ok);
-    std::vector<int> fine(static_cast<std::size_t>(count), TRUE);
-    GDALGCPTransform(t->gcp, TRUE, count, x, y, z, fine.data());
-    for (int i = 0; i < count; ++i) ok[i] = ok[i] && fine[static_cast<std::size_t>(i)];
-    return TRUE;
-  }
-  GDALGCPTransform(t->gcp, FALSE, count, x, y, z, ok);
-  std::vector<int> fine(static_cast<std::size_t>(count), TRUE);
-  if (t->reprojection) GDALReprojectionTransform(t->reprojection, FALSE, count, x, y, z, fine.data());
-  double inv[6];
-  if (!GDALInvGeoTransform(t->toGeo, inv)) {
-    std::fill(ok, ok + count, FALSE);
-    return FALSE;
-  }
-  for (int i = 0; i < count; ++i) {
-    const double gx = x[i], gy = y[i];
-    x[i] = inv[0] + gx * inv[1] + gy * inv[2];
-    y[i] = inv[3] + gx * inv[4] + gy * inv[5];
-    ok[i] = ok[i] && fine[static_cast<std::size_t>(i)];
-  }
-  return TRUE;
-}
-
 struct Progress {
   const ScanWarp* warp;
   double from, span;
@@ -311,13 +268,44 @@ int CPL_STDCALL reportProgress(double done, const char*, void* arg) {
 // a projected system too.
 constexpr int kEdgeSteps = 32;
 
+// The warp's threads: the kernel's arithmetic on a few cores (the reading and writing stay on
+// one thread), as many as the machine has up to four.
+int warpThreads() { return static_cast<int>(std::clamp(CPLGetNumCPUs(), 1, 4)); }
+
+// A GDAL transformer that owns what it is made of, destroyed with it.
+struct TransformerCloser {
+  void operator()(void* t) const {
+    if (t) GDALDestroyTransformer(t);
+  }
+};
+using TransformerPtr = std::unique_ptr<void, TransformerCloser>;
+
 bool warpScan(const ScanWarp& warp) {
   ErrorTrap trap;
   DatasetPtr src = openScanDataset(warp.scanPath, trap);
   const ScanBands bands = pictureBands(*src);
   const int bandCount = static_cast<int>(bands.bands.size());
   const GDALDataType type = src->GetRasterBand(1)->GetRasterDataType();
+  const int srcPixels = src->GetRasterXSize(), srcLines = src->GetRasterYSize();
 
+  OGRSpatialReference wgs84, out;
+  wgs84.importFromEPSG(4326);
+  wgs84.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+  if (out.importFromEPSG(warp.epsg) != OGRERR_NONE) trap.fail("no coordinate system EPSG:" + std::to_string(warp.epsg));
+  out.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+
+  // The scan with its four control points: a virtual dataset in memory over the bands already
+  // open (never a file, nor a name GDAL would open again), so that GDAL's own transformer, the one
+  // gdalwarp uses, fits the first-order polynomial through them and can be shared by the threads.
+  std::unique_ptr<VRTDataset> vrt(static_cast<VRTDataset*>(GDALDataset::FromHandle(VRTCreate(srcPixels, srcLines))));
+  if (!vrt) trap.fail("cannot read the image");
+  for (int b = 0; b < bandCount; ++b) {
+    vrt->AddBand(type, nullptr);
+    auto* band = static_cast<VRTSourcedRasterBand*>(vrt->GetRasterBand(b + 1));
+    GDALRasterBand* from = src->GetRasterBand(bands.bands[static_cast<std::size_t>(b)]);
+    if (band->AddSimpleSource(from) != CE_None) trap.fail("cannot read the image");
+    if (bands.palette) band->SetColorTable(from->GetColorTable());
+  }
   GDAL_GCP gcps[4];
   GDALInitGCPs(4, gcps);
   for (int i = 0; i < 4; ++i) {
@@ -326,20 +314,19 @@ bool warpScan(const ScanWarp& warp) {
     gcps[i].dfGCPX = warp.gcps[4 * i + 2];
     gcps[i].dfGCPY = warp.gcps[4 * i + 3];
   }
-  ScanTransform t;
-  t.gcp = GDALCreateGCPTransformer(4, gcps, 1, FALSE);
+  const CPLErr set = vrt->SetGCPs(4, gcps, &wgs84);
   GDALDeinitGCPs(4, gcps);
-  if (!t.gcp) trap.fail("the four corners do not make a fit (do three of them lie on a line?)");
-  OGRSpatialReference wgs84, out;
-  wgs84.importFromEPSG(4326);
-  wgs84.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-  if (out.importFromEPSG(warp.epsg) != OGRERR_NONE) trap.fail("no coordinate system EPSG:" + std::to_string(warp.epsg));
-  out.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-  if (warp.epsg != 4326) {
-    t.reprojection = GDALCreateReprojectionTransformerEx(OGRSpatialReference::ToHandle(&wgs84),
-                                                         OGRSpatialReference::ToHandle(&out), nullptr);
-    if (!t.reprojection) trap.fail("cannot project to EPSG:" + std::to_string(warp.epsg));
-  }
+  if (set != CE_None) trap.fail("cannot set the control points");
+
+  CPLStringList transformOptions;
+  transformOptions.SetNameValue("MAX_GCP_ORDER", "1");
+  char* wkt = nullptr;
+  out.exportToWkt(&wkt);
+  transformOptions.SetNameValue("DST_SRS", wkt);
+  CPLFree(wkt);
+  TransformerPtr exact(
+      GDALCreateGenImgProjTransformer2(GDALDataset::ToHandle(vrt.get()), nullptr, transformOptions.List()));
+  if (!exact) trap.fail("the four corners do not make a fit (do three of them lie on a line?)");
 
   // The output: the box of the neatline in the output's system, at about the scan's own
   // resolution (the neatline's length in pixels along each axis).
@@ -355,9 +342,11 @@ bool warpScan(const ScanWarp& warp) {
     }
   }
   std::vector<int> fine(ex.size(), TRUE);
-  if (t.reprojection) {
-    GDALReprojectionTransform(t.reprojection, FALSE, static_cast<int>(ex.size()), ex.data(), ey.data(), ez.data(),
-                              fine.data());
+  if (warp.epsg != 4326) {
+    std::unique_ptr<OGRCoordinateTransformation> project(OGRCreateCoordinateTransformation(&wgs84, &out));
+    if (!project || !project->Transform(static_cast<int>(ex.size()), ex.data(), ey.data(), ez.data(), fine.data())) {
+      trap.fail("the sheet cannot be projected to EPSG:" + std::to_string(warp.epsg));
+    }
   }
   if (std::find(fine.begin(), fine.end(), FALSE) != fine.end()) trap.fail("the sheet cannot be projected");
   const auto [minX, maxX] = std::minmax_element(ex.begin(), ex.end());
@@ -371,8 +360,8 @@ bool warpScan(const ScanWarp& warp) {
   if (!(size > 0)) trap.fail("the corners give a sheet without size");
   const double pixels = std::ceil((*maxX - *minX) / size), lines = std::ceil((*maxY - *minY) / size);
   if (pixels > kMaxScanSide || lines > kMaxScanSide) trap.fail("the output would be larger than any scan");
-  const double geo[6] = {*minX, size, 0, *maxY, 0, -size};
-  std::copy(geo, geo + 6, t.toGeo);
+  double geo[6] = {*minX, size, 0, *maxY, 0, -size};
+  GDALSetGenImgProjTransformerDstGeoTransform(exact.get(), geo);
 
   GDALDriver* gtiff = GetGDALDriverManager()->GetDriverByName("GTiff");
   if (!gtiff) trap.fail("GDAL has no GeoTIFF driver");
@@ -384,7 +373,7 @@ bool warpScan(const ScanWarp& warp) {
   DatasetPtr dst(gtiff->Create(warp.outPath.c_str(), static_cast<int>(pixels), static_cast<int>(lines), bandCount + 1,
                                type, options.List()));
   if (!dst) trap.fail("cannot create the file");
-  dst->SetGeoTransform(const_cast<double*>(geo));
+  dst->SetGeoTransform(geo);
   dst->SetSpatialRef(&out);
   dst->GetRasterBand(bandCount + 1)->SetColorInterpretation(GCI_AlphaBand);
   if (bands.palette) dst->GetRasterBand(1)->SetColorTable(src->GetRasterBand(1)->GetColorTable());
@@ -398,13 +387,13 @@ bool warpScan(const ScanWarp& warp) {
   cutline->addRing(&ring);
 
   GDALWarpOptions* wo = GDALCreateWarpOptions();
-  wo->hSrcDS = GDALDataset::ToHandle(src.get());
+  wo->hSrcDS = GDALDataset::ToHandle(vrt.get());
   wo->hDstDS = GDALDataset::ToHandle(dst.get());
   wo->nBandCount = bandCount;
   wo->panSrcBands = static_cast<int*>(CPLMalloc(sizeof(int) * bandCount));
   wo->panDstBands = static_cast<int*>(CPLMalloc(sizeof(int) * bandCount));
   for (int b = 0; b < bandCount; ++b) {
-    wo->panSrcBands[b] = bands.bands[static_cast<std::size_t>(b)];
+    wo->panSrcBands[b] = b + 1;
     wo->panDstBands[b] = b + 1;
   }
   wo->nDstAlphaBand = bandCount + 1;
@@ -414,8 +403,12 @@ bool warpScan(const ScanWarp& warp) {
   wo->hCutline = cutline;
   wo->papszWarpOptions = CSLSetNameValue(wo->papszWarpOptions, "INIT_DEST", "0");
   wo->papszWarpOptions = CSLSetNameValue(wo->papszWarpOptions, "SKIP_NOSOURCE", "NO");
+  wo->papszWarpOptions = CSLSetNameValue(wo->papszWarpOptions, "NUM_THREADS", std::to_string(warpThreads()).c_str());
   // The exact transform at every eighth of a pixel's error, as gdalwarp does by default.
-  wo->pTransformerArg = GDALCreateApproxTransformer(transformScan, &t, 0.125);
+  void* approx = GDALCreateApproxTransformer(GDALGenImgProjTransform, exact.release(), 0.125);
+  GDALApproxTransformerOwnsSubtransformer(approx, TRUE);
+  TransformerPtr transformer(approx);
+  wo->pTransformerArg = transformer.get();
   wo->pfnTransformer = GDALApproxTransform;
   Progress progress{&warp, 0.0, 0.85};
   wo->pfnProgress = reportProgress;
@@ -428,20 +421,22 @@ bool warpScan(const ScanWarp& warp) {
     if (result == CE_None)
       result = operation.ChunkAndWarpImage(0, 0, static_cast<int>(pixels), static_cast<int>(lines));
   }
-  GDALDestroyApproxTransformer(wo->pTransformerArg);
   wo->pTransformerArg = nullptr;
   GDALDestroyWarpOptions(wo);  // the cutline with it
   if (progress.stopped) return false;
   if (result != CE_None) trap.fail("cannot warp the scan");
 
   // Overviews halving down to a few hundred pixels, inside the file, so that QGIS draws the whole
-  // sheet at once.
+  // sheet at once; computed on the warp's threads.
   std::vector<int> levels;
   for (int f = 2; pixels / f >= 256 || lines / f >= 256; f *= 2) levels.push_back(f);
   if (!levels.empty()) {
     Progress overviews{&warp, 0.85, 0.15};
-    if (dst->BuildOverviews(bands.palette ? "NEAREST" : "AVERAGE", static_cast<int>(levels.size()), levels.data(), 0,
-                            nullptr, reportProgress, &overviews) != CE_None) {
+    CPLSetThreadLocalConfigOption("GDAL_NUM_THREADS", std::to_string(warpThreads()).c_str());
+    const CPLErr built = dst->BuildOverviews(bands.palette ? "NEAREST" : "AVERAGE", static_cast<int>(levels.size()),
+                                             levels.data(), 0, nullptr, reportProgress, &overviews);
+    CPLSetThreadLocalConfigOption("GDAL_NUM_THREADS", nullptr);
+    if (built != CE_None) {
       if (overviews.stopped) return false;
       trap.fail("cannot write the overviews");
     }
