@@ -173,6 +173,7 @@ GeorefDialog::GeorefDialog(AppContext& ctx, QWidget* parent) : QDialog(parent), 
   connect(close_, &QPushButton::clicked, this, &QDialog::close);
   connect(code_, &QLineEdit::textChanged, this, [this] { cornersChanged(); });
   connect(series_, &QComboBox::currentIndexChanged, this, [this] { cornersChanged(); });
+  connect(crs_, &QComboBox::currentIndexChanged, this, [this] { cornersChanged(); });
   cornersChanged();
 }
 
@@ -262,9 +263,20 @@ std::optional<GeorefPlan> GeorefDialog::currentPlan() {
     placed[i] = *c[i];
   }
   const int series = series_->currentData().toInt();
-  return planGeoref(fileNameFromQt(code_->text()),
-                    series < 0 ? std::nullopt : std::optional<SheetSeries>(static_cast<SheetSeries>(series)), placed,
-                    static_cast<GeorefCrs>(crs_->currentData().toInt()));
+  // The sheet's corners are shifted once for a code, series and output: a marker being dragged
+  // only refits the four corners.
+  const QString key = code_->text().trimmed() + '|' + QString::number(series) + '|' + crs_->currentText();
+  if (!plan_ || key != planKey_) {
+    plan_.reset();
+    plan_ = planGeoref(fileNameFromQt(code_->text()),
+                       series < 0 ? std::nullopt : std::optional<SheetSeries>(static_cast<SheetSeries>(series)), placed,
+                       static_cast<GeorefCrs>(crs_->currentData().toInt()));
+    planKey_ = key;
+  }
+  GeorefPlan plan = *plan_;
+  plan.pixels = placed;
+  plan.fit = fitCorners(placed, plan.wgs84Corners);
+  return plan;
 }
 
 void GeorefDialog::cornersChanged() {

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QGraphicsView>
+#include <QString>
 #include <array>
 #include <atomic>
 #include <functional>
@@ -79,8 +80,10 @@ class GeorefDialog : public QDialog {
   QPushButton* save_;
   QPushButton* cancel_;
   QPushButton* close_;
-  std::string scanName_;  // the scan shown
-  double scale_ = 1;      // scan pixels per picture pixel
+  std::string scanName_;            // the scan shown
+  double scale_ = 1;                // scan pixels per picture pixel
+  std::optional<GeorefPlan> plan_;  // the last plan made, for planKey_
+  QString planKey_;
   std::atomic<bool> cancelled_{false};
   bool moving_ = false;
 };
