@@ -97,6 +97,14 @@ WrittenFiles writeGeoref(std::string_view scan, const GeorefPlan& plan, std::str
   const std::string scanPath = localGisInput(scan);
   { const files::ByteReader probe(scan); }
   checkGisTarget(GisOutput::Scene, output);
+  // The scan itself as the output would put the warped copy in place of the only original, and
+  // leave its .points file naming pixels of a picture that is gone.
+  {
+    std::error_code same;
+    if (std::filesystem::equivalent(files::resolve(output), std::filesystem::path(scanPath), same)) {
+      failGisWrite(output, "it is the scan itself; give another name with --to");
+    }
+  }
   const std::string pointsName = georefPointsFile(scan, output);
   const gdalw::Writers& gdal = gdalWriters(output);
   const std::string shown(output);
