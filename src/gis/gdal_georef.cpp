@@ -269,8 +269,15 @@ int CPL_STDCALL reportProgress(double done, const char*, void* arg) {
 constexpr int kEdgeSteps = 32;
 
 // The warp's threads: the kernel's arithmetic on a few cores (the reading and writing stay on
-// one thread), as many as the machine has up to four.
-int warpThreads() { return static_cast<int>(std::clamp(CPLGetNumCPUs(), 1, 4)); }
+// one thread), as many as the machine has up to four, or as GDAL's own GDAL_NUM_THREADS says
+// (1: none besides this one).
+int warpThreads() {
+  int threads = std::min(CPLGetNumCPUs(), 4);
+  if (const char* asked = CPLGetConfigOption("GDAL_NUM_THREADS", nullptr)) {
+    if (!EQUAL(asked, "ALL_CPUS")) threads = std::min(threads, std::atoi(asked));
+  }
+  return std::max(threads, 1);
+}
 
 // A GDAL transformer that owns what it is made of, destroyed with it.
 struct TransformerCloser {
@@ -427,15 +434,15 @@ bool warpScan(const ScanWarp& warp) {
   if (result != CE_None) trap.fail("cannot warp the scan");
 
   // Overviews halving down to a few hundred pixels, inside the file, so that QGIS draws the whole
-  // sheet at once; computed on the warp's threads.
+  // sheet at once. On this thread: GDAL computes them on threads only through its global pool,
+  // which outlives the run, and a process forked after it (the tests' dying runs) would wait for
+  // threads it does not have.
   std::vector<int> levels;
   for (int f = 2; pixels / f >= 256 || lines / f >= 256; f *= 2) levels.push_back(f);
   if (!levels.empty()) {
     Progress overviews{&warp, 0.85, 0.15};
-    CPLSetThreadLocalConfigOption("GDAL_NUM_THREADS", std::to_string(warpThreads()).c_str());
     const CPLErr built = dst->BuildOverviews(bands.palette ? "NEAREST" : "AVERAGE", static_cast<int>(levels.size()),
                                              levels.data(), 0, nullptr, reportProgress, &overviews);
-    CPLSetThreadLocalConfigOption("GDAL_NUM_THREADS", nullptr);
     if (built != CE_None) {
       if (overviews.stopped) return false;
       trap.fail("cannot write the overviews");

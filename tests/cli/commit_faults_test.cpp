@@ -39,6 +39,16 @@ using testing::TempDrives;
 
 using Snapshot = std::map<std::string, std::string>;
 
+// The dying runs are forked from this process after whole runs in it. GDAL keeps the threads of a
+// warp in a pool that outlives the run, which a forked child has the state of but not the threads:
+// georef waits there for ever. Here GDAL warps on the one thread.
+[[maybe_unused]] const bool kOneWarpThread = [] {
+#ifndef _WIN32
+  setenv("GDAL_NUM_THREADS", "1", 1);
+#endif
+  return true;
+}();
+
 // Every file under the drives folder but the logs a tool appends to as it goes.
 Snapshot snapshot(const TempDrives& d) {
   Snapshot out;

@@ -112,7 +112,9 @@ TEST(CliSheetSeries, TheOptionIsReadAndTheDefaultIsAsBefore) {
   // A code that names no sheet still fails alone, the others answered.
   const CliRun mixed = runCli({"sheet", "58Q", "58A/1", "--series", "old"});
   EXPECT_EQ(mixed.status, 1);
-  if (gisExportsBuiltIn()) EXPECT_EQ(mixed.out, "75.999006604 12.001469428 76.248976075 11.751489513\n");
+  if (gisExportsBuiltIn()) {
+    EXPECT_EQ(mixed.out, "75.999006604 12.001469428 76.248976075 11.751489513\n");
+  }
   EXPECT_TRUE(has(mixed.err, "\"58Q\": Range check error")) << mixed.err;
 }
 
