@@ -159,13 +159,17 @@ TEST(OldSeriesDatumEdge, OnlyABallparkTransformationIsRefused) {
 
 // ---- georef ----
 
-enum class Format { Tiff, Png, Jpeg };
+enum class Format { Tiff, Png, Jpeg, RgbJpeg };
 
 fs::path makeScanFile(const TempDrives& drives, const testing::MadeScan& scan, Format f, const std::string& stem) {
   const fs::path pgm = drives.root() / (stem + ".pgm");
   testing::writePgm(scan, pgm);
   const char* const ext = f == Format::Tiff ? ".tif" : f == Format::Png ? ".png" : ".jpg";
-  const char* const of = f == Format::Tiff ? "GTiff" : f == Format::Png ? "PNG" : "JPEG -co QUALITY=80";
+  // A colour scan, as most scanners write one: the grey levels in red, green and blue.
+  const char* const of = f == Format::Tiff   ? "GTiff"
+                         : f == Format::Png  ? "PNG"
+                         : f == Format::Jpeg ? "JPEG -co QUALITY=80"
+                                             : "JPEG -co QUALITY=80 -b 1 -b 1 -b 1";
   const fs::path out = drives.temp() / (stem + ext);
   testing::runShellChecked("gdal_translate -q -of " + std::string(of) + " " + quoted(pgm) + " " + quoted(out));
   fs::remove(pgm);
@@ -250,6 +254,10 @@ TEST_P(Georef, EachNeatlineCornerLandsOnItsSheetCornerAndOutsideIsTransparent) {
   EXPECT_NE(info.find(utm ? "UTM zone 43N" : "ID[\"EPSG\",4326]"), std::string::npos) << info;
   EXPECT_NE(info.find("ColorInterp=Alpha"), std::string::npos) << info;
   EXPECT_NE(info.find("Overviews:"), std::string::npos) << info;
+  // Grey and alpha, or red, green, blue and alpha for a colour scan.
+  const std::size_t bands = c.format == Format::RgbJpeg ? 4 : 2;
+  EXPECT_EQ(info.find("Band " + std::to_string(bands + 1) + " "), std::string::npos) << info;
+  if (c.format == Format::RgbJpeg) EXPECT_NE(info.find("ColorInterp=Blue"), std::string::npos) << info;
 
   const std::vector<double> box = numbersOf(testing::runCli({"sheet", c.code}).out);
   ASSERT_EQ(box.size(), 4u);
@@ -274,20 +282,21 @@ TEST_P(Georef, EachNeatlineCornerLandsOnItsSheetCornerAndOutsideIsTransparent) {
     for (int dy = -1; dy <= 1; ++dy) {
       for (int dx = -1; dx <= 1; ++dx) {
         const std::vector<int> on = valuesAt(tif, at.pixel + dx, at.line + dy);
-        if (on.size() == 2 && on[1] == 255) darkest = std::min(darkest, on[0]);
+        if (on.size() == bands && on.back() == 255) darkest = std::min(darkest, on[0]);
       }
     }
     EXPECT_LT(darkest, 150);
     // ...and paper a few pixels in: the corner is within about a pixel of where it should be.
     const std::vector<int> in = valuesAt(tif, at.pixel + 4 * inward[i][0], at.line + 4 * inward[i][1]);
+    ASSERT_EQ(in.size(), bands);
     EXPECT_GT(in[0], 180);
-    EXPECT_EQ(in[1], 255);
+    EXPECT_EQ(in.back(), 255);
     // Outside the neatline nothing is drawn (the UTM output's box reaches past the sheet's
     // corners; a longitude/latitude one ends at them).
     const int ox = at.pixel - 3 * inward[i][0], oy = at.line - 3 * inward[i][1];
     if (ox >= 0 && oy >= 0) {
       const std::vector<int> out = valuesAt(tif, ox, oy);
-      if (out.size() == 2) EXPECT_EQ(out[1], 0);
+      if (out.size() == bands) EXPECT_EQ(out.back(), 0);
     }
   }
 }
@@ -303,7 +312,14 @@ INSTANTIATE_TEST_SUITE_P(
         GeorefCase{
             "osm_scaled_up_jpeg_utm", scanDesign(-2.5, 1.4, 6), Format::Jpeg, "C43E1", {"--crs", "utm"}, false, false},
         GeorefCase{"old_sheet_given_corners", scanDesign(2.5, 1, 0), Format::Tiff, "58A/1", {}, true, true},
-        GeorefCase{"degree_code_as_osm", scanDesign(1, 1, 0), Format::Png, "58A/1", {"--series", "osm"}, false, false}),
+        GeorefCase{"degree_code_as_osm", scanDesign(1, 1, 0), Format::Png, "58A/1", {"--series", "osm"}, false, false},
+        GeorefCase{"old_sheet_colour_jpeg_rotated_minus_1_5",
+                   scanDesign(-1.5, 1.1, 6),
+                   Format::RgbJpeg,
+                   "58A/1",
+                   {},
+                   true,
+                   false}),
     [](const ::testing::TestParamInfo<GeorefCase>& i) { return std::string(i.param.name); });
 
 TEST(GeorefRefuses, APhotoWithoutAFrameGivesTheMessageAndWritesNothing) {
