@@ -22,4 +22,5 @@ PARVELL_FUZZ_TARGETS=(
   "calculator 400 20000"
   "viewer 1200 5000"
   "journal 600 10000"
+  "neatline 4000 2000"
 )

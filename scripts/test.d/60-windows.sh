@@ -93,6 +93,11 @@ gps mif --to 'c:\temp\r.shp' | c/temp/gps1.csv=SET-1, 12~30~15, 76~45~10, Well,4
 gps mif --to 'c:\temp\r.geojson' | c/temp/gps1.csv=SET-1, 12~30~15, 76~45~10, Well,45,100\r\nSET-2, 12~30~20, 76~45~12, Tank,90,250\r\n
 gps import 'c:\temp\day.gpx' | c/temp/gps1.csv= | c/temp/day.gpx=<?xml version="1.0"?>\n<gpx version="1.1" creator="t" xmlns="http://www.topografix.com/GPX/1/1"><wpt lat="12.5" lon="76.75"><name>Well</name></wpt><wpt lat="-33.8688" lon="151.2093"><name>Gate</name></wpt></gpx>\n
 lis3 --to 'c:\temp\scene.tif' | c/temp/Leader.L-3=@liss3-leader | c/temp/Imagery.L-3=@liss3-imagery
+sheet 58A/1 58P/16 83J/6 --series old
+sheet-at 12.0010 75.9995 --series old
+georef 'c:\temp\scan.tif' 58A/1 | c/temp/scan.tif=@scan-tiff
+georef 'c:\temp\scan.tif' C43E1 --crs utm --to 'c:\temp\utm.tif' | c/temp/scan.tif=@scan-tiff
+georef 'c:\temp\photo.tif' 58A/1 | c/temp/photo.tif=@photo-tiff
 TABLE
 )
 
@@ -247,6 +252,28 @@ generated() {  # name file
     liss3-imagery)
       { head -c 540 /dev/zero | tr '\0' ' '; seq 1 84 | awk '{printf "%c", 32 + ($1 * 37) % 90}'; } >"$2"
       place "$2" 186 "     7"
+      ;;
+    scan-tiff | photo-tiff)
+      # A scanned sheet, 400 x 320 grey: paper with a neatline 3 pixels wide at 40..359 x 30..289,
+      # ticks out of it and a row of marks above it; or, for the photo, smooth shading without a
+      # frame. Written as PGM, made a TIFF by the Linux GDAL.
+      LC_ALL=C awk -v frame="$([ "$1" = scan-tiff ] && echo 1 || echo 0)" 'BEGIN {
+        w = 400; h = 320; printf "P5\n%d %d\n255\n", w, h
+        for (y = 0; y < h; y++) for (x = 0; x < w; x++) {
+          g = 230
+          if (frame) {
+            if ((y >= 29 && y <= 31 || y >= 288 && y <= 290) && x >= 39 && x <= 360) g = 25
+            if ((x >= 39 && x <= 41 || x >= 358 && x <= 360) && y >= 29 && y <= 290) g = 25
+            if ((x % 64 == 0) && (y >= 22 && y < 29 || y > 290 && y <= 297)) g = 40
+            if (y >= 10 && y < 16 && x >= 100 && x < 300 && x % 9 < 5) g = 30
+          } else {
+            g = int(140 + 60 * sin(x * 0.021) * cos(y * 0.027))
+          }
+          printf "%c", g
+        }
+      }' >"$2.pgm"
+      gdal_translate -q -of GTiff "$2.pgm" "$2"
+      rm -f "$2.pgm"
       ;;
     *) echo "windows: smoke: no generated input named $1" >&2; return 1 ;;
   esac

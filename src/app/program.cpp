@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app_context.h"
+#include "georef_dialog.h"
 #include "gps_page.h"
 #include "picture_box.h"
 #include "platform/files.h"
@@ -199,6 +200,7 @@ void Program::Impl::buildMainWindow() {
   addEntry(mapinfo, kSOItoMIF1, QStringLiteral("&SOI to MIF"), false);
   addEntry(mapinfo, kSOItoAny1, QStringLiteral("SOI to GIS &file..."), false);
   addEntry(mapinfo, kSheetsArea1, QStringLiteral("Sheets of an &area..."), false);
+  addEntry(mapinfo, kGeoref1, QStringLiteral("&Georeference a scan..."), false);
   addEntry(mapinfo, kTabtoWld1, QStringLiteral("&Tab to Wld"), false);
   QMenu* idrisi = addMenu("Idrisi1", QStringLiteral("I&drisi"));
   addEntry(idrisi, kCORforRDC1, QStringLiteral("&COR for RDC"), false);
@@ -371,6 +373,7 @@ Program::Program(Host& host) : d_(std::make_unique<Impl>(host)) {
   installCoordsPage(d.ctx);
   installSheetTools(d.ctx);
   installSheetsAreaDialog(d.ctx);
+  installGeorefDialog(d.ctx);
   installIdrisiTools(d.ctx);
   installImageryPage(d.ctx);
   installGpsPage(d.ctx);

@@ -39,6 +39,7 @@ inline constexpr QLatin1StringView kImportgps1("Importgps1");
 inline constexpr QLatin1StringView kSOItoMIF1("SOItoMIF1");
 inline constexpr QLatin1StringView kSOItoAny1("SOItoAny1");      // "SOI to GIS file..."
 inline constexpr QLatin1StringView kSheetsArea1("SheetsArea1");  // "Sheets of an area..."
+inline constexpr QLatin1StringView kGeoref1("Georef1");          // "Georeference a scan..."
 inline constexpr QLatin1StringView kTabtoWld1("TabtoWld1");
 inline constexpr QLatin1StringView kCORforRDC1("CORforRDC1");
 

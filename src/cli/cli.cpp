@@ -20,6 +20,7 @@ CommandTable buildTable() {
   addGpsCommands(table);
   addViewerCommands(table);
   addTabWldCommands(table);
+  addGeorefCommands(table);
   return table;
 }
 

@@ -3,11 +3,13 @@
 #include "commands.h"
 #include "coords/utm.h"
 #include "gis_export.h"
+#include "gis_georef.h"
 #include "options.h"
 #include "platform/errors.h"
 #include "sheets/sheet_extent.h"
 #include "sheets/sheet_finder.h"
 #include "sheets/sheet_outlines.h"
+#include "sheets/sheet_series.h"
 #include "sheets/sheets_in_area.h"
 #include "util/dms.h"
 #include "util/numbers.h"
@@ -26,20 +28,36 @@ void printExtent(std::ostream& out, const SheetExtent& e) {
 // A code as typed, in double quotes so that blanks around it show; control characters as "?".
 std::string quotedCode(std::string_view code) { return '"' + withControlsShown(str255(code)) + '"'; }
 
+// --series osm|old, when given.
+std::optional<SheetSeries> seriesOption(const Options& o) {
+  const std::optional<std::string> name = lastValue(o, "--series");
+  if (!name) return std::nullopt;
+  const std::optional<SheetSeries> series = sheetSeriesNamed(*name);
+  if (!series) throw UsageError("--series takes osm or old");
+  return series;
+}
+
 }  // namespace
 
 void addSheetCommands(CommandTable& table) {
-  table.push_back({"sheet", "sheet CODE...",
-                   "the extent of each Survey of India sheet: West North East South, a line per code",
+  table.push_back({"sheet", "sheet CODE... [--series osm|old]",
+                   "the extent of each Survey of India sheet: West North East South, a line per code; with "
+                   "--series old, an old degree sheet's corners (Kalianpur 1975) as a GPS shows them on WGS 84",
                    [](CommandContext& ctx) {
-                     if (ctx.args.empty()) throw UsageError("needs at least one sheet code");
+                     const Options o = parseOptions(ctx.args, {"--series"});
+                     const std::optional<SheetSeries> series = seriesOption(o);
+                     if (o.words.empty()) throw UsageError("needs at least one sheet code");
                      // A code that names no sheet, or a series outside the index, fails as
                      // soi2mif fails on the same line; the other codes are still answered.
                      int status = 0;
-                     for (const std::string& code : ctx.args) {
+                     for (const std::string& code : o.words) {
                        try {
                          if (!namesSheet(code)) throwFault(Fault::RangeCheck);
-                         printExtent(ctx.out, sheetExtentOf(code));
+                         if (series == SheetSeries::Old) {
+                           printExtent(ctx.out, extentOnWgs84({code, sheetExtentOf(code), SheetSeries::Old}));
+                         } else {
+                           printExtent(ctx.out, sheetExtentOf(code));
+                         }
                        } catch (const RunError& e) {
                          ctx.out.flush();
                          ctx.err << "parvell-cli: " << quotedCode(code) << ": " << e.what() << '\n';
@@ -48,31 +66,47 @@ void addSheetCommands(CommandTable& table) {
                      }
                      return status;
                    }});
-  table.push_back({"sheet-at", "sheet-at LAT LON",
+  table.push_back({"sheet-at", "sheet-at LAT LON [--series osm|old]",
                    "the sheets that hold a point (decimal degrees or DMS such as 12/30/15N or 28 36 50 N, or a "
                    "UTM position such as 43N 712345 3170000 or 43R 712345 3170000), coarsest first, then its Open "
-                   "Series Map sheets: a line each, the code and its extent; last the point's UTM position",
+                   "Series Map sheets: a line each, the code and its extent; last the point's UTM position. With "
+                   "--series old the point is a WGS 84 position (a GPS fix) and the sheets are the old series' on "
+                   "Kalianpur 1975, their extents shown on WGS 84",
                    [](CommandContext& ctx) {
+                     const Options o = parseOptions(ctx.args, {"--series"});
+                     const std::optional<SheetSeries> series = seriesOption(o);
+                     const std::vector<std::string>& args = o.words;
                      std::string all;
-                     for (const std::string& a : ctx.args) all += (all.empty() ? "" : " ") + a;
+                     for (const std::string& a : args) all += (all.empty() ? "" : " ") + a;
                      LonLat point{};
                      // A UTM position, in one word or several.
                      if (const std::optional<LonLat> utm = utmPointOf(all)) {
                        point = *utm;
                      } else {
-                       if (ctx.args.size() != 2)
-                         throw UsageError("needs a latitude and a longitude, or a UTM position");
+                       if (args.size() != 2) throw UsageError("needs a latitude and a longitude, or a UTM position");
                        // A text that is not an angle is said, not read as some other place.
                        bool latitudeRead, longitudeRead;
-                       point.lat = dmsToDecimal(ctx.args[0], latitudeRead);
-                       point.lon = dmsToDecimal(ctx.args[1], longitudeRead);
+                       point.lat = dmsToDecimal(args[0], latitudeRead);
+                       point.lon = dmsToDecimal(args[1], longitudeRead);
                        if (!latitudeRead) {
-                         ctx.err << "parvell-cli: " << unreadableAngleMessage(ctx.args[0], "latitude") << '\n';
+                         ctx.err << "parvell-cli: " << unreadableAngleMessage(args[0], "latitude") << '\n';
                        }
                        if (!longitudeRead) {
-                         ctx.err << "parvell-cli: " << unreadableAngleMessage(ctx.args[1], "longitude") << '\n';
+                         ctx.err << "parvell-cli: " << unreadableAngleMessage(args[1], "longitude") << '\n';
                        }
                        if (!latitudeRead || !longitudeRead) return 2;
+                     }
+                     if (series == SheetSeries::Old) {
+                       // The fix on the old series' datum, where its sheets' corners are.
+                       std::vector<LonLat> onKalianpur{point};
+                       shiftKalianpur(onKalianpur, false);
+                       const SheetsAtPoint found = sheetsAt(onKalianpur[0].lon, onKalianpur[0].lat);
+                       for (const std::string& code : found.codes) {
+                         ctx.out << code << ' ';
+                         printExtent(ctx.out, extentOnWgs84({code, sheetExtentOf(code), SheetSeries::Old}));
+                       }
+                       if (utmBuiltIn()) ctx.out << "UTM " << formatUtm(utmOf(point)) << '\n';
+                       return 0;
                      }
                      const double latitude = point.lat, longitude = point.lon;
                      const SheetsAtPoint found = sheetsAt(longitude, latitude);

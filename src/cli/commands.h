@@ -71,5 +71,6 @@ void addImageryCommands(CommandTable& table);
 void addGpsCommands(CommandTable& table);
 void addViewerCommands(CommandTable& table);
 void addTabWldCommands(CommandTable& table);
+void addGeorefCommands(CommandTable& table);
 
 }  // namespace parvell::cli

@@ -511,11 +511,19 @@ void readPoints(const std::string& path, int gpxPoints, const std::string& layer
                 const std::vector<std::string>& nameFields, const PointSink& sink);
 // gdal_area.cpp
 void readArea(const std::string& path, AreaData& area);
+// gdal_georef.cpp
+DatumShift shiftKalianpurDatum(std::vector<double>& lonLat, bool toWgs84);
+void* openScanFile(const std::string& path, ScanSize& size);
+void readScanWindow(void* scan, int x, int y, int w, int h, unsigned char* buffer, int bufferPixels, int bufferLines);
+void closeScanFile(void* scan);
+bool warpScanFile(const ScanWarp& warp);
+std::string crsWktOf(int epsg);
 
 namespace {
 
-constexpr Writers kWriters{writeSheets,    writeTraverse, createGeoTiff, writeGeoTiffLines, finishGeoTiff,
-                           discardGeoTiff, readPoints,    readArea,      writeSheetIndex};
+constexpr Writers kWriters{writeSheets,    writeTraverse,  createGeoTiff, writeGeoTiffLines, finishGeoTiff,
+                           discardGeoTiff, readPoints,     readArea,      writeSheetIndex,   shiftKalianpurDatum,
+                           openScanFile,   readScanWindow, closeScanFile, warpScanFile,      crsWktOf};
 
 }  // namespace
 

@@ -95,6 +95,32 @@ struct PointSink {
 // Which points of a GPX file a reader takes; other formats hold points of one kind.
 enum GpxPoints : int { GpxWaypoints, GpxTrackPoints, GpxRoutePoints };
 
+// ---- Scans: a paper sheet's scan made a GeoTIFF ----
+
+// The transformation PROJ used for a datum shift: its name ("Kalianpur 1975 to WGS 84 (1)"),
+// its authority code ("EPSG:1156") and its stated accuracy in metres (negative: not stated).
+struct DatumShift {
+  std::string name, code;
+  double accuracy;
+};
+
+// A scan's size in pixels and lines.
+struct ScanSize {
+  int pixels, lines;
+};
+
+// What a warp of a scan takes. gcps: four times pixel, line, longitude, latitude (WGS 84), the
+// neatline's corners NW, NE, SE, SW in that order; the neatline is the polygon through them.
+// epsg: the output's coordinate system (4326, or a UTM zone on WGS 84, 32601..32660). progress is
+// called with the share done (0..1); it returns false to stop the warp.
+struct ScanWarp {
+  std::string scanPath, outPath;
+  double gcps[16];
+  int epsg;
+  void* context;
+  bool (*progress)(void* context, double done);
+};
+
 struct Writers {
   // The layer "sheets" in a new file called name.
   void (*writeSheets)(const FileSink& sink, const std::string& name, int format, const std::vector<SheetRow>& rows);
@@ -124,6 +150,23 @@ struct Writers {
   // The layer "sheets" with the fields code, osm and level, in a new file called name.
   void (*writeSheetIndex)(const FileSink& sink, const std::string& name, int format,
                           const std::vector<SheetIndexRow>& rows);
+  // The lon, lat pairs of lonLat from Kalianpur 1975 (EPSG:4146) to WGS 84 (EPSG:4326), or back
+  // when toWgs84 is false, through the transformation PROJ picks for each point. Raises, leaving
+  // lonLat as it was, when that is a ballpark one (no shift) or the point cannot be transformed.
+  DatumShift (*shiftKalianpur)(std::vector<double>& lonLat, bool toWgs84);
+  // A raster scan (GeoTIFF, JPEG or PNG) at the native path opened for reading; the handle goes
+  // to closeScan. Raises for a file those drivers do not read or one past the scan limits.
+  void* (*openScan)(const std::string& path, ScanSize& size);
+  // The window x, y, w, h of the scan as grey levels (the mean of its colour bands) averaged into
+  // bufferPixels x bufferLines bytes at buffer.
+  void (*readScan)(void* scan, int x, int y, int w, int h, unsigned char* buffer, int bufferPixels, int bufferLines);
+  void (*closeScan)(void* scan);
+  // The scan warped by the first-order fit through the four corners to a new GeoTIFF at outPath:
+  // its bands and an alpha band, transparent outside the neatline, with overviews. False when
+  // progress stopped it (the file is then incomplete); raises when it fails.
+  bool (*warpScan)(const ScanWarp& warp);
+  // The coordinate system EPSG:epsg as one line of WKT (the 2018 edition), as QGIS writes it.
+  std::string (*crsWkt)(int epsg);
 };
 
 }  // namespace parvell::gdalw

@@ -2,6 +2,7 @@
 // the tools stop before they read or write anything.
 
 #include "gis_export.h"
+#include "gis_georef.h"
 #include "platform/errors.h"
 
 namespace parvell {
@@ -65,6 +66,24 @@ namespace parvell {
 // CSV files are read by the program itself (gis_points.cpp); every other format needs GDAL.
 void readGdalPoints(std::string_view, const PointSource&, const GisPointTaker&) {
   throw RunError(Fault::Export, 0, kNoGdalImports);
+}
+
+}  // namespace parvell
+
+namespace parvell {
+
+namespace {
+constexpr const char* kNoGdalScans = "This build of Parvell has no georeferencing (it was made without GDAL)";
+}
+
+DatumShiftUsed shiftKalianpur(std::vector<LonLat>&, bool) { throw RunError(Fault::Export, 0, kNoGdalScans); }
+
+ScanFile::ScanFile(std::string_view fileName) : name_(fileName) { throw RunError(Fault::Export, 0, kNoGdalScans); }
+ScanFile::~ScanFile() = default;
+void ScanFile::read(int, int, int, int, unsigned char*, int, int) { throw RunError(Fault::Export, 0, kNoGdalScans); }
+
+WrittenFiles writeGeoref(std::string_view, const GeorefPlan&, std::string_view, Gauge&, const std::atomic<bool>*) {
+  throw RunError(Fault::Export, 0, kNoGdalScans);
 }
 
 }  // namespace parvell

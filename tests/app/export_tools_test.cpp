@@ -57,7 +57,7 @@ TEST_F(ExportTools, SoiToGisFile) {
   ASSERT_TRUE(mapinfo);
   QStringList entries;
   for (QAction* a : mapinfo->actions()) entries << a->objectName();
-  EXPECT_EQ(entries, QStringList({"SOItoMIF1", "SOItoAny1", "SheetsArea1", "TabtoWld1"}));
+  EXPECT_EQ(entries, QStringList({"SOItoMIF1", "SOItoAny1", "SheetsArea1", "Georef1", "TabtoWld1"}));
 
   drives.put("c/temp/soi.txt", "58A/1\r\n58A\r\n");
   const std::string earlier = "earlier soi.MIF\r\n";

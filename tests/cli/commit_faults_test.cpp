@@ -19,6 +19,7 @@
 #include "cli_run.h"
 #include "gis_export.h"
 #include "imagery/liss_two.h"
+#include "made_scan.h"
 #include "platform/commit.h"
 #include "platform/native_file.h"
 #include "temp_drives.h"
@@ -45,6 +46,16 @@ using testing::CliRun;
 using testing::TempDrives;
 
 using Snapshot = std::map<std::string, std::string>;
+
+// The dying runs are forked from this process after whole runs in it. GDAL keeps the threads of a
+// warp in a pool that outlives the run, which a forked child has the state of but not the threads:
+// georef waits there for ever. Here GDAL warps on the one thread.
+[[maybe_unused]] const bool kOneWarpThread = [] {
+#ifndef _WIN32
+  setenv("GDAL_NUM_THREADS", "1", 1);
+#endif
+  return true;
+}();
 
 // Every file under the drives folder but the logs a tool appends to as it goes.
 Snapshot snapshot(const TempDrives& d) {
@@ -128,6 +139,13 @@ std::vector<Tool> tools() {
                  d.put("c/temp/scene.tif", "earlier scene.tif");
                },
                {"lis3", "--to", "c:\\temp\\scene.tif"},
+               true});
+  t.push_back({"georef",
+               [](const TempDrives& d) {
+                 d.put("c/temp/scan.tif", testing::tiffBytes(testing::makeScan({})));
+                 putEarlier(d, {"c/temp/scan_georef.tif", "c/temp/scan.tif.points"});
+               },
+               {"georef", "c:\\temp\\scan.tif", "C43E1", "--corners", "150,130 1050,130 1050,830 150,830"},
                true});
   t.push_back({"tabwld",
                [](const TempDrives& d) {

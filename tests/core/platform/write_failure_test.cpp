@@ -21,6 +21,7 @@
 #include "../imagery/imagery_scenes.h"
 #include "coords/dms_file.h"
 #include "gis_export.h"
+#include "gis_georef.h"
 #include "gps/mapinfo_export.h"
 #include "gps/point_set_file.h"
 #include "gpx_reader.h"
@@ -29,6 +30,7 @@
 #include "idrisi/rdc.h"
 #include "imagery/liss_three.h"
 #include "imagery/liss_two.h"
+#include "made_scan.h"
 #include "platform/errors.h"
 #include "platform/gauge.h"
 #include "platform/native_file.h"
@@ -188,6 +190,21 @@ void addGisTools(std::vector<Tool>& t) {
                  },
                  {"c/temp/err.txt"}});
   }
+  // A scan georeferenced: the GeoTIFF GDAL wrote, copied through the file layer, and the QGIS
+  // points beside it.
+  t.push_back({"GeorefScanAndPoints",
+               [](TempDrives& d) {
+                 testing::ScanDesign design;
+                 design.rotation = 1.5;
+                 d.put("c/temp/scan.tif", testing::tiffBytes(testing::makeScan(design)));
+                 putEarlier(d, {"c/temp/scan_georef.tif", "c/temp/scan.tif.points", "c/temp/scan_georef.tif.ovr"});
+               },
+               [](ToolRun& r) {
+                 const NeatlineCorners corners{PixelPoint{150, 130}, PixelPoint{1050, 130}, PixelPoint{1050, 830},
+                                               PixelPoint{150, 830}};
+                 const GeorefPlan plan = planGeoref("58A/1", std::nullopt, corners, GeorefCrs::LonLat);
+                 writeGeoref("c:\\temp\\scan.tif", plan, "c:\\temp\\scan_georef.tif", r.gauge);
+               }});
   t.push_back({"LissThreeImportAndGeoTiff",
                [](TempDrives& d) {
                  putLissThreeScene(d);
