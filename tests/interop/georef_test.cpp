@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <numbers>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -33,9 +34,15 @@ std::string quoted(const fs::path& p) { return testing::shellQuoted(p); }
 // PROJ's own answer: Kalianpur 1975 longitude/latitude to WGS 84 (or back), by cs2cs.
 LonLat cs2cs(LonLat p, bool toWgs84) {
   char line[128];
-  std::snprintf(line, sizeof line, "%.12f %.12f", p.lat, p.lon);
-  const std::string out = testing::runShellChecked(std::string("echo '") + line + "' | cs2cs -f %.12f " +
-                                                   (toWgs84 ? "EPSG:4146 EPSG:4326" : "EPSG:4326 EPSG:4146"));
+  std::snprintf(line, sizeof line, "%.12f %.12f\n", p.lat, p.lon);
+  // The point goes in as a file, which sh and cmd.exe both redirect alike.
+  static int calls = 0;
+  const fs::path input = fs::temp_directory_path() / ("parvell-cs2cs-" + std::to_string(++calls) + ".txt");
+  testing::writeBytes(input, line);
+  const std::string out = testing::runShellChecked(std::string("cs2cs -f %.12f ") +
+                                                   (toWgs84 ? "EPSG:4146 EPSG:4326" : "EPSG:4326 EPSG:4146") + " < " +
+                                                   quoted(input));
+  fs::remove(input);
   std::istringstream in(out);
   LonLat q{};
   in >> q.lat >> q.lon;
@@ -63,7 +70,9 @@ struct DatumCase {
 class OldSeriesDatum : public ::testing::TestWithParam<DatumCase> {};
 
 TEST_P(OldSeriesDatum, SheetCornersAreCs2csToTheCentimetre) {
-  ASSERT_EQ(std::system("cs2cs >/dev/null 2>&1 </dev/null; command -v cs2cs >/dev/null"), 0) << "proj-bin is missing";
+  int found = 0;
+  testing::runShell(testing::quietly("projinfo -q -o PROJ EPSG:4146"), found);
+  ASSERT_EQ(found, 0) << "proj-bin is missing";
   const DatumCase& c = GetParam();
   const testing::CliRun plain = testing::runCli({"sheet", c.code});
   const testing::CliRun old = testing::runCli({"sheet", c.code, "--series", "old"});
@@ -77,7 +86,7 @@ TEST_P(OldSeriesDatum, SheetCornersAreCs2csToTheCentimetre) {
   EXPECT_NEAR(shifted[2], se.lon, kCentimetreDegrees);
   EXPECT_NEAR(shifted[3], se.lat, kCentimetreDegrees);
   // The shift is there: 80 to 350 m across the index.
-  const double metres = std::hypot((shifted[0] - box[0]) * 111'320 * std::cos(box[1] * M_PI / 180),
+  const double metres = std::hypot((shifted[0] - box[0]) * 111'320 * std::cos(box[1] * std::numbers::pi / 180),
                                    (shifted[1] - box[1]) * 110'600);
   EXPECT_GT(metres, 50) << c.where;
   EXPECT_LT(metres, 400) << c.where;
@@ -131,6 +140,7 @@ TEST(OldSeriesDatumEdge, AFixNearASheetCornerFallsOnTheOldSheetItIsOn) {
   EXPECT_EQ(old.out.find("C43"), std::string::npos) << "no Open Series numbers for the old series:\n" << old.out;
 }
 
+#ifndef _WIN32  // sh's environment syntax and the sqlite3 program
 // PROJ's database without the Kalianpur 1975 transformation leaves only a ballpark one, which
 // shifts nothing: the program refuses instead of printing the corners unshifted.
 TEST(OldSeriesDatumEdge, OnlyABallparkTransformationIsRefused) {
@@ -156,14 +166,16 @@ TEST(OldSeriesDatumEdge, OnlyABallparkTransformationIsRefused) {
   EXPECT_EQ(status, 0) << osm;
   EXPECT_EQ(osm, "76 12 76.25 11.75\n");
 }
+#endif
 
 // ---- georef ----
 
 enum class Format { Tiff, Png, Jpeg, RgbJpeg };
 
 fs::path makeScanFile(const TempDrives& drives, const testing::MadeScan& scan, Format f, const std::string& stem) {
-  const fs::path pgm = drives.root() / (stem + ".pgm");
-  testing::writePgm(scan, pgm);
+  // Written as a TIFF by the test itself: the PNM driver is not in every GDAL (not in Windows').
+  const fs::path pgm = drives.root() / (stem + "-made.tif");
+  testing::writeBytes(pgm, testing::tiffBytes(scan));
   const char* const ext = f == Format::Tiff ? ".tif" : f == Format::Png ? ".png" : ".jpg";
   // A colour scan, as most scanners write one: the grey levels in red, green and blue.
   const char* const of = f == Format::Tiff   ? "GTiff"
@@ -272,7 +284,8 @@ TEST_P(Georef, EachNeatlineCornerLandsOnItsSheetCornerAndOutsideIsTransparent) {
   const double size = std::stod(m[1]) / (utm ? 110'600.0 : 1.0) / 3;
   for (std::size_t i = 0; i < 4; ++i) {
     LonLat wgs = c.old ? cs2cs(corners[i], true) : corners[i];
-    wgs.lon += inward[i][0] * size / std::cos(wgs.lat * M_PI / 180) * (utm ? 1 : std::cos(wgs.lat * M_PI / 180));
+    wgs.lon += inward[i][0] * size / std::cos(wgs.lat * std::numbers::pi / 180) *
+               (utm ? 1 : std::cos(wgs.lat * std::numbers::pi / 180));
     wgs.lat -= inward[i][1] * size;
     const Location at = locate(tif, wgs);
     SCOPED_TRACE("corner " + std::to_string(i) + " at pixel " + std::to_string(at.pixel) + " line " +
