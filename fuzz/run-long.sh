@@ -54,7 +54,7 @@ run_one() {
 
 running=0
 for entry in "${PARVELL_FUZZ_TARGETS[@]}"; do
-  read -r target max_len <<<"$entry"
+  read -r target max_len _ <<<"$entry"
   if [ "$running" -ge "$jobs" ]; then
     wait -n || true
     running=$((running - 1))
