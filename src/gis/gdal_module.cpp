@@ -462,9 +462,14 @@ class GeoTiff {
              std::int64_t bandStride) {
     // One call for the four bands, straight from the import's buffer: GDAL steps through it by
     // the strides given, so nothing is copied into a layout of ours first.
+    checkInterrupt();
+    GDALRasterIOExtraArg extra;
+    INIT_RASTERIO_EXTRA_ARG(extra);
+    extra.pfnProgress = progressUntilInterrupted;
     const CPLErr e = ds_->RasterIO(GF_Write, 0, static_cast<int>(first), pixels_, static_cast<int>(count),
                                    const_cast<unsigned char*>(data), pixels_, static_cast<int>(count), GDT_Byte, 4,
-                                   nullptr, 1, lineStride, bandStride, nullptr);
+                                   nullptr, 1, lineStride, bandStride, &extra);
+    checkInterrupt();
     if (e != CE_None) trap_.fail("cannot write the image");
   }
 
@@ -514,8 +519,13 @@ void readArea(const std::string& path, AreaData& area);
 
 namespace {
 
+// What the program said to ask whether its run is interrupted (nothing before it said).
+std::atomic<bool (*)()> askInterrupted{nullptr};
+
+void watchInterrupts(bool (*ask)()) { askInterrupted.store(ask); }
+
 constexpr Writers kWriters{writeSheets,    writeTraverse, createGeoTiff, writeGeoTiffLines, finishGeoTiff,
-                           discardGeoTiff, readPoints,    readArea,      writeSheetIndex};
+                           discardGeoTiff, readPoints,    readArea,      writeSheetIndex,   watchInterrupts};
 
 }  // namespace
 
@@ -539,6 +549,17 @@ void ensureRegistered() {
     CPLSetConfigOption("GDAL_VALIDATE_CREATION_OPTIONS", "NO");
   });
 }
+
+bool interrupted() {
+  bool (*const ask)() = askInterrupted.load(std::memory_order_relaxed);
+  return ask != nullptr && ask();
+}
+
+void checkInterrupt() {
+  if (interrupted()) throw std::runtime_error("interrupted");
+}
+
+int progressUntilInterrupted(double, const char*, void*) { return interrupted() ? FALSE : TRUE; }
 
 void checkLimit(std::int64_t count, std::int64_t limit, const char* what) {
   if (count > limit) throw std::runtime_error("it holds more than " + std::to_string(limit) + " " + what);
@@ -588,7 +609,8 @@ GDALDataset* openInput(const std::string& path) {
       static thread_local std::chrono::steady_clock::time_point deadline;
       deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kMaxQuerySeconds);
       sqlite3_progress_handler(
-          db, 100000, [](void*) -> int { return std::chrono::steady_clock::now() > deadline ? 1 : 0; }, nullptr);
+          db, 100000, [](void*) -> int { return std::chrono::steady_clock::now() > deadline || interrupted() ? 1 : 0; },
+          nullptr);
     }
   }
   return ds;

@@ -99,6 +99,7 @@ void readLayer(OGRLayer& layer, const std::vector<std::string>& nameFields, bool
   std::int64_t features = 0;
   for (auto& feature : layer) {
     checkLimit(++features, kMaxInputFeatures, "features");
+    checkInterrupt();
     const OGRGeometry* geometry = feature->GetGeometryRef();
     if (!geometry) continue;
     std::vector<Position> points;

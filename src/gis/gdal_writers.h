@@ -113,6 +113,10 @@ struct Writers {
   // The layer "sheets" with the fields code, osm and level, in a new file called name.
   void (*writeSheetIndex)(const FileSink& sink, const std::string& name, int format,
                           const std::vector<SheetIndexRow>& rows);
+  // How the module asks whether the run was interrupted (a signal, the window closed): its read
+  // loops, GDAL's progress callbacks and SQLite's progress handler ask, and stop with
+  // std::runtime_error as soon as it says so. Set once, right after loading.
+  void (*watchInterrupts)(bool (*interrupted)());
 };
 
 }  // namespace parvell::gdalw

@@ -50,6 +50,7 @@ std::vector<ImportedPoint> readGdalPoints(std::string_view fileName, const Point
   try {
     rows = gdal.readPoints(path, kind, source.layer, nameFields);
   } catch (const std::exception& e) {
+    passOnInterrupt();
     throw RunError(Fault::Export, 0, "Cannot read " + std::string(fileName) + ": " + e.what());
   }
   std::vector<ImportedPoint> points;
