@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -14,6 +15,7 @@
 #include <cpl_error.h>
 #include <cpl_string.h>
 #include <cpl_vsi.h>
+#include <cpl_vsi_virtual.h>
 #include <gdal_priv.h>
 #include <ogr_geometry.h>
 #include <ogr_spatialref.h>
@@ -433,10 +435,79 @@ class SmallCache {
   GIntBig previous_;
 };
 
+// ---- The GeoTIFF's file: GDAL's own, each write metered by the program ----
+//
+// GDAL writes the GeoTIFF straight into its part file (a scene's size once, not a copy too), at
+// kMeteredPrefix + its native path. The file system behind the prefix is GDAL's own for the native
+// path, but each write first asks the program how much of it the disk takes: the program's test
+// disk that fills up is then met by GDAL's writes as a real full disk (ENOSPC), and what GDAL
+// writes counts with the program's own writes.
+constexpr const char* kMeteredPrefix = "/vsiparvell_metered/";
+std::atomic<std::size_t (*)(std::size_t)> meterWrites{nullptr};
+
+class MeteredHandle final : public VSIVirtualHandle {
+ public:
+  explicit MeteredHandle(VSIVirtualHandle* inner) : inner_(inner) {}
+  ~MeteredHandle() override { delete inner_; }
+  MeteredHandle(const MeteredHandle&) = delete;
+  MeteredHandle& operator=(const MeteredHandle&) = delete;
+
+  int Seek(vsi_l_offset offset, int whence) override { return inner_->Seek(offset, whence); }
+  vsi_l_offset Tell() override { return inner_->Tell(); }
+  size_t Read(void* buffer, size_t size, size_t count) override { return inner_->Read(buffer, size, count); }
+  size_t Write(const void* buffer, size_t size, size_t count) override {
+    std::size_t (*const allow)(std::size_t) = meterWrites.load();
+    if (!allow || size == 0 || count == 0) return inner_->Write(buffer, size, count);
+    const size_t wanted = size * count;
+    const size_t allowed = allow(wanted);
+    if (allowed >= wanted) return inner_->Write(buffer, size, count);
+    // What fits goes on the disk, then the disk is full.
+    const size_t whole = allowed / size;
+    const size_t put = whole > 0 ? inner_->Write(buffer, size, whole) : 0;
+    errno = ENOSPC;
+    return put;
+  }
+  int Eof() override { return inner_->Eof(); }
+  int Flush() override { return inner_->Flush(); }
+  int Close() override { return inner_->Close(); }
+  int Truncate(vsi_l_offset size) override { return inner_->Truncate(size); }
+
+ private:
+  VSIVirtualHandle* inner_;
+};
+
+class MeteredFiles final : public VSIFilesystemHandler {
+ public:
+  VSIVirtualHandle* Open(const char* name, const char* access, bool setError, CSLConstList options) override {
+    const std::string native = nativeOf(name);
+    VSIVirtualHandle* inner =
+        VSIFileManager::GetHandler(native.c_str())->Open(native.c_str(), access, setError, options);
+    return inner ? new MeteredHandle(inner) : nullptr;
+  }
+  int Stat(const char* name, VSIStatBufL* stat, int flags) override {
+    return VSIStatExL(nativeOf(name).c_str(), stat, flags);
+  }
+  int Unlink(const char* name) override { return VSIUnlink(nativeOf(name).c_str()); }
+
+ private:
+  static std::string nativeOf(const char* name) {
+    const std::size_t n = std::strlen(kMeteredPrefix);
+    return std::strncmp(name, kMeteredPrefix, n) == 0 ? "/" + std::string(name + n) : std::string(name);
+  }
+};
+
+std::string meteredPath(const std::string& native, std::size_t (*allow)(std::size_t)) {
+  static std::once_flag once;
+  std::call_once(once, [] { VSIFileManager::InstallHandler(kMeteredPrefix, new MeteredFiles); });
+  meterWrites.store(allow);
+  return kMeteredPrefix + (native.rfind('/', 0) == 0 ? native.substr(1) : native);
+}
+
 // A GeoTIFF being written, with the block cache held small meanwhile.
 class GeoTiff {
  public:
-  GeoTiff(const std::string& path, int pixels, int lines) : pixels_(pixels) {
+  GeoTiff(const std::string& native, int pixels, int lines, std::size_t (*allow)(std::size_t)) : pixels_(pixels) {
+    const std::string path = meteredPath(native, allow);
     GDALDriver* driver = GetGDALDriverManager()->GetDriverByName("GTiff");
     if (!driver) trap_.fail("GDAL has no GeoTIFF driver");
     CPLStringList options;
@@ -495,7 +566,9 @@ class GeoTiff {
   DatasetPtr ds_;
 };
 
-void* createGeoTiff(const std::string& path, int pixels, int lines) { return new GeoTiff(path, pixels, lines); }
+void* createGeoTiff(const std::string& path, int pixels, int lines, std::size_t (*allow)(std::size_t)) {
+  return new GeoTiff(path, pixels, lines, allow);
+}
 
 void writeGeoTiffLines(void* tiff, std::int64_t first, std::int64_t count, const unsigned char* data,
                        std::int64_t lineStride, std::int64_t bandStride) {
