@@ -435,26 +435,34 @@ class SmallCache {
   GIntBig previous_;
 };
 
-// ---- The GeoTIFF's file: GDAL's own, each write metered by the program ----
+// ---- Files GDAL reads and writes itself, watched by the program ----
 //
-// GDAL writes the GeoTIFF straight into its part file (a scene's size once, not a copy too), at
-// kMeteredPrefix + its native path. The file system behind the prefix is GDAL's own for the native
-// path, but each write first asks the program how much of it the disk takes: the program's test
-// disk that fills up is then met by GDAL's writes as a real full disk (ENOSPC), and what GDAL
-// writes counts with the program's own writes.
-constexpr const char* kMeteredPrefix = "/vsiparvell_metered/";
+// GDAL opens an input, and writes a GeoTIFF straight into its part file (a scene's size once, not
+// a copy too), at kWatchedPrefix + the native path. The file system behind the prefix is GDAL's
+// own for the native path, with two checks: a read after the run was interrupted reads nothing
+// (EINTR), so GDAL's own passes over a file (a GeoJSON's first pass, a KML's parse) stop within a
+// read; and each write first asks the program how much of it the disk takes, so the program's test
+// disk that fills up is met by GDAL's writes as a real full disk (ENOSPC), and what GDAL writes
+// counts with the program's own writes.
+constexpr const char* kWatchedPrefix = "/vsiparvell_watched/";
 std::atomic<std::size_t (*)(std::size_t)> meterWrites{nullptr};
 
-class MeteredHandle final : public VSIVirtualHandle {
+class WatchedHandle final : public VSIVirtualHandle {
  public:
-  explicit MeteredHandle(VSIVirtualHandle* inner) : inner_(inner) {}
-  ~MeteredHandle() override { delete inner_; }
-  MeteredHandle(const MeteredHandle&) = delete;
-  MeteredHandle& operator=(const MeteredHandle&) = delete;
+  explicit WatchedHandle(VSIVirtualHandle* inner) : inner_(inner) {}
+  ~WatchedHandle() override { delete inner_; }
+  WatchedHandle(const WatchedHandle&) = delete;
+  WatchedHandle& operator=(const WatchedHandle&) = delete;
 
   int Seek(vsi_l_offset offset, int whence) override { return inner_->Seek(offset, whence); }
   vsi_l_offset Tell() override { return inner_->Tell(); }
-  size_t Read(void* buffer, size_t size, size_t count) override { return inner_->Read(buffer, size, count); }
+  size_t Read(void* buffer, size_t size, size_t count) override {
+    if (interrupted()) {
+      errno = EINTR;
+      return 0;
+    }
+    return inner_->Read(buffer, size, count);
+  }
   size_t Write(const void* buffer, size_t size, size_t count) override {
     std::size_t (*const allow)(std::size_t) = meterWrites.load();
     if (!allow || size == 0 || count == 0) return inner_->Write(buffer, size, count);
@@ -476,38 +484,43 @@ class MeteredHandle final : public VSIVirtualHandle {
   VSIVirtualHandle* inner_;
 };
 
-class MeteredFiles final : public VSIFilesystemHandler {
+class WatchedFiles final : public VSIFilesystemHandler {
  public:
   VSIVirtualHandle* Open(const char* name, const char* access, bool setError, CSLConstList options) override {
     const std::string native = nativeOf(name);
     VSIVirtualHandle* inner =
         VSIFileManager::GetHandler(native.c_str())->Open(native.c_str(), access, setError, options);
-    return inner ? new MeteredHandle(inner) : nullptr;
+    return inner ? new WatchedHandle(inner) : nullptr;
   }
   int Stat(const char* name, VSIStatBufL* stat, int flags) override {
     return VSIStatExL(nativeOf(name).c_str(), stat, flags);
   }
   int Unlink(const char* name) override { return VSIUnlink(nativeOf(name).c_str()); }
+  // A Shapefile's side files are looked for in its folder.
+  char** ReadDirEx(const char* folder, int maxFiles) override {
+    return VSIReadDirEx(nativeOf(folder).c_str(), maxFiles);
+  }
 
  private:
   static std::string nativeOf(const char* name) {
-    const std::size_t n = std::strlen(kMeteredPrefix);
-    return std::strncmp(name, kMeteredPrefix, n) == 0 ? "/" + std::string(name + n) : std::string(name);
+    const std::size_t n = std::strlen(kWatchedPrefix);
+    return std::strncmp(name, kWatchedPrefix, n) == 0 ? "/" + std::string(name + n) : std::string(name);
   }
 };
 
-std::string meteredPath(const std::string& native, std::size_t (*allow)(std::size_t)) {
+// The name by which GDAL reaches the file at the native (absolute) path through the checks above.
+std::string watchedPath(const std::string& native) {
   static std::once_flag once;
-  std::call_once(once, [] { VSIFileManager::InstallHandler(kMeteredPrefix, new MeteredFiles); });
-  meterWrites.store(allow);
-  return kMeteredPrefix + (native.rfind('/', 0) == 0 ? native.substr(1) : native);
+  std::call_once(once, [] { VSIFileManager::InstallHandler(kWatchedPrefix, new WatchedFiles); });
+  return kWatchedPrefix + (native.rfind('/', 0) == 0 ? native.substr(1) : native);
 }
 
 // A GeoTIFF being written, with the block cache held small meanwhile.
 class GeoTiff {
  public:
   GeoTiff(const std::string& native, int pixels, int lines, std::size_t (*allow)(std::size_t)) : pixels_(pixels) {
-    const std::string path = meteredPath(native, allow);
+    meterWrites.store(allow);
+    const std::string path = watchedPath(native);
     GDALDriver* driver = GetGDALDriverManager()->GetDriverByName("GTiff");
     if (!driver) trap_.fail("GDAL has no GeoTIFF driver");
     CPLStringList options;
@@ -675,8 +688,17 @@ GDALDataset* openInput(const std::string& path) {
   } else if (endsWithNoCase(path, ".kmz")) {
     checkLimit(bytesIn("/vsizip/" + path, 3), kMaxKmlBytes, "bytes of KML unpacked");
   }
-  GDALDataset* ds = GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR,
+  // A GeoPackage is read by SQLite, whose progress handler sees an interrupt; every other format
+  // through the watched file system, whose reads do.
+  const std::string opened = endsWithNoCase(path, ".gpkg") ? path : watchedPath(path);
+  GDALDataset* ds = GDALDataset::Open(opened.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR,
                                       kInputDrivers, nullptr, nullptr);
+  // What GDAL said of the file names it as the user gave it, not by the watched name.
+  if (opened != path && CPLGetLastErrorType() != CE_None) {
+    std::string said = CPLGetLastErrorMsg();
+    for (std::size_t at; (at = said.find(opened)) != std::string::npos;) said.replace(at, opened.size(), path);
+    CPLErrorSetState(CPLGetLastErrorType(), CPLGetLastErrorNo(), said.c_str());
+  }
   if (ds && EQUAL(ds->GetDriver()->GetDescription(), "GPKG")) {
     if (auto* db = static_cast<sqlite3*>(ds->GetInternalHandle("SQLITE_HANDLE"))) {
       static thread_local std::chrono::steady_clock::time_point deadline;

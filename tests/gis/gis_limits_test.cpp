@@ -205,13 +205,26 @@ TEST_F(GisLimits, SigtermDuringEachEndsTheRunWithStatus143) {
 
 // The window does not end its process on a signal: it marks the run interrupted and waits for
 // the tool to stop. The GDAL module's reads see the mark themselves (its read loop, SQLite's
-// progress handler), so the import stops with "Interrupted" instead of running on to its limit.
+// progress handler, GDAL's reads of the file), so the import stops with "Interrupted" instead of
+// running on to its limit or its end: the two views, and a GeoJSON of 900,000 points (within the
+// limits, seconds of work) while GDAL still makes its first pass over the file, opening it.
 TEST_F(GisLimits, AnInterruptStopsTheModulesReadsAtOnce) {
+  std::string json = "{\"type\":\"FeatureCollection\",\"features\":[";
+  for (int i = 0; i < 900000; ++i) {
+    if (i) json += ',';
+    json += "{\"type\":\"Feature\",\"properties\":{},\"geometry\":{\"type\":\"Point\",\"coordinates\":[76." +
+            std::to_string(i) + ",12.5]}}";
+  }
+  json += "]}";
+  drives.put("c/temp/many.geojson", json);
   struct Row {
     const char* what;
+    const char* file;
     const char* layer;
   };
-  for (const Row& row : {Row{"the recursive view", "slow"}, Row{"the view of 20 million rows", "many"}}) {
+  for (const Row& row : {Row{"the recursive view", "c:\\temp\\views.gpkg", "slow"},
+                         Row{"the view of 20 million rows", "c:\\temp\\views.gpkg", "many"},
+                         Row{"a GeoJSON of 900,000 points", "c:\\temp\\many.geojson", ""}}) {
     SCOPED_TRACE(row.what);
     std::atomic<bool> done{false};
     Clock::time_point interruptAt = Clock::now() + std::chrono::hours(1);
@@ -223,7 +236,7 @@ TEST_F(GisLimits, AnInterruptStopsTheModulesReadsAtOnce) {
     try {
       PointSource source;
       source.layer = row.layer;
-      (void)readGdalPoints("c:\\temp\\views.gpkg", source);
+      (void)readGdalPoints(row.file, source);
       ADD_FAILURE() << "read to the end";
     } catch (const RunError& e) {
       EXPECT_EQ(e.fault(), Fault::Interrupted) << e.what();
