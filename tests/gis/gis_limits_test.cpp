@@ -180,7 +180,11 @@ TEST_F(GisLimits, EachHostileInputIsRefusedWithinSecondsAndUnderHalfAGigabyte) {
     ASSERT_TRUE(r.ended) << "still running after 30 s";
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.err.find(h.refusal), std::string::npos) << r.err;
+#ifndef __SANITIZE_ADDRESS__
+    // (Under AddressSanitizer the program's memory is not its own measure: freed blocks are kept
+    // in quarantine and every byte has its shadow.)
     EXPECT_LT(r.peakKb, 500 * 1024) << "peak " << r.peakKb / 1024 << " MB";
+#endif
     std::printf("[ measured ] %s: %.2f s, peak %ld MB\n", h.what, r.seconds, r.peakKb / 1024);
     EXPECT_EQ(drives.get("c/temp/gps1.csv"), kEarlierSet);
   }
