@@ -444,7 +444,7 @@ class SmallCache {
 // read; and each write first asks the program how much of it the disk takes, so the program's test
 // disk that fills up is met by GDAL's writes as a real full disk (ENOSPC), and what GDAL writes
 // counts with the program's own writes.
-constexpr const char* kWatchedPrefix = "/vsiparvell_watched/";
+constexpr const char* kWatchedPrefix = "/vsiparvell_watched";
 std::atomic<std::size_t (*)(std::size_t)> meterWrites{nullptr};
 
 class WatchedHandle final : public VSIVirtualHandle {
@@ -504,7 +504,7 @@ class WatchedFiles final : public VSIFilesystemHandler {
  private:
   static std::string nativeOf(const char* name) {
     const std::size_t n = std::strlen(kWatchedPrefix);
-    return std::strncmp(name, kWatchedPrefix, n) == 0 ? "/" + std::string(name + n) : std::string(name);
+    return std::strncmp(name, kWatchedPrefix, n) == 0 ? std::string(name + n) : std::string(name);
   }
 };
 
@@ -512,7 +512,7 @@ class WatchedFiles final : public VSIFilesystemHandler {
 std::string watchedPath(const std::string& native) {
   static std::once_flag once;
   std::call_once(once, [] { VSIFileManager::InstallHandler(kWatchedPrefix, new WatchedFiles); });
-  return kWatchedPrefix + (native.rfind('/', 0) == 0 ? native.substr(1) : native);
+  return kWatchedPrefix + native;
 }
 
 // A GeoTIFF being written, with the block cache held small meanwhile.
