@@ -81,15 +81,22 @@ TEST_F(RunsMeeting, TheStatusLineTellsOfTheWaitAndTheToolFinishesOnceTheFolderIs
 
 TEST_F(RunsMeeting, ASignalDuringTheWaitStopsTheToolLeavingTheEarlierFile) {
   OtherRun other(drives.temp());
+#ifdef _WIN32
+  // Ctrl+Break's console handler marks the run so (Windows has no SIGTERM to send).
+  QTimer::singleShot(300, [] { files::requestInterrupt(SIGTERM); });
+#else
   stopOnSignals();  // as the window's main() does
   QTimer::singleShot(300, [] { std::raise(SIGTERM); });
+#endif
   click("butsavecsv");
   const int signal = files::interruptSignal();
   const QString said = statusLine()->currentMessage();
   const bool shown = statusLine()->isVisible();
   shot("tools-run-interrupted", scr2());
   files::clearInterrupt();
+#ifndef _WIN32
   std::signal(SIGTERM, SIG_DFL);
+#endif
   EXPECT_EQ(signal, SIGTERM);
   EXPECT_EQ(said.toStdString(), gui::kInterruptedRun);
   EXPECT_TRUE(shown);
