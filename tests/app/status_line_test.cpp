@@ -1,7 +1,7 @@
 // Two runs meeting in the window: while another Parvell run holds c:\temp, a tool that writes
 // there waits, and the tools window's status line says so (the window painting meanwhile); once
 // the folder is free the tool finishes. A signal during the wait stops the tool, the status line
-// says what became of it, and the earlier file stays.
+// says what became of it, and the earlier file stays. A journal refused is told there too.
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QTimer>
@@ -104,6 +104,28 @@ TEST_F(RunsMeeting, ASignalDuringTheWaitStopsTheToolLeavingTheEarlierFile) {
   EXPECT_TRUE(host.texts("error").empty()) << host.texts("error").front();
   EXPECT_TRUE(host.texts("information").empty());
   EXPECT_EQ(drives.get("c/temp/gps1.csv"), kEarlier);
+}
+
+// A journal a dead run could not have left (it names a file outside its folder) is refused and
+// left in place: the warning reaches the status line, where it stays after the run, and the tool
+// writes its file as usual.
+TEST_F(RunsMeeting, ARefusedJournalIsToldInTheStatusLine) {
+  const std::string tag = "99999999-0000beef";
+  const std::filesystem::path journal = drives.put("c/temp/.parvell." + tag + ".journal",
+                                                   "parvell-journal 2\nE\t../yy/victim.txt\t\t\t0\t0\t-1\t0\n");
+  drives.put("c/yy/victim.txt", "victim");
+  click("butsavecsv");
+  const std::string said = statusLine()->currentMessage().toStdString();
+  // The journal as the file layer names it (its native path), and why.
+  EXPECT_EQ(said.rfind("refused the journal ", 0), 0u) << said;
+  EXPECT_NE(said.find(journal.filename().string() + " (it names a file outside its folder); it is left in place"),
+            std::string::npos)
+      << said;
+  EXPECT_TRUE(statusLine()->isVisible());
+  shot("tools-journal-refused", scr2());
+  EXPECT_TRUE(std::filesystem::exists(journal));
+  EXPECT_EQ(drives.get("c/yy/victim.txt"), "victim");
+  EXPECT_EQ(host.texts("information"), Lines{"Contents saved to file c:\\temp\\gps1.csv..."});
 }
 
 }  // namespace
