@@ -139,6 +139,7 @@ void readLayer(OGRLayer& layer, AreaData& area, bool shapefile) {
     addShape(*g, area);
   }
   if (CPLGetLastErrorType() == CE_Failure) {
+    checkQueryTime();
     QuietErrors::fail(std::string("cannot read the layer ") + layer.GetName());
   }
 }

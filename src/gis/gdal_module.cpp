@@ -647,6 +647,19 @@ void checkInterrupt() {
 
 int progressUntilInterrupted(double, const char*, void*) { return interrupted() ? FALSE : TRUE; }
 
+namespace {
+// The time the queries of the GeoPackage being read may run to, and whether they ran past it.
+thread_local std::chrono::steady_clock::time_point queryDeadline;
+thread_local bool queryTimeUp = false;
+}  // namespace
+
+void checkQueryTime() {
+  if (queryTimeUp) {
+    queryTimeUp = false;
+    throw std::runtime_error("its queries ran for more than " + std::to_string(kMaxQuerySeconds) + " s");
+  }
+}
+
 void checkLimit(std::int64_t count, std::int64_t limit, const char* what) {
   if (count > limit) throw std::runtime_error("it holds more than " + std::to_string(limit) + " " + what);
 }
@@ -701,10 +714,14 @@ GDALDataset* openInput(const std::string& path) {
   }
   if (ds && EQUAL(ds->GetDriver()->GetDescription(), "GPKG")) {
     if (auto* db = static_cast<sqlite3*>(ds->GetInternalHandle("SQLITE_HANDLE"))) {
-      static thread_local std::chrono::steady_clock::time_point deadline;
-      deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kMaxQuerySeconds);
+      queryDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(kMaxQuerySeconds);
+      queryTimeUp = false;
       sqlite3_progress_handler(
-          db, 100000, [](void*) -> int { return std::chrono::steady_clock::now() > deadline || interrupted() ? 1 : 0; },
+          db, 100000,
+          [](void*) -> int {
+            if (std::chrono::steady_clock::now() > queryDeadline) queryTimeUp = true;
+            return queryTimeUp || interrupted() ? 1 : 0;
+          },
           nullptr);
     }
   }

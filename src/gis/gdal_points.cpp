@@ -115,7 +115,10 @@ void readLayer(OGRLayer& layer, const std::vector<std::string>& nameFields, bool
       checkLimit(static_cast<std::int64_t>(rows.size()), kMaxInputVertices, "points");
     }
   }
-  if (errors.failed()) errors.fail(std::string("cannot read the layer ") + layer.GetName());
+  if (errors.failed()) {
+    checkQueryTime();
+    errors.fail(std::string("cannot read the layer ") + layer.GetName());
+  }
 }
 
 }  // namespace

@@ -93,8 +93,10 @@ std::vector<Hostile> hostileRuns() {
   return {
       {"a view of a recursive query, imported",
        {"gps", "import", "c:\\temp\\views.gpkg", "--layer", "slow"},
-       "interrupted"},
-      {"a view of a recursive query, as an area", {"sheets-in", "c:\\temp\\views.gpkg"}, "interrupted"},
+       "its queries ran for more than 10 s"},
+      {"a view of a recursive query, as an area",
+       {"sheets-in", "c:\\temp\\views.gpkg"},
+       "its queries ran for more than 10 s"},
       {"a view of 20 million rows, imported",
        {"gps", "import", "c:\\temp\\views.gpkg", "--layer", "many"},
        "it holds more than 1000000 features"},
