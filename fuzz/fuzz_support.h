@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -24,9 +25,18 @@
 
 namespace parvell::fuzzing {
 
-// A broken invariant: abort, so libFuzzer keeps the input as a crash.
-inline void check(bool ok) {
-  if (!ok) std::abort();
+// A broken invariant: abort, so libFuzzer keeps the input as a crash, saying which check it was.
+inline void check(bool ok, const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+  if (ok) return;
+  std::fprintf(stderr, "check failed: %s:%d\n", file, line);
+  std::abort();
+}
+
+// A point set's lines as its file gives them back: a UTF-8 set's byte-order mark belongs to the
+// file, not to its first line (whose station is judged without it).
+inline std::vector<std::string> linesAsRead(std::vector<std::string> lines) {
+  if (!lines.empty() && lines[0].rfind("\xEF\xBB\xBF", 0) == 0) lines[0].erase(0, 3);
+  return lines;
 }
 
 // The drives folder (c:\temp\ is <it>/c/temp/), on the memory file system, which is switched on

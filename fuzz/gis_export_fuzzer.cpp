@@ -105,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     // A set without a station is refused ("No points to export") before anything is written.
     const bool exported = exportPointSetFile(host, state, gps, preview, nullptr, &stations);
-    check(exported == holdsPoints(memo));
+    check(exported == holdsPoints(fuzzing::linesAsRead(memo)));
     if (!exported) throw RunError(Fault::Export, 0, kNoPointsToExport);
     written = writeTraverseLayers(stations, "c:\\temp\\r" + extension);
   } catch (const RunError&) {

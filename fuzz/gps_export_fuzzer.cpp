@@ -18,9 +18,11 @@
 #include "gps/mapinfo_export.h"
 #include "gps/point_record.h"
 #include "gps/point_set_file.h"
+#include "gps/point_set_text.h"
 #include "platform/errors.h"
 #include "recording_canvas.h"
 #include "scripted_host.h"
+#include "util/unicode_text.h"
 
 namespace {
 
@@ -73,8 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   state.errLog.close();
   const std::size_t n = memo.size();
-  // A set without a station ("No points to export") writes nothing, as one over the limit.
-  check(written == (n <= static_cast<std::size_t>(kMaxPointSetLines) && !offTheGlobe && holdsPoints(memo)));
+  // A set without a station ("No points to export") writes nothing, as one over the limit. The
+  // export reads the set back from its file, so a line of a UTF-8 set's byte-order mark and
+  // blanks holds no station.
+  check(written ==
+        (n <= static_cast<std::size_t>(kMaxPointSetLines) && !offTheGlobe && holdsPoints(fuzzing::linesAsRead(memo))));
 
   // Markers far off the image are not drawn, and no line is drawn beyond one image size around it.
   const long long reachX = 2LL * width + 64, reachY = 2LL * height + 64;
@@ -95,13 +100,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::vector<std::string> mid = fileLines("gps_pt.mid");
   check(mid.size() == stations);
+  // In a UTF-8 set (the memo's first line starts with the byte-order mark) a label's capacity
+  // counts characters, else bytes.
+  const bool utf8 = isUtf8Set(memo);
   for (const std::string& row : mid) {
     // "S","D": four quotes, the last closing the row, the label within 32 characters.
     check(row.size() >= 5 && row.front() == '"' && row.back() == '"');
     std::size_t quotes = 0;
     for (char c : row) quotes += c == '"';
     check(quotes == 4);
-    check(row.size() <= 33);
+    check((utf8 ? characterCount(row) : row.size()) <= 33);
   }
 
   const std::vector<std::string> line = fileLines("gps_ln.mif");

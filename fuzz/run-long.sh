@@ -46,15 +46,18 @@ run_one() {
   # malloc_context_size=0: AddressSanitizer finds every fault as before, but records no call stack
   # for each allocation, a fifth of a run's time in the targets that write files; a crash's
   # replay line below (run without it) shows where its memory was taken and given back.
+  # (The status is kept however the target ends: under set -e a crash would end this function
+  # before it could say so.)
+  local rc=0
   ASAN_OPTIONS="malloc_context_size=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}" "$build/fuzz/${target}_fuzzer" -max_total_time=$((minutes * 60)) -max_len="$max_len" -timeout=30 \
     "${fork[@]}" -print_final_stats=1 -artifact_prefix="$corpora/crashes/$target/" \
-    "$corpora/$target" "fuzz/corpus/$target" >"$logs/$target.log" 2>&1
-  echo $? >"$logs/$target.rc"
+    "$corpora/$target" "fuzz/corpus/$target" >"$logs/$target.log" 2>&1 || rc=$?
+  echo "$rc" >"$logs/$target.rc"
 }
 
 running=0
 for entry in "${PARVELL_FUZZ_TARGETS[@]}"; do
-  read -r target max_len <<<"$entry"
+  read -r target max_len _ <<<"$entry"
   if [ "$running" -ge "$jobs" ]; then
     wait -n || true
     running=$((running - 1))

@@ -67,10 +67,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       // Sheets are square.
       const double slack = 1e-12 * (1.0 + std::fabs(e.west) + std::fabs(e.north));
       check(std::fabs((e.east - e.west) - (e.north - e.south)) <= slack);
-      // Every level inside its grid: the box lies inside its series sheet.
+      // Every level inside its grid: the box lies inside its series sheet. A SubNumber and a
+      // Quadrant together add the quadrant's 7.5' steps to the corner of the 5' cell (46N/14/6/NE),
+      // which may reach 10' past the series sheet's east and south edges.
       const SeriesCorner c = *seriesOrigin(parts.series);
-      check(e.west >= c.west - 1e-9 && e.east <= c.west + 4 + 1e-9 && e.north <= c.north + 1e-9 &&
-            e.south >= c.north - 4 - 1e-9);
+      const double past = parts.subNumber >= 1 && parts.quadrant >= 1 ? 10.0 / 60 : 0;
+      check(e.west >= c.west - 1e-9 && e.east <= c.west + 4 + past + 1e-9 && e.north <= c.north + 1e-9 &&
+            e.south >= c.north - 4 - past - 1e-9);
     }
     check(sheetRectLine(code).rfind("Rect ", 0) == 0);
     sheetDecimalsWhileTyping(code);

@@ -26,6 +26,9 @@ class CoordsPage;
 class GpsPage;
 class PictureBox;
 
+// What the status line says when a signal stops a tool in the window.
+inline constexpr const char* kInterruptedRun = "Interrupted: the run stopped and left the earlier files as they were";
+
 struct AppContext {
   AppContext(Host& h, ProgramState& s) : host(h), state(s) {}
 
@@ -60,6 +63,9 @@ struct AppContext {
 
   // How many tool bodies are running (a box shown by one may start another).
   int running = 0;
+  // Called as the outermost tool body ends, however it ends: a wait the status line tells of is
+  // over then (set by the frame).
+  std::function<void()> runEnded;
 
   // Runs a tool's body: a run-time error ends it with the error box, which names the file at fault
   // as the command line does, and the program goes on; so does any other failure (running out of
@@ -71,14 +77,22 @@ struct AppContext {
       explicit Depth(int& d) : n(d) { ++n; }
       ~Depth() { --n; }
     } depth(running);
+    struct Ended {
+      AppContext& ctx;
+      ~Ended() {
+        if (ctx.running == 1 && ctx.runEnded) ctx.runEnded();
+      }
+    } ended{*this};
     try {
       files::RunScope run;  // the folders the tool writes, held until it ends
       body();
     } catch (const RunError& e) {
       if (e.fault() == Fault::Interrupted) {
-        // Stopped because the program is closing: its parts are gone, nothing to say. A closed
-        // window's request is used up here; a signal's stays, for the program to end on.
+        // Stopped because the program is closing: its parts are gone. A closed window's request
+        // is used up here, with nothing to say; a signal's stays, for the program to end on, and
+        // the user who sent it is told (the status line, and stderr) what became of the run.
         if (files::interruptSignal() < 0) files::clearInterrupt();
+        if (files::interruptSignal() > 0) files::tellUser(kInterruptedRun);
         return;
       }
       host.error(errorBoxText(e));

@@ -52,8 +52,9 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("io.github.parvell.Parvell")));
   parvell::gui::QtHost host;
   parvell::gui::Program program(host);
-  // SIGINT, SIGTERM, SIGHUP: a running tool stops at its next write, then the program closes as
-  // its main window would. The timer also fires while a tool repaints.
+  // SIGINT, SIGTERM, SIGHUP: a running tool stops within a second (its status line says so), then
+  // the program closes as its main window would. The timer also fires while a tool repaints or
+  // waits for another run's folder.
   parvell::stopOnSignals();
   QTimer signalWatch;
   QObject::connect(&signalWatch, &QTimer::timeout, [] {

@@ -10,8 +10,10 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <algorithm>
+#include <iostream>
 #include <string>
 
 #include "app_context.h"
@@ -19,6 +21,7 @@
 #include "gps_page.h"
 #include "picture_box.h"
 #include "platform/files.h"
+#include "platform/folder_lock.h"
 #include "qt_glue.h"
 #include "shared_names.h"
 #include "sheets_area_dialog.h"
@@ -106,6 +109,8 @@ struct Program::Impl {
 
   explicit Impl(Host& h) : host(h) {}
   ~Impl() {
+    files::setWaitNotice({});
+    files::setWhileWaiting({});
     delete scr;
     delete scr2;
   }
@@ -118,6 +123,9 @@ struct Program::Impl {
   void switchToTools(const QString& caption, QWidget* box);
   void fixMainWindow();
   void showMain();
+  void buildStatusLine();
+  QStatusBar* statusLine = nullptr;
+  bool statusTellsOfWait = false;
 };
 
 void Program::Impl::buildMainWindow() {
@@ -266,6 +274,33 @@ void Program::Impl::buildToolsWindow() {
   scr2->onClose = [this] { ctx.closeTools(); };
 }
 
+// The tools window's status line: what the file layer tells the user outside boxes (a run waiting
+// for another Parvell run's folder, a journal refused and left, a run interrupted), said on stderr
+// as on the command line too. Hidden while it has nothing to say, so the pages keep their room;
+// a wait's notice goes when the run ends, a warning stays until another takes its place.
+void Program::Impl::buildStatusLine() {
+  statusLine = new QStatusBar;
+  statusLine->setObjectName(QStringLiteral("StatusLine"));
+  statusLine->setSizeGripEnabled(false);
+  scr2->setStatusBar(statusLine);
+  statusLine->hide();
+  files::setWaitNotice([this](const std::string& text) {
+    std::cerr << text << std::endl;
+    statusTellsOfWait = text.rfind("waiting for ", 0) == 0;
+    statusLine->showMessage(QString::fromStdString(text));
+    statusLine->show();
+  });
+  // The window keeps painting (the status line among it) while a run waits, and its timers run:
+  // a signal meanwhile ends the wait.
+  files::setWhileWaiting([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+  ctx.runEnded = [this] {
+    if (!statusTellsOfWait) return;
+    statusTellsOfWait = false;
+    statusLine->clearMessage();
+    statusLine->hide();
+  };
+}
+
 void Program::Impl::switchToTools(const QString& caption, QWidget* box) {
   scr->hide();
   scr2->showMaximized();
@@ -366,6 +401,7 @@ Program::Program(Host& host) : d_(std::make_unique<Impl>(host)) {
   };
   d.buildMainWindow();
   d.buildToolsWindow();
+  d.buildStatusLine();
   d.ctx.scr = d.scr;
   d.ctx.scr2 = d.scr2;
 

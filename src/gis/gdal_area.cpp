@@ -117,6 +117,7 @@ void readLayer(OGRLayer& layer, AreaData& area, bool shapefile) {
   std::int64_t features = 0;
   while (std::unique_ptr<OGRFeature> feature{layer.GetNextFeature()}) {
     checkLimit(++features, kMaxInputFeatures, "features");
+    checkInterrupt();
     const OGRGeometry* geometry = feature->GetGeometryRef();
     if (!geometry || geometry->IsEmpty()) continue;
     // Arcs and curves as the straight pieces GDAL makes of them.
@@ -138,6 +139,7 @@ void readLayer(OGRLayer& layer, AreaData& area, bool shapefile) {
     addShape(*g, area);
   }
   if (CPLGetLastErrorType() == CE_Failure) {
+    checkQueryTime();
     QuietErrors::fail(std::string("cannot read the layer ") + layer.GetName());
   }
 }

@@ -68,6 +68,8 @@ Loaded load() {
       refuse(real.string() + " belongs to another build");
       continue;
     }
+    // The module's long loops stop as soon as the run is interrupted, not at its next write.
+    writers->watchInterrupts([] { return files::interruptSignal() != 0; });
     result.library = std::move(library);
     result.writers = writers;
     return result;

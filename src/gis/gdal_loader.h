@@ -31,6 +31,12 @@ std::string gdalModuleDistrust(const std::filesystem::path& module);
 
 // Runs a call into the module; a failure it raises becomes "Cannot write FILE: ...". A RunError
 // of the program's own file layer (raised by a StagingSink) passes unchanged.
+// After the module raised: a run interrupted meanwhile (the module stops as soon as it is) ends
+// as every interrupted run does, with Fault::Interrupted, whatever the module said.
+inline void passOnInterrupt() {
+  if (files::interruptSignal() != 0) throw RunError(Fault::Interrupted, 0, faultMessage(Fault::Interrupted));
+}
+
 template <typename F>
 decltype(auto) callGdal(std::string_view fileName, F&& call) {
   try {
@@ -38,6 +44,7 @@ decltype(auto) callGdal(std::string_view fileName, F&& call) {
   } catch (const RunError&) {
     throw;
   } catch (const std::exception& e) {
+    passOnInterrupt();
     // A library's own words for a full disk ("_tiffWriteProc: No space left on device") are the
     // program's "Disk full", naming the file, as for every other output.
     const std::string_view what = e.what();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -14,6 +15,7 @@
 #include <cpl_error.h>
 #include <cpl_string.h>
 #include <cpl_vsi.h>
+#include <cpl_vsi_virtual.h>
 #include <gdal_priv.h>
 #include <ogr_geometry.h>
 #include <ogr_spatialref.h>
@@ -433,10 +435,92 @@ class SmallCache {
   GIntBig previous_;
 };
 
+// ---- Files GDAL reads and writes itself, watched by the program ----
+//
+// GDAL opens an input, and writes a GeoTIFF straight into its part file (a scene's size once, not
+// a copy too), at kWatchedPrefix + the native path. The file system behind the prefix is GDAL's
+// own for the native path, with two checks: a read after the run was interrupted reads nothing
+// (EINTR), so GDAL's own passes over a file (a GeoJSON's first pass, a KML's parse) stop within a
+// read; and each write first asks the program how much of it the disk takes, so the program's test
+// disk that fills up is met by GDAL's writes as a real full disk (ENOSPC), and what GDAL writes
+// counts with the program's own writes.
+constexpr const char* kWatchedPrefix = "/vsiparvell_watched";
+std::atomic<std::size_t (*)(std::size_t)> meterWrites{nullptr};
+
+class WatchedHandle final : public VSIVirtualHandle {
+ public:
+  explicit WatchedHandle(VSIVirtualHandle* inner) : inner_(inner) {}
+  ~WatchedHandle() override { delete inner_; }
+  WatchedHandle(const WatchedHandle&) = delete;
+  WatchedHandle& operator=(const WatchedHandle&) = delete;
+
+  int Seek(vsi_l_offset offset, int whence) override { return inner_->Seek(offset, whence); }
+  vsi_l_offset Tell() override { return inner_->Tell(); }
+  size_t Read(void* buffer, size_t size, size_t count) override {
+    if (interrupted()) {
+      errno = EINTR;
+      return 0;
+    }
+    return inner_->Read(buffer, size, count);
+  }
+  size_t Write(const void* buffer, size_t size, size_t count) override {
+    std::size_t (*const allow)(std::size_t) = meterWrites.load();
+    if (!allow || size == 0 || count == 0) return inner_->Write(buffer, size, count);
+    const size_t wanted = size * count;
+    const size_t allowed = allow(wanted);
+    if (allowed >= wanted) return inner_->Write(buffer, size, count);
+    // What fits goes on the disk, then the disk is full.
+    const size_t whole = allowed / size;
+    const size_t put = whole > 0 ? inner_->Write(buffer, size, whole) : 0;
+    errno = ENOSPC;
+    return put;
+  }
+  int Eof() override { return inner_->Eof(); }
+  int Flush() override { return inner_->Flush(); }
+  int Close() override { return inner_->Close(); }
+  int Truncate(vsi_l_offset size) override { return inner_->Truncate(size); }
+
+ private:
+  VSIVirtualHandle* inner_;
+};
+
+class WatchedFiles final : public VSIFilesystemHandler {
+ public:
+  VSIVirtualHandle* Open(const char* name, const char* access, bool setError, CSLConstList options) override {
+    const std::string native = nativeOf(name);
+    VSIVirtualHandle* inner =
+        VSIFileManager::GetHandler(native.c_str())->Open(native.c_str(), access, setError, options);
+    return inner ? new WatchedHandle(inner) : nullptr;
+  }
+  int Stat(const char* name, VSIStatBufL* stat, int flags) override {
+    return VSIStatExL(nativeOf(name).c_str(), stat, flags);
+  }
+  int Unlink(const char* name) override { return VSIUnlink(nativeOf(name).c_str()); }
+  // A Shapefile's side files are looked for in its folder.
+  char** ReadDirEx(const char* folder, int maxFiles) override {
+    return VSIReadDirEx(nativeOf(folder).c_str(), maxFiles);
+  }
+
+ private:
+  static std::string nativeOf(const char* name) {
+    const std::size_t n = std::strlen(kWatchedPrefix);
+    return std::strncmp(name, kWatchedPrefix, n) == 0 ? std::string(name + n) : std::string(name);
+  }
+};
+
+// The name by which GDAL reaches the file at the native (absolute) path through the checks above.
+std::string watchedPath(const std::string& native) {
+  static std::once_flag once;
+  std::call_once(once, [] { VSIFileManager::InstallHandler(kWatchedPrefix, new WatchedFiles); });
+  return kWatchedPrefix + native;
+}
+
 // A GeoTIFF being written, with the block cache held small meanwhile.
 class GeoTiff {
  public:
-  GeoTiff(const std::string& path, int pixels, int lines) : pixels_(pixels) {
+  GeoTiff(const std::string& native, int pixels, int lines, std::size_t (*allow)(std::size_t)) : pixels_(pixels) {
+    meterWrites.store(allow);
+    const std::string path = watchedPath(native);
     GDALDriver* driver = GetGDALDriverManager()->GetDriverByName("GTiff");
     if (!driver) trap_.fail("GDAL has no GeoTIFF driver");
     CPLStringList options;
@@ -462,9 +546,14 @@ class GeoTiff {
              std::int64_t bandStride) {
     // One call for the four bands, straight from the import's buffer: GDAL steps through it by
     // the strides given, so nothing is copied into a layout of ours first.
+    checkInterrupt();
+    GDALRasterIOExtraArg extra;
+    INIT_RASTERIO_EXTRA_ARG(extra);
+    extra.pfnProgress = progressUntilInterrupted;
     const CPLErr e = ds_->RasterIO(GF_Write, 0, static_cast<int>(first), pixels_, static_cast<int>(count),
                                    const_cast<unsigned char*>(data), pixels_, static_cast<int>(count), GDT_Byte, 4,
-                                   nullptr, 1, lineStride, bandStride, nullptr);
+                                   nullptr, 1, lineStride, bandStride, &extra);
+    checkInterrupt();
     if (e != CE_None) trap_.fail("cannot write the image");
   }
 
@@ -490,7 +579,9 @@ class GeoTiff {
   DatasetPtr ds_;
 };
 
-void* createGeoTiff(const std::string& path, int pixels, int lines) { return new GeoTiff(path, pixels, lines); }
+void* createGeoTiff(const std::string& path, int pixels, int lines, std::size_t (*allow)(std::size_t)) {
+  return new GeoTiff(path, pixels, lines, allow);
+}
 
 void writeGeoTiffLines(void* tiff, std::int64_t first, std::int64_t count, const unsigned char* data,
                        std::int64_t lineStride, std::int64_t bandStride) {
@@ -521,9 +612,15 @@ std::string crsWktOf(int epsg);
 
 namespace {
 
-constexpr Writers kWriters{writeSheets,    writeTraverse,  createGeoTiff, writeGeoTiffLines, finishGeoTiff,
-                           discardGeoTiff, readPoints,     readArea,      writeSheetIndex,   shiftKalianpurDatum,
-                           openScanFile,   readScanWindow, closeScanFile, warpScanFile,      crsWktOf};
+// What the program said to ask whether its run is interrupted (nothing before it said).
+std::atomic<bool (*)()> askInterrupted{nullptr};
+
+void watchInterrupts(bool (*ask)()) { askInterrupted.store(ask); }
+
+constexpr Writers kWriters{writeSheets,     writeTraverse,       createGeoTiff, writeGeoTiffLines,
+                           finishGeoTiff,   discardGeoTiff,      readPoints,    readArea,
+                           writeSheetIndex, shiftKalianpurDatum, openScanFile,  readScanWindow,
+                           closeScanFile,   warpScanFile,        crsWktOf,      watchInterrupts};
 
 }  // namespace
 
@@ -546,6 +643,30 @@ void ensureRegistered() {
     // driver's list (an XML text parsed again for every layer) only costs time.
     CPLSetConfigOption("GDAL_VALIDATE_CREATION_OPTIONS", "NO");
   });
+}
+
+bool interrupted() {
+  bool (*const ask)() = askInterrupted.load(std::memory_order_relaxed);
+  return ask != nullptr && ask();
+}
+
+void checkInterrupt() {
+  if (interrupted()) throw std::runtime_error("interrupted");
+}
+
+int progressUntilInterrupted(double, const char*, void*) { return interrupted() ? FALSE : TRUE; }
+
+namespace {
+// The time the queries of the GeoPackage being read may run to, and whether they ran past it.
+thread_local std::chrono::steady_clock::time_point queryDeadline;
+thread_local bool queryTimeUp = false;
+}  // namespace
+
+void checkQueryTime() {
+  if (queryTimeUp) {
+    queryTimeUp = false;
+    throw std::runtime_error("its queries ran for more than " + std::to_string(kMaxQuerySeconds) + " s");
+  }
 }
 
 void checkLimit(std::int64_t count, std::int64_t limit, const char* what) {
@@ -589,14 +710,28 @@ GDALDataset* openInput(const std::string& path) {
   } else if (endsWithNoCase(path, ".kmz")) {
     checkLimit(bytesIn("/vsizip/" + path, 3), kMaxKmlBytes, "bytes of KML unpacked");
   }
-  GDALDataset* ds = GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR,
+  // A GeoPackage is read by SQLite, whose progress handler sees an interrupt; every other format
+  // through the watched file system, whose reads do.
+  const std::string opened = endsWithNoCase(path, ".gpkg") ? path : watchedPath(path);
+  GDALDataset* ds = GDALDataset::Open(opened.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR,
                                       kInputDrivers, nullptr, nullptr);
+  // What GDAL said of the file names it as the user gave it, not by the watched name.
+  if (opened != path && CPLGetLastErrorType() != CE_None) {
+    std::string said = CPLGetLastErrorMsg();
+    for (std::size_t at; (at = said.find(opened)) != std::string::npos;) said.replace(at, opened.size(), path);
+    CPLErrorSetState(CPLGetLastErrorType(), CPLGetLastErrorNo(), said.c_str());
+  }
   if (ds && EQUAL(ds->GetDriver()->GetDescription(), "GPKG")) {
     if (auto* db = static_cast<sqlite3*>(ds->GetInternalHandle("SQLITE_HANDLE"))) {
-      static thread_local std::chrono::steady_clock::time_point deadline;
-      deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kMaxQuerySeconds);
+      queryDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(kMaxQuerySeconds);
+      queryTimeUp = false;
       sqlite3_progress_handler(
-          db, 100000, [](void*) -> int { return std::chrono::steady_clock::now() > deadline ? 1 : 0; }, nullptr);
+          db, 100000,
+          [](void*) -> int {
+            if (std::chrono::steady_clock::now() > queryDeadline) queryTimeUp = true;
+            return queryTimeUp || interrupted() ? 1 : 0;
+          },
+          nullptr);
     }
   }
   return ds;

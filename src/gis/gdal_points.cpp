@@ -118,6 +118,7 @@ bool readLayer(OGRLayer& layer, LayerRead& read) {
   PointRow row{};
   for (auto& feature : layer) {
     checkLimit(++features, kMaxInputFeatures, "features");
+    checkInterrupt();
     const OGRGeometry* geometry = feature->GetGeometryRef();
     if (!geometry) continue;
     points.clear();
@@ -139,7 +140,10 @@ bool readLayer(OGRLayer& layer, LayerRead& read) {
       if (!read.sink.put(read.sink.context, row)) return false;
     }
   }
-  if (read.errors.failed()) read.errors.fail(std::string("cannot read the layer ") + layer.GetName());
+  if (read.errors.failed()) {
+    checkQueryTime();
+    read.errors.fail(std::string("cannot read the layer ") + layer.GetName());
+  }
   return true;
 }
 

@@ -31,6 +31,18 @@ inline constexpr std::int64_t kMaxKmlBytes = std::int64_t{64} << 20;
 inline constexpr int kMaxQuerySeconds = 10;
 // Raises (std::runtime_error, saying which limit) when count passes limit.
 void checkLimit(std::int64_t count, std::int64_t limit, const char* what);
+// After a read that failed: raises (std::runtime_error, saying which limit) when it failed because
+// SQLite's progress handler stopped a GeoPackage's queries at kMaxQuerySeconds, which SQLite
+// itself reports as an interruption.
+void checkQueryTime();
+
+// Whether the program says the run was interrupted (see Writers::watchInterrupts), and the same
+// raised as std::runtime_error ("interrupted"): the read loops ask at every feature, so a signal
+// ends a read within a second whatever the file holds.
+bool interrupted();
+void checkInterrupt();
+// A GDALProgressFunc that stops GDAL's work once the run is interrupted.
+int progressUntilInterrupted(double done, const char* message, void* data);
 
 // The dataset of the input file at path, opened read-only as a vector file, or null. A KML or KMZ
 // whose text passes kMaxKmlBytes is refused before GDAL parses it.

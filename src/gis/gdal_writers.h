@@ -11,9 +11,9 @@
 // GDAL writes the vector files into memory, never onto the disk: each finished file is handed to
 // the program's FileSink, which writes it through the program's own file layer. GDAL's text
 // writers (GeoJSON, KML, GPX) do not notice a short write, so a full disk must be seen where the
-// bytes meet it. A GeoTIFF, as large as the scene, is written at a native path the program gives
-// (GDAL's GeoTIFF writer reports a failed write itself); the program then copies it through its
-// file layer.
+// bytes meet it. A GeoTIFF, as large as the scene, is written by GDAL itself at a native path the
+// program gives, its part file beside the target (GDAL's GeoTIFF writer reports a failed write
+// itself), each write first asking the program how much of it the disk takes.
 //
 // The program and the module find each other by an entry point whose name carries
 // PARVELL_GDAL_INTERFACE, a digest of this header made by the build: a module built from another
@@ -128,8 +128,9 @@ struct Writers {
   void (*writeTraverse)(const FileSink& sink, const std::string& name, int format, int layers,
                         const std::vector<StationRow>& stations);
   // A new GeoTIFF of four Byte bands at the native path; the handle goes to exactly one of
-  // finish and discard.
-  void* (*createGeoTiff)(const std::string& path, int pixels, int lines);
+  // finish and discard. Each write of the file puts only as many of its n bytes as allow(n)
+  // says, then fails as on a full disk (ENOSPC).
+  void* (*createGeoTiff)(const std::string& path, int pixels, int lines, std::size_t (*allow)(std::size_t n));
   // Lines first .. first + count - 1: band b of line first + i at data + i * lineStride + b * bandStride.
   void (*writeGeoTiffLines)(void* tiff, std::int64_t first, std::int64_t count, const unsigned char* data,
                             std::int64_t lineStride, std::int64_t bandStride);
@@ -167,6 +168,10 @@ struct Writers {
   bool (*warpScan)(const ScanWarp& warp);
   // The coordinate system EPSG:epsg as one line of WKT (the 2018 edition), as QGIS writes it.
   std::string (*crsWkt)(int epsg);
+  // How the module asks whether the run was interrupted (a signal, the window closed): its read
+  // loops, GDAL's progress callbacks and SQLite's progress handler ask, and stop with
+  // std::runtime_error as soon as it says so. Set once, right after loading.
+  void (*watchInterrupts)(bool (*interrupted)());
 };
 
 }  // namespace parvell::gdalw

@@ -101,6 +101,7 @@ AreaShapes readAreaFile(std::string_view fileName) {
   try {
     gdal.readArea(path, data);
   } catch (const std::exception& e) {
+    passOnInterrupt();
     RunError unreadable(Fault::Export, 0, e.what());
     unreadable.setPlace({std::string(fileName), native.string(), 0});
     throw unreadable;

@@ -1,7 +1,6 @@
 // An imported scene as a GeoTIFF, written by the GDAL module from the lines the import reads.
 
 #include <filesystem>
-#include <system_error>
 #include <vector>
 
 #include "gdal_loader.h"
@@ -9,6 +8,7 @@
 #include "gis_text.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/native_file.h"
 
 namespace parvell {
 
@@ -24,12 +24,11 @@ class GeoTiffSink final : public SceneSink {
 
   void start(std::int32_t pixels, std::int32_t lines) override {
     if (pixels <= 0 || lines <= 0) failGisWrite(shown_, "a scene without pixels makes no GeoTIFF");
-    // GDAL writes in a folder of its own inside the staging folder: whatever it makes there
-    // (the image, any side file) is never put in place as it stands.
-    std::error_code ec;
-    if (!std::filesystem::create_directory(work_, ec)) files::failOn(io::AccessDenied, shown_);
-    const std::string path = (work_ / staging_.target().filename()).string();
-    tiff_ = callGdal(shown_, [&] { return gdal_.createGeoTiff(path, pixels, lines); });
+    // GDAL writes the image itself, straight into its part file in the staging folder, which the
+    // commit puts in place: the disk needs room for one GeoTIFF, not two. Its writes are metered
+    // by the file layer, so the tests' disk that fills up meets them as it meets every output.
+    const std::string path = staging_.staged(staging_.target().filename().string()).string();
+    tiff_ = callGdal(shown_, [&] { return gdal_.createGeoTiff(path, pixels, lines, &files::writeAllowance); });
   }
 
   void writeLines(std::int64_t first, std::int64_t count, const unsigned char* data, std::int64_t lineStride,
@@ -45,7 +44,13 @@ class GeoTiffSink final : public SceneSink {
     void* tiff = tiff_;
     tiff_ = nullptr;  // finished or failed, the module has let go of it
     callGdal(shown_, [&] { gdal_.finishGeoTiff(tiff, transform, utf8Text(title)); });
-    copyThroughFileLayer();
+    // A side file GDAL may have made beside the image (its .aux.xml) describes what GDAL kept of
+    // the writing, not the scene: it is never put in place.
+    const std::string name = staging_.target().filename().string();
+    for (const char* side : kGeoTiffLeftovers) {
+      const std::filesystem::path stray = staging_.staged(name + side);
+      if (files::pathExists(stray)) files::unlinkQuietly(stray);
+    }
   }
 
   // Overviews, statistics or a mask an earlier scene of this name was given describe that scene,
@@ -58,30 +63,9 @@ class GeoTiffSink final : public SceneSink {
   }
 
  private:
-  // The image GDAL wrote, copied beside the target through the file layer: a full disk is "Disk
-  // full" naming the file, as for every other output, and the tests' disk that fills up reaches
-  // the GeoTIFF too. (Written in memory instead, a scene would take its whole size in fresh
-  // memory, which costs several times the import itself.)
-  void copyThroughFileLayer() {
-    const std::string name = staging_.target().filename().string();
-    try {
-      files::ByteReader in(files::NativePath{work_ / name});
-      files::FileWriter out(files::NativePath{staging_.staged(name)});
-      std::vector<unsigned char> buffer(1 << 20);
-      while (const std::size_t n = in.readSome(buffer.data(), buffer.size())) out.write(buffer.data(), n);
-      out.commit();
-    } catch (const RunError& e) {
-      if (e.fault() == Fault::Io) files::failOnAs(e, shown_);
-      throw;
-    }
-    std::error_code ec;
-    std::filesystem::remove_all(work_, ec);
-  }
-
   std::string shown_;
   const gdalw::Writers& gdal_;
   files::StagingFolder staging_;
-  std::filesystem::path work_ = staging_.staged(".gdal");
   void* tiff_ = nullptr;
 };
 

@@ -55,6 +55,7 @@ void readGdalPoints(std::string_view fileName, const PointSource& source, const 
   } catch (const RunError&) {
     throw;  // what the taker raised, as it raised it
   } catch (const std::exception& e) {
+    passOnInterrupt();
     throw RunError(Fault::Export, 0, "Cannot read " + std::string(fileName) + ": " + e.what());
   }
 }

@@ -354,25 +354,54 @@ void writeIndex(Database& db, std::vector<IndexEntry> entries) {
   }
 }
 
+// The bytes of a GeoPackage holding the standard's tables and the empty layer, made once per
+// process: running their dozen statements is most of the cost of a file of a few sheets, and the
+// window saves one such file after another. Every file starts from a copy of them.
+const std::vector<unsigned char>& emptyLayerFile() {
+  static const std::vector<unsigned char> bytes = [] {
+    Database db;
+    db.exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA page_size=4096;", "cannot make the file");
+    db.exec(("PRAGMA application_id=" + std::to_string(kApplicationId) +
+             "; PRAGMA user_version=" + std::to_string(kUserVersion) + ";")
+                .c_str(),
+            "cannot make the file");
+    db.exec("BEGIN", "cannot make the file");
+    db.exec(kTables, "cannot make the tables");
+    {
+      Statement srs(db, "INSERT INTO gpkg_spatial_ref_sys VALUES ('WGS 84 geodetic',4326,'EPSG',4326,?,NULL)",
+                    "cannot make the tables");
+      srs.text(1, kWgs84Wkt);
+      srs.run();
+    }
+    db.exec("COMMIT", "cannot make the tables");
+    sqlite3_int64 size = 0;
+    unsigned char* data = sqlite3_serialize(db.handle(), "main", &size, SQLITE_SERIALIZE_NOCOPY);
+    if (!data) db.fail("cannot make the file");
+    return std::vector<unsigned char>(data, data + size);
+  }();
+  return bytes;
+}
+
 }  // namespace
 
 void writeSheetIndex(std::size_t count, const std::function<SheetFeature(std::size_t)>& sheet,
                      const std::function<void(const unsigned char* data, std::size_t size)>& put) {
+  const std::vector<unsigned char>& empty = emptyLayerFile();
   Database db;
-  // The file is built once in memory and discarded whole on any failure: no journal to roll back.
-  db.exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA page_size=4096;", "cannot make the file");
-  db.exec(("PRAGMA application_id=" + std::to_string(kApplicationId) +
-           "; PRAGMA user_version=" + std::to_string(kUserVersion) + ";")
-              .c_str(),
-          "cannot make the file");
-  db.exec("BEGIN", "cannot make the file");
-  db.exec(kTables, "cannot make the tables");
   {
-    Statement srs(db, "INSERT INTO gpkg_spatial_ref_sys VALUES ('WGS 84 geodetic',4326,'EPSG',4326,?,NULL)",
-                  "cannot make the tables");
-    srs.text(1, kWgs84Wkt);
-    srs.run();
+    // SQLite owns the copy from here (freed with the connection, grown as rows go in).
+    auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(empty.size()));
+    if (!copy) throw std::runtime_error("cannot make the file (out of memory)");
+    std::memcpy(copy, empty.data(), empty.size());
+    const auto size = static_cast<sqlite3_int64>(empty.size());
+    if (sqlite3_deserialize(db.handle(), "main", copy, size, size,
+                            SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE) != SQLITE_OK) {
+      db.fail("cannot make the file");
+    }
   }
+  // The file is built once in memory and discarded whole on any failure: no journal to roll back.
+  db.exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;", "cannot make the file");
+  db.exec("BEGIN", "cannot make the file");
 
   double minX = std::numeric_limits<double>::infinity(), maxX = -minX, minY = minX, maxY = -minX;
   std::vector<IndexEntry> entries;

@@ -240,8 +240,8 @@ TEST(GisReaders, AGeoPackageViewThatRunsOnIsStoppedWhenItsTimeIsUp) {
   const testing::CliRun r = testing::runCli(
       {"--drives", d.root().string(), "gps", "import", "c:\\temp\\slow.gpkg", "--layer", "slow"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("cannot read the layer slow"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("interrupted"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("Cannot read c:\\temp\\slow.gpkg: its queries ran for more than 10 s"), std::string::npos)
+      << r.err;
 }
 #endif
 

@@ -29,6 +29,7 @@ struct Registry {
   std::mutex lock;
   std::map<fs::path, Held> held;
   std::function<void(const std::string&)> notice;
+  std::function<void()> whileWaiting;
   std::chrono::milliseconds wait{std::chrono::minutes(2)};
 };
 
@@ -177,6 +178,12 @@ FolderLock::FolderLock(const fs::path& folder, std::string shown, bool recover) 
       tellUser("waiting for another Parvell run in " + shown);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::function<void()> tick;
+    {
+      std::lock_guard<std::mutex> guard(registry().lock);
+      tick = registry().whileWaiting;
+    }
+    if (tick) tick();
   }
   if (runHeld != nullptr && std::find(runHeld->begin(), runHeld->end(), key_) == runHeld->end()) {
     addRef(key_);
@@ -214,6 +221,11 @@ RunScope::~RunScope() {
 void setWaitNotice(std::function<void(const std::string&)> notice) {
   std::lock_guard<std::mutex> guard(registry().lock);
   registry().notice = std::move(notice);
+}
+
+void setWhileWaiting(std::function<void()> tick) {
+  std::lock_guard<std::mutex> guard(registry().lock);
+  registry().whileWaiting = std::move(tick);
 }
 
 void setFolderWait(std::chrono::milliseconds limit) {

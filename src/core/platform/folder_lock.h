@@ -59,6 +59,9 @@ class RunScope {
 
 // Where the waiting message goes (stderr by default; the window puts it in its status line).
 void setWaitNotice(std::function<void(const std::string&)> notice);
+// What a run does while it waits for a folder, every few hundredths of a second: nothing unless
+// set (the window keeps painting its status line meanwhile, and sees a signal or its close).
+void setWhileWaiting(std::function<void()> tick);
 // How long a run waits for another's folder before it gives up (two minutes unless set).
 void setFolderWait(std::chrono::milliseconds limit);
 std::chrono::milliseconds folderWait();

@@ -1,7 +1,9 @@
 #pragma once
 // Stopping a run from outside: Ctrl+C, kill, a closed terminal. The signal only marks the run as
-// interrupted (files::requestInterrupt); the running tool stops at its next write, its part files
-// go with it, and the program ends with the usual status for the signal (128 + its number).
+// interrupted (files::requestInterrupt); the running tool stops within a second wherever it is (at
+// its next write, in a wait for another run's folder, in the GIS module's reads, GDAL's progress or
+// SQLite's progress handler), its part files go with it, and the program ends with the usual
+// status for the signal (128 + its number).
 
 namespace parvell {
 

@@ -110,6 +110,12 @@ void setWriteLimitForTests(std::int64_t bytes) { writeLimit.store(bytes < 0 ? -1
 
 std::int64_t bytesWrittenForTests() { return bytesWritten.load(); }
 
+std::size_t writeAllowance(std::size_t n) {
+  const std::size_t put = allowedByLimit(n);
+  bytesWritten.fetch_add(static_cast<std::int64_t>(put), std::memory_order_relaxed);
+  return put;
+}
+
 int ioCodeFromErrno(int err, bool parentMissing, bool reading) {
   switch (err) {
     case ENOENT: return parentMissing ? io::InvalidFilename : io::FileNotFound;

@@ -162,6 +162,10 @@ std::filesystem::path spelledAsOnDisk(const std::filesystem::path& path);
 // so a test can first measure what a run writes.
 void setWriteLimitForTests(std::int64_t bytes);
 std::int64_t bytesWrittenForTests();
+// How many of n bytes a library writing a file itself (GDAL, a GeoTIFF) may put on the disk now,
+// counted with the file layer's own: all of them, but under the tests' disk that fills up, so
+// such a write meets a full disk where every other output does.
+std::size_t writeAllowance(std::size_t n);
 
 // For tests: a system call that fails, or a process that dies, at the k-th step of putting
 // outputs in place. The steps counted are the renames, flushes and removals above, from the

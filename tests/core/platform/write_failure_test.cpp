@@ -6,8 +6,9 @@
 //
 // The disk is the write limit of the file layer, not the operating system's file-size limit,
 // so the same table runs on Windows. The GIS exports are in the table too (in a build that has
-// them): GDAL writes their files in memory and the file layer puts them on the disk, so a disk
-// that fills up meets them as it meets every other output.
+// them): GDAL writes their files in memory and the file layer puts them on the disk, and GDAL's
+// own writes of a GeoTIFF are metered by the file layer, so a disk that fills up meets them as it
+// meets every other output.
 
 #include <gtest/gtest.h>
 
