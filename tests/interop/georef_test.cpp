@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <numbers>
 #include <optional>
+#include <random>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -36,8 +37,10 @@ LonLat cs2cs(LonLat p, bool toWgs84) {
   char line[128];
   std::snprintf(line, sizeof line, "%.12f %.12f\n", p.lat, p.lon);
   // The point goes in as a file, which sh and cmd.exe both redirect alike.
-  static int calls = 0;
-  const fs::path input = fs::temp_directory_path() / ("parvell-cs2cs-" + std::to_string(++calls) + ".txt");
+  // A name of its own: CTest runs the cases in processes side by side, all in one temp folder.
+  std::random_device random;
+  const fs::path input = fs::temp_directory_path() /
+                         ("parvell-cs2cs-" + std::to_string(random()) + "-" + std::to_string(random()) + ".txt");
   testing::writeBytes(input, line);
   const std::string out = testing::runShellChecked(std::string("cs2cs -f %.12f ") +
                                                    (toWgs84 ? "EPSG:4146 EPSG:4326" : "EPSG:4326 EPSG:4146") + " < " +
