@@ -311,8 +311,12 @@ int runDyingAt(const TempDrives& d, const Tool& tool, std::int64_t k) {
   std::fflush(stdout);
   const int savedOut = _dup(1), nul = _open("NUL", O_WRONLY);
   _dup2(nul, 1);
-  const intptr_t status = _wspawnl(_P_WAIT, self, quoted.c_str(), L"--gtest_also_run_disabled_tests",
-                                   L"--gtest_filter=CommitFaultsChild.DISABLED_DiesAtItsStep", nullptr);
+  // A spawn that fails (-1, the child never ran) is tried again: Wine's server, busy, can refuse one.
+  intptr_t status = -1;
+  for (int attempt = 0; attempt < 5 && status == -1; ++attempt) {
+    status = _wspawnl(_P_WAIT, self, quoted.c_str(), L"--gtest_also_run_disabled_tests",
+                      L"--gtest_filter=CommitFaultsChild.DISABLED_DiesAtItsStep", nullptr);
+  }
   _dup2(savedOut, 1);
   _close(nul);
   _close(savedOut);
