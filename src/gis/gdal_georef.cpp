@@ -20,6 +20,7 @@
 #include <proj.h>
 #include <vrtdataset.h>
 
+#include "gdal_errors.h"
 #include "gdal_setup.h"
 #include "gdal_writers.h"
 
@@ -124,38 +125,6 @@ const char* const kScanDrivers[] = {"GTiff", "JPEG", "PNG", nullptr};
 // scan, and its size alone would hold a run for minutes.
 constexpr int kMaxScanSide = 100'000;
 constexpr std::int64_t kMaxScanPixels = std::int64_t{2} << 30;
-
-class ErrorTrap {
- public:
-  ErrorTrap() {
-    CPLErrorReset();
-    CPLPushErrorHandlerEx(
-        [](CPLErr level, CPLErrorNum number, const char* message) {
-          auto* self = static_cast<ErrorTrap*>(CPLGetErrorHandlerUserData());
-          if (self && (level == CE_Failure || level == CE_Fatal) && self->message_.empty()) {
-            self->message_ = message && *message ? message : "error " + std::to_string(number);
-          }
-        },
-        this);
-  }
-  ~ErrorTrap() { CPLPopErrorHandler(); }
-  ErrorTrap(const ErrorTrap&) = delete;
-  ErrorTrap& operator=(const ErrorTrap&) = delete;
-  [[noreturn]] void fail(const std::string& what) const {
-    throw std::runtime_error(message_.empty() ? what : what + " (" + message_ + ")");
-  }
-  void check(const std::string& what) const {
-    if (!message_.empty()) fail(what);
-  }
-
- private:
-  std::string message_;
-};
-
-struct DatasetCloser {
-  void operator()(GDALDataset* ds) const { GDALClose(ds); }
-};
-using DatasetPtr = std::unique_ptr<GDALDataset, DatasetCloser>;
 
 // The bands that make the picture: the colour bands of an RGB(A) scan, else the first band
 // (a grey scan, or one with a palette, whose entries then give the grey levels).

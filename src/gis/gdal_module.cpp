@@ -22,6 +22,7 @@
 #include <ogrsf_frmts.h>
 #include <sqlite3.h>
 
+#include "gdal_errors.h"
 #include "gdal_setup.h"
 #include "gdal_writers.h"
 
@@ -63,36 +64,6 @@ constexpr const char* kGeoJsonPrecision = "COORDINATE_PRECISION=9";
 // where GDAL's default (a share of the machine's memory) would take fresh pages for the whole
 // scene; measured on a 144 MB scene, the GeoTIFF costs less than half the time this way.
 constexpr GIntBig kSceneCacheBytes = 8 << 20;
-
-// While alive, GDAL's messages are kept instead of printed: the first failure is what an export
-// reports. Warnings are dropped (GDAL warns, for one, of fields it widens).
-class ErrorTrap {
- public:
-  ErrorTrap() {
-    CPLErrorReset();
-    CPLPushErrorHandlerEx(
-        [](CPLErr level, CPLErrorNum number, const char* message) {
-          auto* self = static_cast<ErrorTrap*>(CPLGetErrorHandlerUserData());
-          if (self && (level == CE_Failure || level == CE_Fatal) && self->message_.empty()) {
-            self->message_ = message && *message ? message : "error " + std::to_string(number);
-          }
-        },
-        this);
-  }
-  ~ErrorTrap() { CPLPopErrorHandler(); }
-  ErrorTrap(const ErrorTrap&) = delete;
-  ErrorTrap& operator=(const ErrorTrap&) = delete;
-
-  [[noreturn]] void fail(const std::string& what) const {
-    throw std::runtime_error(message_.empty() ? what : what + " (" + message_ + ")");
-  }
-  void check(const std::string& what) const {
-    if (!message_.empty()) fail(what);
-  }
-
- private:
-  std::string message_;
-};
 
 // A folder of GDAL's memory file system holding one writer's files, emptied and gone with the
 // object. GDAL writes there, so a full disk meets the bytes only when the program writes them
@@ -190,11 +161,6 @@ void restoreCdataEndsIn(const std::string& path) {
   const bool ok = VSIFWriteL(fixed.data(), 1, fixed.size(), f) == fixed.size();
   if (VSIFCloseL(f) != 0 || !ok) throw std::runtime_error("cannot write the file");
 }
-
-struct DatasetCloser {
-  void operator()(GDALDataset* ds) const { GDALClose(ds); }
-};
-using DatasetPtr = std::unique_ptr<GDALDataset, DatasetCloser>;
 
 GDALDriver* driverFor(int format) {
   ensureRegistered();

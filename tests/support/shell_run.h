@@ -13,7 +13,7 @@
 namespace parvell::testing {
 
 // What the command wrote on stdout; its exit status goes to status (-1 when it could not start).
-inline std::string runShell(const std::string& command, int& status) {
+inline std::string runShellOnce(const std::string& command, int& status) {
   std::string out;
 #ifdef _WIN32
   // cmd.exe /c takes the line after stripping one pair of quotes around it: quote it whole so
@@ -39,6 +39,16 @@ inline std::string runShell(const std::string& command, int& status) {
   out.swap(lf);
 #else
   status = pclose(pipe);  // a wait status, 0 for success as on Windows
+#endif
+  return out;
+}
+
+inline std::string runShell(const std::string& command, int& status) {
+  std::string out = runShellOnce(command, status);
+#ifdef _WIN32
+  // A command that never started (-1, nothing written) is started again: a busy Wine server
+  // now and then refuses a process.
+  for (int attempt = 1; attempt < 5 && status == -1 && out.empty(); ++attempt) out = runShellOnce(command, status);
 #endif
   return out;
 }
