@@ -5,19 +5,27 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 parvell_install_packages
 cd "$PARVELL_ROOT"
 
+# Each step says how long it took, so that a slow CI run shows where its time went.
+timed() {
+  local what="$1" started=$SECONDS
+  shift
+  "$@"
+  echo "-- $what: $((SECONDS - started)) s"
+}
+
 echo "== build and test (RelWithDebInfo)"
 cmake --preset default >/dev/null
-cmake --build build -j "$JOBS"
-ctest --preset default -j "$JOBS"
+timed build cmake --build build -j "$JOBS"
+timed tests ctest --preset default -j "$JOBS"
 
 echo "== build and test with address and undefined-behaviour sanitizers"
 cmake --preset asan >/dev/null
-cmake --build build-asan -j "$JOBS"
-ctest --preset asan -j "$JOBS"
+timed build cmake --build build-asan -j "$JOBS"
+timed tests ctest --preset asan -j "$JOBS"
 
 for stage in scripts/test.d/*.sh; do
   [ -e "$stage" ] || continue
   echo "== $(basename "$stage")"
-  bash "$stage"
+  timed "$(basename "$stage")" bash "$stage"
 done
-echo "All tests passed."
+echo "All tests passed in $SECONDS s."

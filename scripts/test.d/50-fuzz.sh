@@ -5,8 +5,10 @@ source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 source "$PARVELL_ROOT/fuzz/targets.sh"
 cd "$PARVELL_ROOT"
 
+started=$SECONDS
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$JOBS"
+echo "fuzz: the targets built in $((SECONDS - started)) s"
 
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
