@@ -6,10 +6,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -101,6 +104,9 @@ class Statement {
   void text(int at, std::string_view value) {
     check(sqlite3_bind_text(stmt_, at, value.data(), static_cast<int>(value.size()), SQLITE_STATIC));
   }
+  void copiedText(int at, std::string_view value) {
+    check(sqlite3_bind_text(stmt_, at, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT));
+  }
   void blob(int at, const void* data, std::size_t size) {
     check(sqlite3_bind_blob(stmt_, at, data, static_cast<int>(size), SQLITE_STATIC));
   }
@@ -130,6 +136,37 @@ class Statement {
   Database& db_;
   const char* what_;
   sqlite3_stmt* stmt_ = nullptr;
+};
+
+// Rows put into one table many at a time: a statement of up to kRows rows. Each statement costs
+// SQLite its start and end (for an AUTOINCREMENT table, a read and a write of its sequence as
+// well), most of the price of a row this small. The rows still go in one after another, in the
+// order given, so the file is the same as with a statement a row.
+class ManyRows {
+ public:
+  static constexpr std::size_t kRows = 64;
+
+  // head: "INSERT INTO t (...) VALUES ", row: "(?,?)".
+  ManyRows(Database& db, std::string head, std::string row, const char* what)
+      : db_(db), head_(std::move(head)), row_(std::move(row)), what_(what) {}
+
+  // The statement for rows rows (1 to kRows), made the first time it is asked for; its
+  // parameters are the rows' values one row after another.
+  Statement& of(std::size_t rows) {
+    std::unique_ptr<Statement>& made = made_[rows];
+    if (!made) {
+      std::string sql = head_ + row_;
+      for (std::size_t r = 1; r < rows; ++r) sql += "," + row_;
+      made = std::make_unique<Statement>(db_, sql.c_str(), what_);
+    }
+    return *made;
+  }
+
+ private:
+  Database& db_;
+  std::string head_, row_;
+  const char* what_;
+  std::map<std::size_t, std::unique_ptr<Statement>> made_;
 };
 
 // A GeoPackage geometry: its header ("GP", version 0, flags: little-endian with an envelope of
@@ -168,10 +205,16 @@ class BoxGeometry {
   void put32(std::size_t& at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) put8(at, (v >> (8 * i)) & 0xFF);
   }
+  // Fourteen doubles a sheet: on a little-endian machine their bytes are copied as they stand.
   void putDouble(std::size_t& at, double v) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    for (int i = 0; i < 8; ++i) put8(at, static_cast<unsigned>((bits >> (8 * i)) & 0xFF));
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&bytes_[at], &v, sizeof v);
+      at += sizeof v;
+    } else {
+      std::uint64_t bits;
+      std::memcpy(&bits, &v, sizeof bits);
+      for (int i = 0; i < 8; ++i) put8(at, static_cast<unsigned>((bits >> (8 * i)) & 0xFF));
+    }
   }
 
   std::array<unsigned char, kSize> bytes_{};
@@ -321,8 +364,8 @@ void writeIndex(Database& db, std::vector<IndexEntry> entries) {
   Statement root(db, "UPDATE \"rtree_sheets_geom_node\" SET data = ? WHERE nodeno = 1",
                  "cannot write the spatial index");
   Statement node(db, "INSERT INTO \"rtree_sheets_geom_node\" VALUES (?,?)", "cannot write the spatial index");
-  Statement parent(db, "INSERT INTO \"rtree_sheets_geom_parent\" VALUES (?,?)", "cannot write the spatial index");
-  Statement rowid(db, "INSERT INTO \"rtree_sheets_geom_rowid\" VALUES (?,?)", "cannot write the spatial index");
+  ManyRows parent(db, "INSERT INTO \"rtree_sheets_geom_parent\" VALUES ", "(?,?)", "cannot write the spatial index");
+  ManyRows rowid(db, "INSERT INTO \"rtree_sheets_geom_rowid\" VALUES ", "(?,?)", "cannot write the spatial index");
   std::vector<unsigned char> bytes;
   for (std::size_t l = levels.size(); l-- > 0;) {
     Level& level = levels[l];
@@ -344,10 +387,15 @@ void writeIndex(Database& db, std::vector<IndexEntry> entries) {
         node.blob(2, bytes.data(), bytes.size());
         node.run();
       }
-      for (std::size_t c = 0; c < cellCount; ++c) {
-        Statement& link = l > 0 ? parent : rowid;
-        link.integer(1, cells[c].id);
-        link.integer(2, number);
+      // Each cell's row (leaf) or child (inner node) to this node, right after the node itself.
+      ManyRows& links = l > 0 ? parent : rowid;
+      for (std::size_t first = 0; first < cellCount; first += ManyRows::kRows) {
+        const std::size_t rows = std::min(ManyRows::kRows, cellCount - first);
+        Statement& link = links.of(rows);
+        for (std::size_t r = 0; r < rows; ++r) {
+          link.integer(static_cast<int>(2 * r + 1), cells[first + r].id);
+          link.integer(static_cast<int>(2 * r + 2), number);
+        }
         link.run();
       }
     }
@@ -407,29 +455,38 @@ void writeSheetIndex(std::size_t count, const std::function<SheetFeature(std::si
   std::vector<IndexEntry> entries;
   entries.reserve(count);
   {
-    Statement feature(db, "INSERT INTO \"sheets\" (\"fid\", \"geom\", \"code\", \"osm\", \"level\") VALUES (?,?,?,?,?)",
-                      "cannot write a sheet");
-    BoxGeometry geometry;
-    for (std::size_t i = 0; i < count; ++i) {
-      const SheetFeature s = sheet(i);
-      for (double v : {s.west, s.north, s.east, s.south}) {
-        if (std::isnan(v)) throw std::runtime_error("a sheet's corner is not a number");
+    ManyRows features(db, "INSERT INTO \"sheets\" (\"fid\", \"geom\", \"code\", \"osm\", \"level\") VALUES ",
+                      "(?,?,?,?,?)", "cannot write a sheet");
+    constexpr std::size_t kRows = ManyRows::kRows;
+    constexpr int kColumns = 5;
+    std::vector<BoxGeometry> geometries(std::min(count, kRows));
+    for (std::size_t first = 0; first < count; first += kRows) {
+      const std::size_t rows = std::min(kRows, count - first);
+      Statement& feature = features.of(rows);
+      for (std::size_t r = 0; r < rows; ++r) {
+        const std::size_t i = first + r;
+        const SheetFeature s = sheet(i);
+        for (double v : {s.west, s.north, s.east, s.south}) {
+          if (std::isnan(v)) throw std::runtime_error("a sheet's corner is not a number");
+        }
+        const double x0 = std::min(s.west, s.east), x1 = std::max(s.west, s.east);
+        const double y0 = std::min(s.south, s.north), y1 = std::max(s.south, s.north);
+        const auto fid = static_cast<std::int64_t>(i) + 1;
+        geometries[r].set(x0, x1, y0, y1, s);
+        const int at = static_cast<int>(r) * kColumns;
+        feature.integer(at + 1, fid);
+        feature.blob(at + 2, geometries[r].data(), BoxGeometry::kSize);
+        // Copied: a sheet's texts need last only until the next sheet is asked for.
+        feature.copiedText(at + 3, s.code);
+        feature.copiedText(at + 4, s.osm);
+        feature.copiedText(at + 5, s.level);
+        entries.push_back({fid, {down(x0), up(x1), down(y0), up(y1)}});
+        minX = std::min(minX, x0);
+        maxX = std::max(maxX, x1);
+        minY = std::min(minY, y0);
+        maxY = std::max(maxY, y1);
       }
-      const double x0 = std::min(s.west, s.east), x1 = std::max(s.west, s.east);
-      const double y0 = std::min(s.south, s.north), y1 = std::max(s.south, s.north);
-      const auto fid = static_cast<std::int64_t>(i) + 1;
-      geometry.set(x0, x1, y0, y1, s);
-      feature.integer(1, fid);
-      feature.blob(2, geometry.data(), BoxGeometry::kSize);
-      feature.text(3, s.code);
-      feature.text(4, s.osm);
-      feature.text(5, s.level);
       feature.run();
-      entries.push_back({fid, {down(x0), up(x1), down(y0), up(y1)}});
-      minX = std::min(minX, x0);
-      maxX = std::max(maxX, x1);
-      minY = std::min(minY, y0);
-      maxY = std::max(maxY, y1);
     }
   }
   {
