@@ -13,10 +13,13 @@
 // (a length byte, 0-15, then the bytes) and four corners W N E S.
 
 #include <sqlite3.h>
+#include <sys/mman.h>
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -31,8 +34,13 @@ using parvell::gpkg::SheetFeature;
 
 using parvell::fuzzing::check;
 
-struct Sheet {
+struct Texts {
   std::string code, osm, level;
+};
+
+// A sheet: its texts (shared by its shifted copies) and its corners.
+struct Sheet {
+  const Texts* texts;
   double west, north, east, south;
 };
 
@@ -109,20 +117,39 @@ PARVELL_FUZZ_CHECKER void checkFile(const std::vector<unsigned char>& bytes, con
   check(oneText(db, "PRAGMA application_id") == "1196444487");
   check(oneText(db, "PRAGMA integrity_check") == "ok");
   check(oneText(db, "SELECT rtreecheck('rtree_sheets_geom')") == "ok");
-  check(oneText(db, "SELECT count(*) FROM rtree_sheets_geom") == std::to_string(sheets.size()));
   check(oneText(db, "SELECT feature_count FROM gpkg_ogr_contents") == std::to_string(sheets.size()));
 
+  // Every entry of the index, in one pass over it: an entry a sheet, each under its sheet's fid
+  // (which with as many entries as sheets is an entry for every sheet), and its box.
+  static std::vector<std::array<double, 4>> boxes;
+  static std::vector<bool> seen;
+  boxes.assign(sheets.size(), {});
+  seen.assign(sheets.size(), false);
   sqlite3_stmt* stmt = nullptr;
-  check(sqlite3_prepare_v2(db,
-                           "SELECT s.fid, s.code, s.osm, s.level, s.geom, r.minx, r.maxx, r.miny, r.maxy FROM sheets s "
-                           "JOIN rtree_sheets_geom r ON r.id = s.fid ORDER BY s.fid",
-                           -1, &stmt, nullptr) == SQLITE_OK);
+  check(sqlite3_prepare_v2(db, "SELECT id, minx, maxx, miny, maxy FROM rtree_sheets_geom", -1, &stmt, nullptr) ==
+        SQLITE_OK);
+  std::size_t entries = 0;
+  while (sqlite3_step(stmt) == SQLITE_ROW) {
+    const std::int64_t id = sqlite3_column_int64(stmt, 0);
+    check(id >= 1 && id <= static_cast<std::int64_t>(sheets.size()));
+    const auto at = static_cast<std::size_t>(id - 1);
+    check(!seen[at]);
+    seen[at] = true;
+    for (int k = 0; k < 4; ++k) boxes[at][static_cast<std::size_t>(k)] = sqlite3_column_double(stmt, k + 1);
+    ++entries;
+  }
+  check(entries == sheets.size());
+  sqlite3_finalize(stmt);
+
+  check(sqlite3_prepare_v2(db, "SELECT fid, code, osm, level, geom FROM sheets ORDER BY fid", -1, &stmt, nullptr) ==
+        SQLITE_OK);
   std::size_t i = 0;
   while (sqlite3_step(stmt) == SQLITE_ROW) {
     check(i < sheets.size());
     const Sheet& s = sheets[i];
     check(sqlite3_column_int64(stmt, 0) == static_cast<std::int64_t>(i) + 1);
-    check(columnBytes(stmt, 1) == s.code && columnBytes(stmt, 2) == s.osm && columnBytes(stmt, 3) == s.level);
+    check(columnBytes(stmt, 1) == s.texts->code && columnBytes(stmt, 2) == s.texts->osm &&
+          columnBytes(stmt, 3) == s.texts->level);
     const std::string_view g = columnBytes(stmt, 4);
     check(g.size() == 133);
     const auto* b = reinterpret_cast<const unsigned char*>(g.data());
@@ -135,8 +162,8 @@ PARVELL_FUZZ_CHECKER void checkFile(const std::vector<unsigned char>& bytes, con
     const double ring[] = {s.west, s.north, s.east, s.north, s.east, s.south, s.west, s.south, s.west, s.north};
     for (std::size_t k = 0; k < 10; ++k) check(same(doubleAt(b, 53 + 8 * k), ring[k]));
     // The entry holds the box (SQLite reads the stored floats back as doubles, exactly).
-    check(sqlite3_column_double(stmt, 5) <= x0 && sqlite3_column_double(stmt, 6) >= x1);
-    check(sqlite3_column_double(stmt, 7) <= y0 && sqlite3_column_double(stmt, 8) >= y1);
+    const std::array<double, 4>& box = boxes[i];
+    check(box[0] <= x0 && box[1] >= x1 && box[2] <= y0 && box[3] >= y1);
     ++i;
   }
   check(i == sheets.size());
@@ -144,18 +171,135 @@ PARVELL_FUZZ_CHECKER void checkFile(const std::vector<unsigned char>& bytes, con
   sqlite3_close(db);
 }
 
+// SQLite's own memory, from free lists kept for the whole run. SQLite is not built with the
+// sanitizer, so the sanitizer's allocator behind its mallocs checks nothing of the writer's, yet
+// it was most of an input's time (its quarantine, fill and fresh pages for each of the thousands
+// of small blocks that parsing a schema takes). The writer's and this file's own memory stays
+// under the sanitizer as before, and SQLite's reads of it still go through its interceptors.
+// Like the checkers, the pool is not instrumented for coverage: it guides nothing.
+class SqlitePool {
+ public:
+  static void install() {
+    static const sqlite3_mem_methods methods{
+        &SqlitePool::malloc,  &SqlitePool::free, &SqlitePool::realloc,  &SqlitePool::size,
+        &SqlitePool::roundup, &SqlitePool::init, &SqlitePool::shutdown, nullptr};
+    // One thread runs the inputs, so SQLite's mutexes and its memory statistics only cost time.
+    check(sqlite3_config(SQLITE_CONFIG_SINGLETHREAD) == SQLITE_OK);
+    check(sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK);
+    check(sqlite3_config(SQLITE_CONFIG_MALLOC, &methods) == SQLITE_OK);
+  }
+
+ private:
+  // A block is a power of two of 32 bytes or more, after a 16-byte header that holds its class
+  // and the size asked for (SQLite wants 8-byte alignment); a free block holds the next free one
+  // of its class. Blocks over 64 MB are mapped and unmapped each on its own.
+  static constexpr int kHeader = 16, kSmallest = 5, kLargest = 26, kDirect = 255;
+  struct Header {
+    int sizeClass;
+    int asked;
+    Header* next;
+  };
+  static_assert(sizeof(Header) <= kHeader);
+  static inline Header* freeBlocks[kLargest + 1] = {};
+
+  PARVELL_FUZZ_CHECKER static int classOf(int n) {
+    int k = kSmallest;
+    while (k <= kLargest && (std::size_t{1} << k) < static_cast<std::size_t>(n) + kHeader) ++k;
+    return k <= kLargest ? k : kDirect;
+  }
+  PARVELL_FUZZ_CHECKER static Header* headerOf(void* p) {
+    return reinterpret_cast<Header*>(static_cast<unsigned char*>(p) - kHeader);
+  }
+  // Fresh memory, from the system rather than malloc: libFuzzer counts mallocs against frees in
+  // each input and scans the whole heap for a leak whenever they differ, as they do for the
+  // blocks a free list keeps.
+  PARVELL_FUZZ_CHECKER static void* fromSystem(std::size_t n) {
+    void* p = mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return p == MAP_FAILED ? nullptr : p;
+  }
+  // A small block is cut from a chunk of 64 MB; a chunk is never given back.
+  PARVELL_FUZZ_CHECKER static Header* cut(std::size_t n) {
+    static unsigned char* at = nullptr;
+    static std::size_t left = 0;
+    constexpr std::size_t kChunk = std::size_t{64} << 20;
+    if (left < n) {
+      at = static_cast<unsigned char*>(fromSystem(kChunk));
+      if (!at) return nullptr;
+      left = kChunk;
+    }
+    auto* block = reinterpret_cast<Header*>(at);
+    at += n;
+    left -= n;
+    return block;
+  }
+  PARVELL_FUZZ_CHECKER static void* malloc(int n) {
+    if (n <= 0) return nullptr;
+    const int k = classOf(n);
+    Header* block = k == kDirect ? nullptr : freeBlocks[k];
+    if (block) {
+      freeBlocks[k] = block->next;
+    } else {
+      block = static_cast<Header*>(k == kDirect ? fromSystem(static_cast<std::size_t>(n) + kHeader)
+                                                : cut(std::size_t{1} << k));
+      if (!block) return nullptr;
+    }
+    block->sizeClass = k;
+    block->asked = n;
+    return reinterpret_cast<unsigned char*>(block) + kHeader;
+  }
+  PARVELL_FUZZ_CHECKER static void free(void* p) {
+    if (!p) return;
+    Header* block = headerOf(p);
+    if (block->sizeClass == kDirect) {
+      munmap(block, static_cast<std::size_t>(block->asked) + kHeader);
+      return;
+    }
+    block->next = freeBlocks[block->sizeClass];
+    freeBlocks[block->sizeClass] = block;
+  }
+  PARVELL_FUZZ_CHECKER static int size(void* p) {
+    if (!p) return 0;
+    const Header* block = headerOf(p);
+    return block->sizeClass == kDirect ? block->asked : (1 << block->sizeClass) - kHeader;
+  }
+  PARVELL_FUZZ_CHECKER static void* realloc(void* p, int n) {
+    if (!p) return malloc(n);
+    if (n <= size(p)) return p;
+    void* bigger = malloc(n);
+    if (!bigger) return nullptr;
+    std::memcpy(bigger, p, static_cast<std::size_t>(size(p)));
+    free(p);
+    return bigger;
+  }
+  PARVELL_FUZZ_CHECKER static int roundup(int n) {
+    const int k = classOf(n);
+    return k == kDirect ? n : (1 << k) - kHeader;
+  }
+  static int init(void*) { return SQLITE_OK; }
+  static void shutdown(void*) {}
+};
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  SqlitePool::install();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Reader in(data, size);
   const bool raw = in.byte() & 1;
   const int copies = in.byte() % 32;
-  std::vector<Sheet> given;
-  while (in.more() && given.size() < 64) {
-    Sheet s;
-    s.code = in.text();
-    s.osm = in.text();
-    s.level = in.text();
+  static std::vector<Texts> texts;
+  static std::vector<Sheet> sheets;
+  texts.clear();
+  texts.reserve(64);  // the sheets point at their texts
+  sheets.clear();
+  while (in.more() && texts.size() < 64) {
+    Texts& t = texts.emplace_back();
+    t.code = in.text();
+    t.osm = in.text();
+    t.level = in.text();
+    Sheet s{&t, 0, 0, 0, 0};
     if (raw) {
       s.west = in.raw();
       s.north = in.raw();
@@ -167,15 +311,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       s.east = in.step(76);
       s.south = in.step(12);
     }
-    given.push_back(std::move(s));
+    sheets.push_back(s);
   }
   // Shifted copies, a degree apart, so that the index has more than one node.
-  std::vector<Sheet> sheets = given;
+  const std::size_t given = sheets.size();
   for (int c = 1; c <= copies; ++c) {
-    for (Sheet s : given) {
+    for (std::size_t g = 0; g < given; ++g) {
+      Sheet s = sheets[g];
       s.west += c;
       s.east += c;
-      sheets.push_back(std::move(s));
+      sheets.push_back(s);
     }
   }
   bool notANumber = false;
@@ -183,14 +328,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (double v : {s.west, s.north, s.east, s.south}) notANumber = notANumber || std::isnan(v);
   }
 
-  std::vector<unsigned char> file;
+  static std::vector<unsigned char> file;  // kept from input to input, with its memory
+  file.clear();
   int handed = 0;
   try {
     parvell::gpkg::writeSheetIndex(
         sheets.size(),
         [&](std::size_t i) {
           const Sheet& s = sheets[i];
-          return SheetFeature{s.code, s.osm, s.level, s.west, s.north, s.east, s.south};
+          return SheetFeature{s.texts->code, s.texts->osm, s.texts->level, s.west, s.north, s.east, s.south};
         },
         [&](const unsigned char* bytes, std::size_t n) {
           ++handed;

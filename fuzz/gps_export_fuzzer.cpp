@@ -41,6 +41,63 @@ PARVELL_FUZZ_CHECKER std::vector<std::string> fileLines(const std::string& name)
   return out;
 }
 
+// What the export drew and wrote, checked after it ran: the canvas's calls, and when written, the
+// four files and err.txt.
+PARVELL_FUZZ_CHECKER void checkOutputs(const RecordingCanvas& canvas, int width, int height, bool written,
+                                       const std::vector<std::string>& memo) {
+  const std::size_t n = memo.size();
+  // Markers far off the image are not drawn, and no line is drawn beyond one image size around it.
+  const long long reachX = 2LL * width + 64, reachY = 2LL * height + 64;
+  for (const auto& c : canvas.calls) {
+    check(std::llabs(c.x1) <= reachX && std::llabs(c.y1) <= reachY);
+    if (c.kind == RecordingCanvas::Kind::Rectangle || c.kind == RecordingCanvas::Kind::Line) {
+      check(std::llabs(c.x2) <= reachX && std::llabs(c.y2) <= reachY);
+    }
+  }
+
+  if (!written) {
+    for (const char* name : {"gps_ln.mif", "gps_pt.mid", "gps_Pt.mif", "gps_Pt.csv"}) {
+      check(!fuzzing::exists(fuzzing::tempFile(name)));
+    }
+    return;
+  }
+  const std::size_t stations = n + 1;
+
+  const std::vector<std::string> mid = fileLines("gps_pt.mid");
+  check(mid.size() == stations);
+  // In a UTF-8 set (the memo's first line starts with the byte-order mark) a label's capacity
+  // counts characters, else bytes.
+  const bool utf8 = isUtf8Set(memo);
+  for (const std::string& row : mid) {
+    // "S","D": four quotes, the last closing the row, the label within 32 characters.
+    check(row.size() >= 5 && row.front() == '"' && row.back() == '"');
+    std::size_t quotes = 0;
+    for (char c : row) quotes += c == '"';
+    check(quotes == 4);
+    check((utf8 ? characterCount(row) : row.size()) <= 33);
+  }
+
+  const std::vector<std::string> line = fileLines("gps_ln.mif");
+  // The header's nine lines, "Pline <count>", the vertices, the pen and a blank line.
+  check(line.size() == 9 + 1 + stations + 2);
+  check(line[9] == "Pline " + std::to_string(stations));
+  for (std::size_t i = 10; i < 10 + stations; ++i) {
+    std::istringstream vertex(line[i]);
+    double x = 0, y = 0;
+    std::string extra;
+    check(static_cast<bool>(vertex >> x >> y) && !(vertex >> extra));
+  }
+  check(line[10 + stations] == "    Pen (1,2,0)");
+
+  const std::vector<std::string> points = fileLines("gps_Pt.mif");
+  check(points.size() == 9 + 2 * stations);
+  for (std::size_t i = 9; i < points.size(); i += 2) check(points[i].rfind("Point ", 0) == 0);
+
+  check(fileLines("gps_Pt.csv").size() == stations);
+  check(fileLines("err.txt").size() == stations);
+  check(fuzzing::noPartFiles());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -81,55 +138,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(written ==
         (n <= static_cast<std::size_t>(kMaxPointSetLines) && !offTheGlobe && holdsPoints(fuzzing::linesAsRead(memo))));
 
-  // Markers far off the image are not drawn, and no line is drawn beyond one image size around it.
-  const long long reachX = 2LL * width + 64, reachY = 2LL * height + 64;
-  for (const auto& c : canvas.calls) {
-    check(std::llabs(c.x1) <= reachX && std::llabs(c.y1) <= reachY);
-    if (c.kind == RecordingCanvas::Kind::Rectangle || c.kind == RecordingCanvas::Kind::Line) {
-      check(std::llabs(c.x2) <= reachX && std::llabs(c.y2) <= reachY);
-    }
-  }
-
-  if (!written) {
-    for (const char* name : {"gps_ln.mif", "gps_pt.mid", "gps_Pt.mif", "gps_Pt.csv"}) {
-      check(!fuzzing::exists(fuzzing::tempFile(name)));
-    }
-    return 0;
-  }
-  const std::size_t stations = n + 1;
-
-  const std::vector<std::string> mid = fileLines("gps_pt.mid");
-  check(mid.size() == stations);
-  // In a UTF-8 set (the memo's first line starts with the byte-order mark) a label's capacity
-  // counts characters, else bytes.
-  const bool utf8 = isUtf8Set(memo);
-  for (const std::string& row : mid) {
-    // "S","D": four quotes, the last closing the row, the label within 32 characters.
-    check(row.size() >= 5 && row.front() == '"' && row.back() == '"');
-    std::size_t quotes = 0;
-    for (char c : row) quotes += c == '"';
-    check(quotes == 4);
-    check((utf8 ? characterCount(row) : row.size()) <= 33);
-  }
-
-  const std::vector<std::string> line = fileLines("gps_ln.mif");
-  // The header's nine lines, "Pline <count>", the vertices, the pen and a blank line.
-  check(line.size() == 9 + 1 + stations + 2);
-  check(line[9] == "Pline " + std::to_string(stations));
-  for (std::size_t i = 10; i < 10 + stations; ++i) {
-    std::istringstream vertex(line[i]);
-    double x = 0, y = 0;
-    std::string extra;
-    check(static_cast<bool>(vertex >> x >> y) && !(vertex >> extra));
-  }
-  check(line[10 + stations] == "    Pen (1,2,0)");
-
-  const std::vector<std::string> points = fileLines("gps_Pt.mif");
-  check(points.size() == 9 + 2 * stations);
-  for (std::size_t i = 9; i < points.size(); i += 2) check(points[i].rfind("Point ", 0) == 0);
-
-  check(fileLines("gps_Pt.csv").size() == stations);
-  check(fileLines("err.txt").size() == stations);
-  check(fuzzing::noPartFiles());
+  checkOutputs(canvas, width, height, written, memo);
   return 0;
 }
