@@ -15,6 +15,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sqlite3.h>
@@ -49,8 +50,8 @@ INSERT INTO gpkg_extensions VALUES ('sheets','geom','gpkg_rtree_index','http://w
 )sql";
 
 // What keeps the spatial index and the feature count right when another program edits the layer
-// later. Made after the rows, which fill both here; the ST_ functions are those GeoPackage
-// readers provide (SQLite alone has none, so no row may go in before the index is whole).
+// later. They are in the file from the start, but off while the writer fills both itself: the
+// ST_ functions are those GeoPackage readers provide, which SQLite alone does not have.
 constexpr const char* kTriggers = R"sql(
 CREATE TRIGGER "rtree_sheets_geom_insert" AFTER INSERT ON "sheets" WHEN (new."geom" NOT NULL AND NOT ST_IsEmpty(NEW."geom")) BEGIN INSERT OR REPLACE INTO "rtree_sheets_geom" VALUES (NEW."fid",ST_MinX(NEW."geom"), ST_MaxX(NEW."geom"),ST_MinY(NEW."geom"), ST_MaxY(NEW."geom")); END;
 CREATE TRIGGER "rtree_sheets_geom_update1" AFTER UPDATE OF "geom" ON "sheets" WHEN OLD."fid" = NEW."fid" AND (NEW."geom" NOTNULL AND NOT ST_IsEmpty(NEW."geom")) BEGIN INSERT OR REPLACE INTO "rtree_sheets_geom" VALUES (NEW."fid",ST_MinX(NEW."geom"), ST_MaxX(NEW."geom"),ST_MinY(NEW."geom"), ST_MaxY(NEW."geom")); END;
@@ -281,13 +282,20 @@ void packOrder(std::vector<IndexEntry>& entries, std::size_t perNode) {
     const double twice = double(e.box[axis * 2]) + double(e.box[axis * 2 + 1]);
     return std::isnan(twice) ? 0.0 : twice;
   };
-  std::sort(entries.begin(), entries.end(),
-            [&](const IndexEntry& a, const IndexEntry& b) { return centre(a, 0) < centre(b, 0); });
-  for (std::size_t at = 0; at < entries.size(); at += perSlice) {
-    const auto end = entries.begin() + static_cast<std::ptrdiff_t>(std::min(entries.size(), at + perSlice));
-    std::sort(entries.begin() + static_cast<std::ptrdiff_t>(at), end,
-              [&](const IndexEntry& a, const IndexEntry& b) { return centre(a, 1) < centre(b, 1); });
+  // Each entry beside its key, worked out once rather than at every comparison.
+  std::vector<std::pair<double, IndexEntry>> keyed;
+  keyed.reserve(entries.size());
+  for (const IndexEntry& e : entries) keyed.emplace_back(centre(e, 0), e);
+  auto byKey = [](const std::pair<double, IndexEntry>& a, const std::pair<double, IndexEntry>& b) {
+    return a.first < b.first;
+  };
+  std::sort(keyed.begin(), keyed.end(), byKey);
+  for (auto& [key, e] : keyed) key = centre(e, 1);
+  for (std::size_t at = 0; at < keyed.size(); at += perSlice) {
+    const auto end = keyed.begin() + static_cast<std::ptrdiff_t>(std::min(keyed.size(), at + perSlice));
+    std::sort(keyed.begin() + static_cast<std::ptrdiff_t>(at), end, byKey);
   }
+  for (std::size_t i = 0; i < keyed.size(); ++i) entries[i] = keyed[i].second;
 }
 
 void putBigEndian(unsigned char* at, std::uint64_t v, int bytes) {
@@ -402,9 +410,9 @@ void writeIndex(Database& db, std::vector<IndexEntry> entries) {
   }
 }
 
-// The bytes of a GeoPackage holding the standard's tables and the empty layer, made once per
-// process: running their dozen statements is most of the cost of a file of a few sheets, and the
-// window saves one such file after another. Every file starts from a copy of them.
+// The bytes of a GeoPackage holding the standard's tables, the empty layer and its triggers, made
+// once per process: running their twenty statements is most of the cost of a file of a few
+// sheets, and the window saves one such file after another. Every file starts from a copy.
 const std::vector<unsigned char>& emptyLayerFile() {
   static const std::vector<unsigned char> bytes = [] {
     Database db;
@@ -415,6 +423,7 @@ const std::vector<unsigned char>& emptyLayerFile() {
             "cannot make the file");
     db.exec("BEGIN", "cannot make the file");
     db.exec(kTables, "cannot make the tables");
+    db.exec(kTriggers, "cannot make the tables");
     {
       Statement srs(db, "INSERT INTO gpkg_spatial_ref_sys VALUES ('WGS 84 geodetic',4326,'EPSG',4326,?,NULL)",
                     "cannot make the tables");
@@ -446,6 +455,10 @@ void writeSheetIndex(std::size_t count, const std::function<SheetFeature(std::si
                             SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE) != SQLITE_OK) {
       db.fail("cannot make the file");
     }
+  }
+  // The rows, the feature count and the index go in directly (see kTriggers).
+  if (sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr) != SQLITE_OK) {
+    db.fail("cannot make the file");
   }
   // The file is built once in memory and discarded whole on any failure: no journal to roll back.
   db.exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;", "cannot make the file");
@@ -506,7 +519,6 @@ void writeSheetIndex(std::size_t count, const std::function<SheetFeature(std::si
     features.run();
   }
   writeIndex(db, std::move(entries));
-  db.exec(kTriggers, "cannot make the tables");
   db.exec("COMMIT", "cannot write the file");
 
   sqlite3_int64 size = 0;
