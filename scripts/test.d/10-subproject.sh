@@ -20,7 +20,8 @@ cat > "$outer/main.cpp" <<'CPP'
 #include "util/numbers.h"
 int main() { return parvell::formatReal(0, 0, 2.5) == "2.5" ? 0 : 1; }
 CPP
-cmake -S "$outer" -B "$outer/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+# Unoptimised, without debug information: what is checked is that it builds and runs.
+cmake -S "$outer" -B "$outer/build" -G Ninja -DCMAKE_BUILD_TYPE= >/dev/null
 cmake --build "$outer/build" -j "$JOBS" --target parvell-cli outer_uses_core >/dev/null
 "$outer/build/parvell/src/cli/parvell-cli" --help >/dev/null
 "$outer/build/outer_uses_core"

@@ -148,9 +148,8 @@ run_gtest() {  # label exe [env...]
   echo "windows: $label under Wine: ${passed:-0} tests passed, ${failed_n:-0} failed, ${skipped:-0} skipped by the tests themselves (exit status $status)"
   if [ "$status" -ne 0 ] || [ -z "$passed" ] || [ "${failed_n:-0}" != 0 ]; then failed=1; fi
 }
-run_gtest "core tests" "$BIN/parvell_core_tests.exe"
-run_gtest "CLI tests" "$BIN/parvell_cli_tests.exe"
-run_gtest "GIS tests" "$BIN/parvell_gis_tests.exe"
+# The test programs run side by side, as many at a time as there are cores (each test makes its
+# own folders, as under CTest on Linux), the longest first; their reports follow in one order.
 # The interop tests read our files back with the toolchain's own GDAL programs (ogrinfo,
 # gdalinfo, gdal_translate, ogr2ogr, ...) and GeographicLib's GeoConvert, Windows programs all,
 # found through WINEPATH with GDAL's and PROJ's data beside them; the compiler's runtime DLLs
@@ -158,12 +157,33 @@ run_gtest "GIS tests" "$BIN/parvell_gis_tests.exe"
 # folder no longer has as its current one.
 TC_WIN=$("$WINE" winepath -w "$PARVELL_WINDOWS_TOOLCHAIN" 2>/dev/null | tr -d '\r')
 BIN_WIN=$("$WINE" winepath -w "$BIN" 2>/dev/null | tr -d '\r')
-run_gtest "interop tests" "$BIN/parvell_interop_tests.exe" "WINEPATH=$TC_WIN\\bin;$BIN_WIN" \
-  "GDAL_DATA=$TC_WIN\\share\\gdal" "PROJ_DATA=$TC_WIN\\share\\proj" "PROJ_LIB=$TC_WIN\\share\\proj"
 # The window program's tests, offscreen. Wine hands no QT_* variable to Windows programs: Qt's
 # settings go in as WINEQT_*. The offscreen platform on Windows needs a folder of fonts.
-run_gtest "GUI tests" "$BIN/parvell_gui_tests.exe" WINEQT_QPA_PLATFORM=offscreen \
-  'WINEQT_QPA_FONTDIR=Z:\usr\share\fonts\truetype\liberation'
+gtest_runs=(
+  "CLI tests|parvell_cli_tests"
+  "interop tests|parvell_interop_tests|WINEPATH=$TC_WIN\\bin;$BIN_WIN|GDAL_DATA=$TC_WIN\\share\\gdal|PROJ_DATA=$TC_WIN\\share\\proj|PROJ_LIB=$TC_WIN\\share\\proj"
+  "core tests|parvell_core_tests"
+  "GUI tests|parvell_gui_tests|WINEQT_QPA_PLATFORM=offscreen|WINEQT_QPA_FONTDIR=Z:\\usr\\share\\fonts\\truetype\\liberation"
+  "GIS tests|parvell_gis_tests"
+)
+running=0
+for run in "${gtest_runs[@]}"; do
+  IFS='|' read -r -a parts <<<"$run"
+  if [ "$running" -ge "$JOBS" ]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
+  ( failed=0
+    run_gtest "${parts[0]}" "$BIN/${parts[1]}.exe" "${parts[@]:2}"
+    echo "$failed" >"$BUILD/${parts[1]}.failed" ) >"$BUILD/${parts[1]}.report" 2>&1 &
+  running=$((running + 1))
+done
+wait || true
+for run in "${gtest_runs[@]}"; do
+  IFS='|' read -r -a parts <<<"$run"
+  cat "$BUILD/${parts[1]}.report"
+  [ "$(cat "$BUILD/${parts[1]}.failed" 2>/dev/null)" = 0 ] || failed=1
+done
 
 # Every test the Linux build has runs on Windows too, unless scripts/windows/posix-only.txt says
 # why it cannot: the two builds' lists of tests are compared, executable by executable.
