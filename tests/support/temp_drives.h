@@ -57,9 +57,18 @@ class TempDrives {
     return p;
   }
   // The bytes of a native path under the drives folder.
-  std::string get(const std::string& relative) const {
-    std::ifstream in(native(relative), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+  std::string get(const std::string& relative) const { return readWhole(native(relative)); }
+  // The bytes of a file, read in one go (the tests read scenes of tens of megabytes); "" when it
+  // cannot be read.
+  static std::string readWhole(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (size <= 0) return {};
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(size));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
   }
   // A sparse file of `size` zero bytes with each mark's text written at its offset. Returns the
   // file system's reason when it cannot hold such a file (the caller skips), else "".

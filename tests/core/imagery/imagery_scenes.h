@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/gauge.h"
+#include "temp_drives.h"
 
 namespace parvell::testing {
 
@@ -136,10 +137,7 @@ inline void writeBytes(const std::filesystem::path& path, const std::string& byt
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-inline std::string readBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+inline std::string readBytes(const std::filesystem::path& path) { return TempDrives::readWhole(path); }
 
 // The working directory moved into a folder for one test (irs1b.inf goes there), and back.
 class CurrentDirectory {
