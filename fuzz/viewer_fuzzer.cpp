@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -92,6 +91,58 @@ PARVELL_FUZZ_CHECKER void checkPage(const std::string& page, const std::string& 
   check(row - firstRow <= kViewerPageRows);
 }
 
+// A number right-aligned in width columns, as "%*d" prints it.
+PARVELL_FUZZ_CHECKER void padded(std::string& out, int value, int width) {
+  char digits[12];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value > 0);
+  for (int i = n; i < width; ++i) out += ' ';
+  while (n > 0) out += digits[--n];
+}
+
+// The listing's lines, worked out here rather than by the functions under test: "Line:" and the
+// block in 2 columns; two blanks, the position in 3, "=", the byte (a blank for 0, 10 and 13),
+// "=", its code in 3.
+PARVELL_FUZZ_CHECKER bool isHeader(std::string_view line, int block) {
+  std::string expected = "Line:";
+  padded(expected, block, 2);
+  return line == expected;
+}
+PARVELL_FUZZ_CHECKER bool isByteLine(std::string_view line, int position, unsigned char byte) {
+  std::string expected = "  ";
+  padded(expected, position, 3);
+  expected += '=';
+  expected += (byte == 0 || byte == 10 || byte == 13) ? ' ' : static_cast<char>(byte);
+  expected += '=';
+  padded(expected, byte, 3);
+  return line == expected;
+}
+
+// The key-value listing of file, line by line: a header for each block, a line for each byte.
+PARVELL_FUZZ_CHECKER void checkListing(const std::vector<std::string_view>& listing, const std::string& file) {
+  int block = 1;
+  int position = 0;
+  std::size_t next = 0;
+  check(!listing.empty() && isHeader(listing[0], 1));
+  for (std::size_t i = 1; i < listing.size(); ++i) {
+    if (listing[i].starts_with("Line:")) {
+      check(isHeader(listing[i], ++block));
+      check(position == 100 || (next > 0 && file[next - 1] == '\n'));
+      position = 0;
+      continue;
+    }
+    check(next < file.size());
+    check(isByteLine(listing[i], ++position, static_cast<unsigned char>(file[next])));
+    ++next;
+  }
+  check(block <= 101);
+  // It stops at the file's end or after the hundredth block.
+  check(next == file.size() || block == 101);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -139,24 +190,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   thread_local std::vector<std::string_view> listing;
   fuzzing::readBytesInto(fuzzing::tempFile("Keyval.TXT"), listingText);
   splitLines(listingText, "\r\n", listing);
-  int block = 1;
-  int position = 0;
-  std::size_t next = 0;
-  check(!listing.empty() && listing[0] == keyValueHeader(1));
-  for (std::size_t i = 1; i < listing.size(); ++i) {
-    if (listing[i].starts_with("Line:")) {
-      check(listing[i] == keyValueHeader(++block));
-      check(position == 100 || (next > 0 && file[next - 1] == '\n'));
-      position = 0;
-      continue;
-    }
-    check(next < file.size());
-    check(listing[i] == keyValueLine(++position, static_cast<unsigned char>(file[next])));
-    ++next;
-  }
-  check(block <= 101);
-  // It stops at the file's end or after the hundredth block.
-  check(next == file.size() || block == 101);
+  checkListing(listing, file);
   check(fuzzing::readBytes(fuzzing::tempFile("view.bin")) == file);
   check(fuzzing::noPartFiles());
   return 0;
