@@ -46,8 +46,10 @@ class FuzzRaster final : public parvell::GreyRaster {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
-  // 16 to 271 pixels a side: small enough for many runs a second, large enough for every path.
-  const int w = 16 + data[0], h = 16 + data[1];
+  // 16 to 79 pixels a side: every path of the finder is open at these sizes (any picture up to
+  // its overview's 1,600 pixels takes the same ones, and below 16 it gives up at once), and the
+  // work of an input grows with its area: at up to 271 a side, as before, 40 inputs a second.
+  const int w = 16 + data[0] % 64, h = 16 + data[1] % 64;
   std::vector<unsigned char> grey(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
   for (std::size_t i = 0; i < grey.size(); ++i) grey[i] = data[2 + i % (size - 2)];
   FuzzRaster raster(w, h, std::move(grey));
