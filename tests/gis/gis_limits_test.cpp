@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "field_files.h"
 #include "gis_export.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -215,14 +216,7 @@ TEST_F(GisLimits, SigtermDuringEachEndsTheRunWithStatus143) {
 // running on to its limit or its end: the two views, and a GeoJSON of 900,000 points (within the
 // limits, seconds of work) while GDAL still makes its first pass over the file, opening it.
 TEST_F(GisLimits, AnInterruptStopsTheModulesReadsAtOnce) {
-  std::string json = "{\"type\":\"FeatureCollection\",\"features\":[";
-  for (int i = 0; i < 900000; ++i) {
-    if (i) json += ',';
-    json += "{\"type\":\"Feature\",\"properties\":{},\"geometry\":{\"type\":\"Point\",\"coordinates\":[76." +
-            std::to_string(i) + ",12.5]}}";
-  }
-  json += "]}";
-  drives.put("c/temp/many.geojson", json);
+  drives.put("c/temp/many.geojson", testing::field::manyPointsGeoJson(900000));
   struct Row {
     const char* what;
     const char* file;

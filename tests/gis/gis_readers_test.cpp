@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli_run.h"
+#include "field_files.h"
 #include "gis_export.h"
 #include "platform/errors.h"
 #include "shell_run.h"
@@ -250,14 +251,7 @@ TEST(GisReaders, AGeoPackageViewThatRunsOnIsStoppedWhenItsTimeIsUp) {
 TEST(GisReaders, SigtermWhileReadingEndsTheRunAtOnce) {
   if (!gisExportsBuiltIn()) GTEST_SKIP() << "built without GDAL";
   TempDrives d;
-  std::string json = "{\"type\":\"FeatureCollection\",\"features\":[";
-  for (int i = 0; i < 900000; ++i) {
-    if (i) json += ',';
-    json += "{\"type\":\"Feature\",\"properties\":{},\"geometry\":{\"type\":\"Point\",\"coordinates\":[76." +
-            std::to_string(i) + ",12.5]}}";
-  }
-  json += "]}";
-  d.put("c/temp/many.geojson", json);
+  d.put("c/temp/many.geojson", testing::field::manyPointsGeoJson(900000));
   d.put("c/temp/gps1.csv", "SET-1, 12~0~0, 76~0~0, A,0,0\r\n");
   const pid_t child = fork();
   if (child == 0) {

@@ -57,4 +57,17 @@ inline const std::string kGpsStationList =
     "3   \",\"\"            ,76.01000000,12.01000000\r\n";
 inline const std::string kGpsMid = "\"SET-1\",\"A\"\r\n\"SET-2\",\"B\"\r\n\"\",\"\"\r\n";
 
+// A GeoJSON FeatureCollection of n points, the i-th at 76.i E 12.5 N: at 900,000 points, within
+// the readers' limits and seconds of GDAL's work.
+inline std::string manyPointsGeoJson(int n) {
+  std::string json = "{\"type\":\"FeatureCollection\",\"features\":[";
+  for (int i = 0; i < n; ++i) {
+    if (i) json += ',';
+    json += "{\"type\":\"Feature\",\"properties\":{},\"geometry\":{\"type\":\"Point\",\"coordinates\":[76." +
+            std::to_string(i) + ",12.5]}}";
+  }
+  json += "]}";
+  return json;
+}
+
 }  // namespace parvell::testing::field
