@@ -148,8 +148,9 @@ run_gtest() {  # label exe [env...]
   echo "windows: $label under Wine: ${passed:-0} tests passed, ${failed_n:-0} failed, ${skipped:-0} skipped by the tests themselves (exit status $status)"
   if [ "$status" -ne 0 ] || [ -z "$passed" ] || [ "${failed_n:-0}" != 0 ]; then failed=1; fi
 }
-# The test programs run side by side, as many at a time as there are cores (each test makes its
-# own folders, as under CTest on Linux), the longest first; their reports follow in one order.
+# The test programs run two at a time (each test makes its own folders, as under CTest on
+# Linux), the longest first; their reports follow in one order. More at once loads the one Wine
+# server enough that its cmd now and then fails to start a program.
 # The interop tests read our files back with the toolchain's own GDAL programs (ogrinfo,
 # gdalinfo, gdal_translate, ogr2ogr, ...) and GeographicLib's GeoConvert, Windows programs all,
 # found through WINEPATH with GDAL's and PROJ's data beside them; the compiler's runtime DLLs
@@ -169,7 +170,7 @@ gtest_runs=(
 running=0
 for run in "${gtest_runs[@]}"; do
   IFS='|' read -r -a parts <<<"$run"
-  if [ "$running" -ge "$JOBS" ]; then
+  if [ "$running" -ge 2 ]; then
     wait -n || true
     running=$((running - 1))
   fi

@@ -46,9 +46,14 @@ inline std::string runShellOnce(const std::string& command, int& status) {
 inline std::string runShell(const std::string& command, int& status) {
   std::string out = runShellOnce(command, status);
 #ifdef _WIN32
-  // A command that never started (-1, nothing written) is started again: a busy Wine server
-  // now and then refuses a process.
-  for (int attempt = 1; attempt < 5 && status == -1 && out.empty(); ++attempt) out = runShellOnce(command, status);
+  // A command that never started is started again: a busy Wine server now and then refuses a
+  // process (-1, nothing written), or its cmd fails to find a program that is there (9009, "Can't
+  // recognize"). A program truly missing fails each time, as before.
+  auto didNotStart = [&] {
+    return (status == -1 && out.empty()) ||
+           (status == 9009 && (out.empty() || out.find("Can't recognize") != std::string::npos));
+  };
+  for (int attempt = 1; attempt < 5 && didNotStart(); ++attempt) out = runShellOnce(command, status);
 #endif
   return out;
 }
