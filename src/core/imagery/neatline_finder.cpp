@@ -1,6 +1,7 @@
 #include "imagery/neatline_finder.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <numbers>
@@ -80,14 +81,81 @@ int sample(const Overview& o, Side s, int u, int v) {
   return o.at(x, y);
 }
 
+// std::lround for the sizes here (well inside a long's range), inline: the searches below round
+// hundreds of thousands of positions for each picture, and a library call each shows.
+long nearest(double x) {
+  long i = static_cast<long>(x);                // towards zero
+  const double f = x - static_cast<double>(i);  // exact
+  if (f >= 0.5) {
+    ++i;
+  } else if (f <= -0.5) {
+    --i;
+  }
+  return i;
+}
+
+// Which pixels of a side's band are dark, and which are dark or have a dark neighbour across the
+// line (the test of a line's dark run), in the side's own frame: row v - v0, column u.
+struct SideMasks {
+  int length = 0, v0 = 0, rows = 0;
+  std::vector<unsigned char> dark, thick;
+  bool inside(int v) const { return v >= v0 && v < v0 + rows; }
+  const unsigned char* row(const std::vector<unsigned char>& m, int v) const {
+    return m.data() + static_cast<std::size_t>(v - v0) * static_cast<std::size_t>(length);
+  }
+};
+
+SideMasks makeMasks(const Overview& o, Side s, int length, int v0, int v1, int dark) {
+  SideMasks m;
+  m.length = length;
+  m.v0 = v0;
+  m.rows = std::max(0, v1 - v0);
+  const std::size_t cells = static_cast<std::size_t>(m.rows) * static_cast<std::size_t>(length);
+  m.dark.assign(cells, 0);
+  m.thick.assign(cells, 0);
+  // Dark or not by table: no comparison for each pixel of the band.
+  std::array<unsigned char, 256> isDark{};
+  for (int g = 0; g < std::min(dark, 256); ++g) isDark[static_cast<std::size_t>(g)] = 1;
+  const int depth = alongX(s) ? o.h : o.w;
+  // Rows outside the picture stay white; one more on each side holds the neighbours of the
+  // band's outer rows.
+  std::vector<unsigned char> below(static_cast<std::size_t>(length)), above(static_cast<std::size_t>(length));
+  auto darkRow = [&](int v, unsigned char* out) {
+    if (v < 0 || v >= depth) return;
+    if (alongX(s)) {
+      const unsigned char* in = o.v.data() + static_cast<std::size_t>(v) * static_cast<std::size_t>(o.w);
+      for (int u = 0; u < length; ++u) out[u] = isDark[in[u]];
+    } else {
+      const unsigned char* in = o.v.data() + v;
+      for (int u = 0; u < length; ++u) out[u] = isDark[in[static_cast<std::size_t>(u) * static_cast<std::size_t>(o.w)]];
+    }
+  };
+  for (int v = v0; v < v1; ++v)
+    darkRow(v, m.dark.data() + static_cast<std::size_t>(v - v0) * static_cast<std::size_t>(length));
+  darkRow(v0 - 1, below.data());
+  darkRow(v1, above.data());
+  for (int v = v0; v < v1; ++v) {
+    const unsigned char* here = m.row(m.dark, v);
+    const unsigned char* prev = v > v0 ? m.row(m.dark, v - 1) : below.data();
+    const unsigned char* next = v + 1 < v1 ? m.row(m.dark, v + 1) : above.data();
+    unsigned char* out = m.thick.data() + static_cast<std::size_t>(v - v0) * static_cast<std::size_t>(length);
+    for (int u = 0; u < length; ++u) out[u] = here[u] | prev[u] | next[u];
+  }
+  return m;
+}
+
 // The longest dark run along a line, gaps of up to kMaxGap pixels bridged; a pixel counts as dark
-// when it or a neighbour across the line is.
-int longestRun(const Overview& o, Side s, const Line& l, int dark) {
-  const int length = alongX(s) ? o.w : o.h;
+// when it or a neighbour across the line is. Only a run longer than `beat` is wanted: once no
+// such run can be made of the pixels left, what is returned is some length no longer than it.
+int longestRun(const Overview& o, Side s, const SideMasks& m, const Line& l, int dark, int beat) {
+  const int length = m.length;
+  if (length <= beat) return 0;
   int best = 0, run = 0, gap = 0;
   for (int u = 0; u < length; ++u) {
-    const int v = static_cast<int>(std::lround(l.r + u * l.slope));
-    const bool isDark = sample(o, s, u, v) < dark || sample(o, s, u, v - 1) < dark || sample(o, s, u, v + 1) < dark;
+    const int v = static_cast<int>(nearest(l.r + u * l.slope));
+    const bool isDark = m.inside(v) ? m.row(m.thick, v)[u] != 0
+                                    : sample(o, s, u, v) < dark || sample(o, s, u, v - 1) < dark ||
+                                          sample(o, s, u, v + 1) < dark;
     if (isDark) {
       run += gap + 1;
       gap = 0;
@@ -95,6 +163,7 @@ int longestRun(const Overview& o, Side s, const Line& l, int dark) {
     } else if (run > 0 && ++gap > kMaxGap) {
       run = 0;
       gap = 0;
+      if (length - u - 1 <= beat && best <= beat) return best;
     }
   }
   return best;
@@ -115,26 +184,68 @@ std::optional<Line> findSide(const Overview& o, Side s) {
   const int angles = static_cast<int>(std::ceil(2 * maxSlope / step)) + 1;
   const int margin = static_cast<int>(std::ceil(length * maxSlope)) + 2;
   const int bins = (to - from) + 2 * margin;
+  // The lines tried below reach this far beyond the band across (their offsets, half a pixel
+  // either way of a bin, and their slopes, a little past the steepest angle), and the masks
+  // cover that; a line outside them is still judged, pixel by pixel.
+  const int reach = margin + 4 + static_cast<int>(std::ceil(length * (maxSlope + 2 * step)));
+  const SideMasks masks = makeMasks(o, s, length, std::max(-1, from - reach), std::min(depth + 1, to + reach), dark);
+  // Dark pixels of the band counted along each row, so that a stretch of a row is counted at once.
+  const int rows = to - from;
+  std::vector<int> prefix(static_cast<std::size_t>(rows) * static_cast<std::size_t>(length + 1), 0);
+  int darkPixels = 0;
+  for (int v = from; v < to; ++v) {
+    const unsigned char* d = masks.row(masks.dark, v);
+    int* p = prefix.data() + static_cast<std::size_t>(v - from) * static_cast<std::size_t>(length + 1);
+    for (int u = 0; u < length; ++u) p[u + 1] = p[u] + d[u];
+    darkPixels += p[length];
+  }
+  if (darkPixels == 0) return std::nullopt;
   std::vector<int> best(static_cast<std::size_t>(bins), 0);
   std::vector<int> bestAngle(static_cast<std::size_t>(bins), 0);
-  std::vector<int> profile(static_cast<std::size_t>(bins));
-  std::vector<std::pair<int, int>> darkPixels;  // u, v
-  for (int v = from; v < to; ++v) {
-    for (int u = 0; u < length; ++u) {
-      if (sample(o, s, u, v) < dark) darkPixels.emplace_back(u, v);
-    }
-  }
-  if (darkPixels.empty()) return std::nullopt;
+  // A pixel's bin is at most this far outside [0, bins) (the last angle is a little past the
+  // steepest one); those outside are counted in the pad and left out.
+  const int pad = static_cast<int>(std::ceil(length * (maxSlope + step))) + 2;
+  std::vector<int> profile(static_cast<std::size_t>(bins + 2 * pad));
+  std::vector<long> shift(static_cast<std::size_t>(length));
+  std::vector<unsigned char> exact(static_cast<std::size_t>(length));
   for (int a = 0; a < angles; ++a) {
     const double slope = -maxSlope + a * step;
     std::fill(profile.begin(), profile.end(), 0);
-    for (const auto& [u, v] : darkPixels) {
-      const int bin = static_cast<int>(std::lround(v - u * slope)) - from + margin;
-      if (bin >= 0 && bin < bins) ++profile[static_cast<std::size_t>(bin)];
+    // A pixel (u, v) falls in bin lround(v - u slope): with v whole, that is v plus the rounded
+    // shift of its column, unless the shift lies within a hair of a half, where the rounding of
+    // v - u slope itself decides; those columns are counted pixel by pixel.
+    for (int u = 0; u < length; ++u) {
+      const double t = -(u * slope);
+      const double f = std::abs(t - static_cast<double>(static_cast<long>(t)));
+      exact[static_cast<std::size_t>(u)] = std::abs(f - 0.5) < 1e-6 ? 1 : 0;
+      shift[static_cast<std::size_t>(u)] = nearest(t);
+    }
+    int u = 0;
+    while (u < length) {
+      if (exact[static_cast<std::size_t>(u)]) {
+        for (int v = from; v < to; ++v) {
+          if (masks.row(masks.dark, v)[u]) {
+            ++profile[static_cast<std::size_t>(std::lround(v - u * slope) - from + margin + pad)];
+          }
+        }
+        ++u;
+        continue;
+      }
+      // A stretch of columns with one shift: each row's count over it lands in one bin.
+      const long k = shift[static_cast<std::size_t>(u)];
+      int end = u + 1;
+      while (end < length && !exact[static_cast<std::size_t>(end)] && shift[static_cast<std::size_t>(end)] == k) ++end;
+      int* bin = profile.data() + (k + margin + pad);
+      for (int r = 0; r < rows; ++r) {
+        const int* p = prefix.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(length + 1);
+        bin[r] += p[end] - p[u];
+      }
+      u = end;
     }
     for (int b = 0; b < bins; ++b) {
-      if (profile[static_cast<std::size_t>(b)] > best[static_cast<std::size_t>(b)]) {
-        best[static_cast<std::size_t>(b)] = profile[static_cast<std::size_t>(b)];
+      const int count = profile[static_cast<std::size_t>(b + pad)];
+      if (count > best[static_cast<std::size_t>(b)]) {
+        best[static_cast<std::size_t>(b)] = count;
         bestAngle[static_cast<std::size_t>(b)] = a;
       }
     }
@@ -149,22 +260,23 @@ std::optional<Line> findSide(const Overview& o, Side s) {
     const int before = b > 0 ? best[static_cast<std::size_t>(b - 1)] : 0;
     const int after = b + 1 < bins ? best[static_cast<std::size_t>(b + 1)] : 0;
     if (count < before || count < after) continue;
-    // The best line near this peak by its dark run, in finer steps of angle and offset.
+    // The best line near this peak by its dark run, in finer steps of angle and offset: the first
+    // of the longest, and only one at least as long as a frame line needs.
     const double slope0 = -maxSlope + bestAngle[static_cast<std::size_t>(b)] * step;
     const double r0 = b + from - margin;
-    Line found{};
-    int foundRun = 0;
-    for (int da = -10; da <= 10; ++da) {
+    std::optional<Line> found;
+    int foundRun = needed - 1;
+    for (int da = -10; da <= 10 && foundRun < length; ++da) {
       for (int dr = -4; dr <= 4; ++dr) {
         const Line l{r0 + dr * 0.5, slope0 + da * step / 10};
-        const int run = longestRun(o, s, l, dark);
+        const int run = longestRun(o, s, masks, l, dark, foundRun);
         if (run > foundRun) {
           foundRun = run;
           found = l;
         }
       }
     }
-    if (foundRun >= needed) return found;
+    if (found) return found;
   }
   return std::nullopt;
 }
