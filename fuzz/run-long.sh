@@ -78,6 +78,8 @@ for entry in "${PARVELL_FUZZ_TARGETS[@]}"; do
   # Fork mode counts the runs of all its workers on its own status lines ("#N: cov: ...").
   [ -n "$runs" ] || runs="$(sed -n 's/^#\([0-9]*\):.*/\1/p' "$log" | tail -1)"
   secs="$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$log" | tail -1)"
+  # Fork mode prints no "Done" line: its status lines end with the time so far ("time: 614s").
+  [ -n "$secs" ] || secs="$(sed -n 's/^#[0-9]*:.* time: \([0-9]*\)s.*/\1/p' "$log" | tail -1)"
   files="$(find "$corpora/$target" -type f | wc -l)"
   rc="$(cat "$logs/$target.rc" 2>/dev/null || echo '?')"
   result=ok
