@@ -142,7 +142,8 @@ run_gtest() {  # label exe [env...]
   grep -v '^\[  PASSED  \]\|^\[==========\]\|^Running main() from\|^$' "$log" || true
   local passed failed_n skipped
   passed=$(tr -d '\r' <"$log" | sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\..*/\1/p')
-  skipped=$(tr -d '\r' <"$log" | sed -n 's/^\[  SKIPPED \] \([0-9]*\) tests\{0,1\}, .*/\1/p')
+  # "[  SKIPPED ] 1 test." in brief output, "[  SKIPPED ] 2 tests, listed below:" in full output.
+  skipped=$(tr -d '\r' <"$log" | sed -n 's/^\[  SKIPPED \] \([0-9]*\) tests\{0,1\}[.,].*/\1/p')
   # Brief output lists each failed test on a line of its own, with its time.
   failed_n=$(tr -d '\r' <"$log" | grep -c '^\[  FAILED  \] .* ([0-9]* ms)$' || true)
   echo "windows: $label under Wine: ${passed:-0} tests passed, ${failed_n:-0} failed, ${skipped:-0} skipped by the tests themselves (exit status $status)"
